@@ -1,0 +1,66 @@
+// Fills an array with pseudo-random values, sorts it with the quicksort and
+// prints the sorted values to standard output.
+
+#include "quicksort.h"
+
+#include <cerrno>
+#include <cstdio>
+#include <cstdlib>
+#include <cstring>
+#include <ctime>
+
+namespace {
+
+constexpr int elementCount = 10000;
+constexpr int valueModulus = 10000;
+constexpr int lineBreakThreshold = 10;
+
+int printCounter = 0;
+
+// Seeds the generator from the calendar time, so runs within the same second
+// produce the same data.
+void seedGenerator() { std::srand(static_cast<unsigned>(std::time(nullptr))); }
+
+// Sets values[0..elementCount) in index order to draws of rand() reduced to
+// 0..valueModulus - 1.
+void fillRandom(int* values) {
+    for (int i = 0; i < elementCount; ++i) {
+        values[i] = std::rand() % valueModulus;
+    }
+}
+
+// Prints values[0..elementCount) as "%d " each, then a closing line break.
+// printCounter is checked before it is bumped, so the first line holds one
+// value more than lineBreakThreshold and the last line one value fewer.
+void printValues(const int* values) {
+    for (int i = 0; i < elementCount; ++i) {
+        std::printf("%d ", values[i]);
+        if (printCounter == lineBreakThreshold) {
+            std::printf("\n");
+            printCounter = 0;
+        }
+        ++printCounter;
+    }
+    std::printf("\n");
+}
+
+// Flushes standard output and reports whether everything printed reached it;
+// if not, says why on standard error.
+bool flushOutput() {
+    if (std::fflush(stdout) == 0 && !std::ferror(stdout)) {
+        return true;
+    }
+    std::fprintf(stderr, "quicksort-demo: write error: %s\n", std::strerror(errno));
+    return false;
+}
+
+}  // namespace
+
+int main() {
+    seedGenerator();
+    int sortData[elementCount];
+    fillRandom(sortData);
+    qs(sortData, 0, elementCount - 1);
+    printValues(sortData);
+    return flushOutput() ? EXIT_SUCCESS : EXIT_FAILURE;
+}

@@ -1,0 +1,20 @@
+#ifndef QUICKSORT_H
+#define QUICKSORT_H
+
+// In-place quicksort of int arrays. A range is named by the array's element 0
+// and two inclusive indices, low and high; a range with low >= high holds at
+// most one element and is already sorted. Only array[low..high] is touched.
+
+// Sorts array[low..high] into ascending order; the entry the program calls.
+void qs(int* array, int low, int high);
+
+// Sorts array[low..high] into ascending order. For a range of n elements the
+// recursion is at most log2(n) + 1 calls deep, whatever the input.
+void quickSort(int* array, int low, int high);
+
+// Needs low < high. Partitions array[low..high] around the pivot array[high]:
+// returns the index p where the pivot ends, with every element before p less
+// than it and every element after p not less than it.
+int partition(int* array, int low, int high);
+
+#endif
