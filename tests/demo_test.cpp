@@ -1,0 +1,204 @@
+// Runs the built quicksort-demo and checks what it prints.
+
+#include <gtest/gtest.h>
+#include <fcntl.h>
+#include <sys/wait.h>
+#include <unistd.h>
+
+#include <algorithm>
+#include <cerrno>
+#include <cstdlib>
+#include <cstring>
+#include <ctime>
+#include <fstream>
+#include <iterator>
+#include <regex>
+#include <sstream>
+#include <string>
+#include <vector>
+
+namespace {
+
+constexpr int valueCount = 10000;
+
+struct DemoRun {
+    int exitStatus = -1;  // -1 when the program did not exit normally
+    std::string out;
+    std::string err;
+};
+
+std::string readFile(const std::string& path) {
+    std::ifstream in(path, std::ios::binary);
+    return {std::istreambuf_iterator<char>(in), std::istreambuf_iterator<char>()};
+}
+
+// A fresh file in the test's temporary directory holding text.
+std::string tempFile(const std::string& text) {
+    std::string path = testing::TempDir() + "quicksort-demo-XXXXXX";
+    const int fd = mkstemp(path.data());
+    if (fd < 0 || write(fd, text.data(), text.size()) != static_cast<ssize_t>(text.size())) {
+        ADD_FAILURE() << "cannot write temporary file " << path << ": " << std::strerror(errno);
+    }
+    close(fd);
+    return path;
+}
+
+void redirect(const std::string& path, int flags, int targetFd) {
+    const int fd = open(path.c_str(), flags);
+    if (fd < 0 || dup2(fd, targetFd) < 0) {
+        _exit(127);
+    }
+    close(fd);
+}
+
+// Runs the program with args and input on standard input; standard output
+// goes to outPath when one is given, else it is captured.
+DemoRun runDemo(const std::vector<std::string>& args = {}, const std::string& input = "",
+            const std::string& outPath = "") {
+    const std::string inFile = tempFile(input);
+    const std::string outFile = outPath.empty() ? tempFile("") : outPath;
+    const std::string errFile = tempFile("");
+
+    std::vector<char*> argv;
+    std::string program = QUICKSORT_DEMO_PATH;
+    argv.push_back(program.data());
+    std::vector<std::string> argCopies = args;
+    for (std::string& arg : argCopies) {
+        argv.push_back(arg.data());
+    }
+    argv.push_back(nullptr);
+
+    const pid_t pid = fork();
+    if (pid == 0) {
+        redirect(inFile, O_RDONLY, STDIN_FILENO);
+        redirect(outFile, O_WRONLY | O_TRUNC, STDOUT_FILENO);
+        redirect(errFile, O_WRONLY | O_TRUNC, STDERR_FILENO);
+        execv(argv[0], argv.data());
+        _exit(127);
+    }
+    DemoRun run;
+    int status = 0;
+    if (pid < 0 || waitpid(pid, &status, 0) != pid) {
+        ADD_FAILURE() << "cannot run " << program << ": " << std::strerror(errno);
+    } else if (WIFEXITED(status)) {
+        run.exitStatus = WEXITSTATUS(status);
+    }
+    if (outPath.empty()) {
+        run.out = readFile(outFile);
+        std::remove(outFile.c_str());
+    }
+    run.err = readFile(errFile);
+    std::remove(inFile.c_str());
+    std::remove(errFile.c_str());
+    return run;
+}
+
+// Calls runs() until the calendar time is the same second before and after
+// it, and returns that second, so that every run inside used the same seed.
+template <typename Runs>
+std::time_t withinOneSecond(Runs runs) {
+    for (int attempt = 0; attempt < 10; ++attempt) {
+        const std::time_t before = std::time(nullptr);
+        runs();
+        if (std::time(nullptr) == before) {
+            return before;
+        }
+    }
+    ADD_FAILURE() << "no attempt stayed within one second";
+    return 0;
+}
+
+// Splits output into lines of values, failing the test where a line is not a
+// run of decimal values each followed by one space, or the text does not end
+// with a line break.
+std::vector<std::vector<int>> parseLines(const std::string& out) {
+    static const std::regex lineFormat("((0|[1-9][0-9]*) )+");
+    std::vector<std::vector<int>> lines;
+    EXPECT_TRUE(!out.empty() && out.back() == '\n') << "output does not end with a line break";
+    std::istringstream text(out);
+    for (std::string line; std::getline(text, line);) {
+        EXPECT_TRUE(std::regex_match(line, lineFormat)) << "line " << lines.size() + 1 << ": '" << line << "'";
+        std::istringstream fields(line);
+        lines.emplace_back(std::istream_iterator<int>(fields), std::istream_iterator<int>());
+    }
+    return lines;
+}
+
+std::vector<int> flatten(const std::vector<std::vector<int>>& lines) {
+    std::vector<int> values;
+    for (const std::vector<int>& line : lines) {
+        values.insert(values.end(), line.begin(), line.end());
+    }
+    return values;
+}
+
+// The values the program draws for seed, sorted: what it must print.
+std::vector<int> sortedDraws(std::time_t seed) {
+    std::srand(static_cast<unsigned>(seed));
+    std::vector<int> values(valueCount);
+    std::generate(values.begin(), values.end(), [] { return std::rand() % 10000; });
+    std::sort(values.begin(), values.end());
+    return values;
+}
+
+TEST(Demo, PrintsElevenThenTensThenNineValuesPerLine) {
+    const DemoRun run = runDemo();
+    ASSERT_EQ(run.exitStatus, 0);
+    EXPECT_EQ(run.err, "");
+
+    const std::vector<std::vector<int>> lines = parseLines(run.out);
+    ASSERT_EQ(lines.size(), 1000U);
+    EXPECT_EQ(lines.front().size(), 11U);
+    EXPECT_EQ(lines.back().size(), 9U);
+    for (std::size_t i = 1; i + 1 < lines.size(); ++i) {
+        EXPECT_EQ(lines[i].size(), 10U) << "line " << i + 1;
+    }
+
+    const std::vector<int> values = flatten(lines);
+    ASSERT_EQ(values.size(), static_cast<std::size_t>(valueCount));
+    EXPECT_TRUE(std::is_sorted(values.begin(), values.end()));
+    EXPECT_GE(values.front(), 0);
+    EXPECT_LE(values.back(), 9999);
+}
+
+TEST(Demo, PrintsTheSeededDrawsSorted) {
+    DemoRun run;
+    const std::time_t second = withinOneSecond([&] { run = runDemo(); });
+    ASSERT_EQ(run.exitStatus, 0);
+    EXPECT_EQ(flatten(parseLines(run.out)), sortedDraws(second));
+}
+
+TEST(Demo, RunsInTheSameSecondPrintTheSameText) {
+    DemoRun first;
+    DemoRun second;
+    withinOneSecond([&] {
+        first = runDemo();
+        second = runDemo();
+    });
+    ASSERT_EQ(first.exitStatus, 0);
+    EXPECT_FALSE(first.out.empty());
+    EXPECT_EQ(first.out, second.out);
+}
+
+TEST(Demo, IgnoresArgumentsAndStandardInput) {
+    DemoRun plain;
+    DemoRun busy;
+    withinOneSecond([&] {
+        plain = runDemo();
+        busy = runDemo({"--help", "-n", "5", "input.txt"}, "3 2 1\nquit\n");
+    });
+    ASSERT_EQ(busy.exitStatus, 0);
+    EXPECT_EQ(busy.err, "");
+    EXPECT_EQ(busy.out, plain.out);
+}
+
+TEST(Demo, ReportsWriteErrorAndFails) {
+    if (access("/dev/full", W_OK) != 0) {
+        GTEST_SKIP() << "/dev/full is not available";
+    }
+    const DemoRun run = runDemo({}, "", "/dev/full");
+    EXPECT_EQ(run.exitStatus, 1);
+    EXPECT_EQ(run.err, std::string("quicksort-demo: write error: ") + std::strerror(ENOSPC) + "\n");
+}
+
+}  // namespace
