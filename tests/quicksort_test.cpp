@@ -11,14 +11,19 @@
 
 namespace {
 
-using SortEntry = void (*)(int*, int, int);
+struct SortEntry {
+    const char* name;
+    void (*sort)(int*, int, int);
+};
+
+void PrintTo(const SortEntry& entry, std::ostream* os) { *os << entry.name; }
 
 class SortTest : public testing::TestWithParam<SortEntry> {};
 
 // Sizes around the small cases and past them; spreads from heavy duplication
 // to the whole int range.
 TEST_P(SortTest, MatchesStdSortOnRandomRanges) {
-    const SortEntry sort = GetParam();
+    const auto sort = GetParam().sort;
     std::mt19937 rng(12345);
     for (int spread : {1, 16, 10000, INT_MAX}) {
         std::uniform_int_distribution<int> value(spread == INT_MAX ? INT_MIN : -spread, spread);
@@ -36,7 +41,7 @@ TEST_P(SortTest, MatchesStdSortOnRandomRanges) {
 }
 
 TEST_P(SortTest, SortsSubrangeAndLeavesNeighboursAlone) {
-    const SortEntry sort = GetParam();
+    const auto sort = GetParam().sort;
     std::vector<int> values = {9, -9, 5, 3, 8, 1, 9, 2, -9, 9};
     sort(values.data(), 2, 7);
     EXPECT_EQ(values, (std::vector<int>{9, -9, 1, 2, 3, 5, 8, 9, -9, 9}));
@@ -44,16 +49,15 @@ TEST_P(SortTest, SortsSubrangeAndLeavesNeighboursAlone) {
 
 // A null array proves that no element is read.
 TEST_P(SortTest, RangeOfAtMostOneElementIsNotTouched) {
-    const SortEntry sort = GetParam();
+    const auto sort = GetParam().sort;
     sort(nullptr, 5, 5);
     sort(nullptr, 7, 2);
     sort(nullptr, 0, -1);
 }
 
-INSTANTIATE_TEST_SUITE_P(Entries, SortTest, testing::Values(&qs, &quickSort),
-                         [](const testing::TestParamInfo<SortEntry>& info) {
-                             return info.param == &qs ? "qs" : "quickSort";
-                         });
+INSTANTIATE_TEST_SUITE_P(Entries, SortTest,
+                         testing::Values(SortEntry{"qs", &qs}, SortEntry{"quickSort", &quickSort}),
+                         [](const testing::TestParamInfo<SortEntry>& info) { return info.param.name; });
 
 // Runs body on a thread whose stack is stackBytes, far smaller than the
 // default, so that deep recursion overflows it.
