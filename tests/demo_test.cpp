@@ -7,6 +7,7 @@
 
 #include <algorithm>
 #include <cerrno>
+#include <cstdio>
 #include <cstdlib>
 #include <cstring>
 #include <ctime>
@@ -54,7 +55,7 @@ void redirect(const std::string& path, int flags, int targetFd) {
 // Runs the program with args and input on standard input; standard output
 // goes to outPath when one is given, else it is captured.
 DemoRun runDemo(const std::vector<std::string>& args = {}, const std::string& input = "",
-            const std::string& outPath = "") {
+                const std::string& outPath = "") {
     const std::string inFile = tempFile(input);
     const std::string outFile = outPath.empty() ? tempFile("") : outPath;
     const std::string errFile = tempFile("");
