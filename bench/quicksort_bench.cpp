@@ -1,0 +1,159 @@
+// Times qs against std::sort, std::qsort and pdqsort on the program's own data
+// and on other sizes and shapes of input. Every benchmark is named
+// sorter/shape/size and reports elements sorted per second.
+
+#include "quicksort.h"
+
+#include <benchmark/benchmark.h>
+#ifdef QUICKSORT_HAVE_PDQSORT
+#include <pdqsort.h>
+#endif
+
+#include <algorithm>
+#include <chrono>
+#include <climits>
+#include <cstddef>
+#include <cstdlib>
+#include <numeric>
+#include <random>
+#include <string>
+#include <vector>
+
+namespace {
+
+using Values = std::vector<int>;
+
+// The demo program fills this many values, each rand() % programModulus.
+constexpr std::size_t programCount = 10000;
+constexpr int programModulus = 10000;
+
+// Every input is drawn from a fixed seed, so each run sorts the same data.
+constexpr unsigned inputSeed = 20261220;
+
+// Values per timed batch: enough that reading the clock costs little next to
+// the sorts, few enough that a batch of small inputs stays in cache.
+constexpr std::size_t batchElements = std::size_t{1} << 16;
+
+// Three-way comparison for std::qsort; x - y would overflow for values far
+// apart, such as INT_MIN and 1.
+int compareInts(const void* a, const void* b) {
+    const int x = *static_cast<const int*>(a);
+    const int y = *static_cast<const int*>(b);
+    return (x > y) - (x < y);
+}
+
+struct Sorter {
+    const char* name;
+    void (*sort)(int* values, std::size_t count);
+};
+
+const Sorter sorters[] = {
+    {"qs", [](int* values, std::size_t count) { qs(values, 0, static_cast<int>(count) - 1); }},
+    {"std::sort", [](int* values, std::size_t count) { std::sort(values, values + count); }},
+    {"std::qsort",
+     [](int* values, std::size_t count) { std::qsort(values, count, sizeof *values, compareInts); }},
+#ifdef QUICKSORT_HAVE_PDQSORT
+    {"pdqsort", [](int* values, std::size_t count) { pdqsort(values, values + count); }},
+#endif
+};
+
+// The demo program's data: draws of rand() reduced modulo programModulus.
+Values programData(std::size_t count) {
+    std::srand(inputSeed);
+    Values values(count);
+    std::generate(values.begin(), values.end(), [] { return std::rand() % programModulus; });
+    return values;
+}
+
+// Values drawn uniformly from [lowest, highest].
+Values uniformValues(std::size_t count, int lowest, int highest) {
+    std::mt19937 generator(inputSeed);
+    std::uniform_int_distribution<int> distribution(lowest, highest);
+    Values values(count);
+    std::generate(values.begin(), values.end(), [&] { return distribution(generator); });
+    return values;
+}
+
+Values ascendingValues(std::size_t count) {
+    Values values(count);
+    std::iota(values.begin(), values.end(), 0);
+    return values;
+}
+
+Values descendingValues(std::size_t count) {
+    Values values = ascendingValues(count);
+    std::reverse(values.begin(), values.end());
+    return values;
+}
+
+struct Workload {
+    const char* shape;
+    Values (*make)(std::size_t count);
+    std::vector<std::size_t> sizes;
+};
+
+// This quicksort is quadratic on ascending, descending and all-equal input,
+// and on each run of equal values in the 16-distinct input, so those shapes
+// stop at sizes that take seconds rather than minutes.
+const Workload workloads[] = {
+    {"demo", programData, {programCount}},
+    {"uniform", [](std::size_t count) { return uniformValues(count, INT_MIN, INT_MAX); },
+     {1000, 10000, 100000, 1000000, 10000000}},
+    {"16-distinct", [](std::size_t count) { return uniformValues(count, 0, 15); }, {10000, 100000}},
+    {"ascending", ascendingValues, {1000, 10000, 30000}},
+    {"descending", descendingValues, {1000, 10000, 30000}},
+    {"all-equal", [](std::size_t count) { return Values(count, 42); }, {1000, 10000, 30000}},
+};
+
+// Each iteration copies the input into a batch of slots, untimed, then times
+// sorting every slot, so each sort starts from the same unsorted data.
+void sortCopies(benchmark::State& state, const Sorter& sorter, const Workload& workload,
+                std::size_t count) {
+    const Values input = workload.make(count);
+    const std::size_t copies = std::max<std::size_t>(1, batchElements / count);
+    Values batch(copies * count);
+    for (auto _ : state) {
+        for (std::size_t copy = 0; copy < copies; ++copy) {
+            std::copy(input.begin(), input.end(), batch.begin() + copy * count);
+        }
+        const auto start = std::chrono::steady_clock::now();
+        for (std::size_t copy = 0; copy < copies; ++copy) {
+            sorter.sort(batch.data() + copy * count, count);
+        }
+        const auto stop = std::chrono::steady_clock::now();
+        state.SetIterationTime(std::chrono::duration<double>(stop - start).count());
+    }
+    if (!std::is_sorted(batch.begin(), batch.begin() + count)) {
+        state.SkipWithError("the sort left its input out of order");
+    }
+    state.SetItemsProcessed(state.iterations() * static_cast<benchmark::IterationCount>(copies * count));
+}
+
+// Registers every sorter on every workload, the sorters of one input side by
+// side so that their times are taken close together.
+void registerBenchmarks() {
+    for (const Workload& workload : workloads) {
+        for (const std::size_t count : workload.sizes) {
+            for (const Sorter& sorter : sorters) {
+                const std::string name =
+                    std::string(sorter.name) + "/" + workload.shape + "/" + std::to_string(count);
+                benchmark::RegisterBenchmark(name.c_str(), sortCopies, sorter, workload, count)
+                    ->UseManualTime()
+                    ->Unit(benchmark::kMicrosecond);
+            }
+        }
+    }
+}
+
+}  // namespace
+
+int main(int argc, char** argv) {
+    registerBenchmarks();
+    benchmark::Initialize(&argc, argv);
+    if (benchmark::ReportUnrecognizedArguments(argc, argv)) {
+        return 1;
+    }
+    benchmark::RunSpecifiedBenchmarks();
+    benchmark::Shutdown();
+    return 0;
+}
