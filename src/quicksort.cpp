@@ -24,25 +24,27 @@ int partition(int* array, int low, int high) {
     // No exchange below touches index high until the pivot moves at the end,
     // so every comparison is against this same value.
     const int pivot = array[high];
-    int i = low;
-    int j = high;
+    // i and j point into the range rather than index it, which spares the
+    // scans an index-to-address conversion on every step.
+    int* i = array + low;
+    int* j = array + high;
     // At the top of each pass, everything before i is less than the pivot and
     // everything from j on is not less than it.
     while (i < j) {
-        // Stops on a value equal to the pivot, so equal values go right.
-        while (array[i] < pivot && i < j) {
+        // Stops on a value equal to the pivot, so equal values go right. *j is
+        // not less than the pivot, so this scan stops by j without checking i < j.
+        while (*i < pivot) {
             ++i;
         }
-        while (array[j] >= pivot && i < j) {
+        while (*j >= pivot && i < j) {
             --j;
         }
         if (i < j) {
-            std::swap(array[i], array[j]);
+            std::swap(*i, *j);
         }
     }
-    // i == j here, as both indices move one step at a time and only while
-    // i < j; the element at j is not less than the pivot, so it may take the
-    // pivot's place at high.
-    std::swap(array[high], array[j]);
-    return i;
+    // i == j here, as both move one step at a time and only while i < j; *j is
+    // not less than the pivot, so it may take the pivot's place at high.
+    std::swap(array[high], *j);
+    return static_cast<int>(i - array);
 }
