@@ -105,6 +105,9 @@ const Workload workloads[] = {
     {"all-equal", [](std::size_t count) { return Values(count, 42); }, {1000, 10000, 30000}},
 };
 
+// Set when a sort leaves its input out of order, so the run fails as a whole.
+bool anySortFailed = false;
+
 // Each iteration copies the input into a batch of slots, untimed, then times
 // sorting every slot, so each sort starts from the same unsorted data.
 void sortCopies(benchmark::State& state, const Sorter& sorter, const Workload& workload,
@@ -125,6 +128,7 @@ void sortCopies(benchmark::State& state, const Sorter& sorter, const Workload& w
     }
     if (!std::is_sorted(batch.begin(), batch.begin() + count)) {
         state.SkipWithError("the sort left its input out of order");
+        anySortFailed = true;
     }
     state.SetItemsProcessed(state.iterations() * static_cast<benchmark::IterationCount>(copies * count));
 }
@@ -155,5 +159,5 @@ int main(int argc, char** argv) {
     }
     benchmark::RunSpecifiedBenchmarks();
     benchmark::Shutdown();
-    return 0;
+    return anySortFailed ? 1 : 0;
 }
