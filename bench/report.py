@@ -1,0 +1,128 @@
+#!/usr/bin/env python3
+"""Turns quicksort-bench's JSON output into a plot and a Markdown table.
+
+usage: python3 bench/report.py RESULTS.json PLOT.png
+
+Draws elements sorted per second against input size, one panel per input
+shape and one line per sorter, with gnuplot; then prints a Markdown table of
+the median time per sort and its ratio to std::sort's. Reads the medians that
+--benchmark_repetitions with --benchmark_report_aggregates_only writes.
+"""
+
+import json
+import subprocess
+import sys
+from collections import defaultdict
+
+BASELINE = "std::sort"
+SHAPES = ["demo", "uniform", "16-distinct", "ascending", "descending", "all-equal"]
+SORTERS = ["qs", "std::sort", "std::qsort", "pdqsort"]
+# Shapes on which qs does quadratic work; their panels get a 1/n guide line.
+QUADRATIC = {"16-distinct", "ascending", "descending", "all-equal"}
+
+
+def load_medians(path):
+    """Returns {(sorter, shape, size): elements per second} from the medians."""
+    with open(path, encoding="utf-8") as results:
+        benchmarks = json.load(results)["benchmarks"]
+    rates = {}
+    for run in benchmarks:
+        if run.get("aggregate_name") != "median":
+            continue
+        if run.get("error_occurred"):
+            sys.exit(f"report.py: {run['run_name']} failed: {run.get('error_message')}")
+        sorter, shape, size = run["run_name"].split("/")[:3]
+        rates[(sorter, shape, int(size))] = run["items_per_second"]
+    if not rates:
+        sys.exit(f"report.py: no medians in {path}; run with --benchmark_repetitions")
+    return rates
+
+
+def present(rates, names, position):
+    """The entries of names that occur at the given position of a key."""
+    found = {key[position] for key in rates}
+    return [name for name in names if name in found]
+
+
+def gnuplot_script(rates, plot_path):
+    shapes = present(rates, SHAPES, 1)
+    sorters = present(rates, SORTERS, 0)
+    lines = [
+        "set terminal pngcairo size 1500,950 font ',11'",
+        f"set output '{plot_path}'",
+        "set multiplot layout 2,3 title "
+        "'Elements sorted per second (median), by input shape' font ',14'",
+        "set logscale xy",
+        "set format x '10^{%T}'",
+        "set format y '10^{%T}'",
+        "set xlabel 'elements'",
+        "set ylabel 'elements per second'",
+        "set grid",
+    ]
+    for shape in shapes:
+        sizes = [size for (_, kind, size) in rates if kind == shape]
+        shown = [rate for (_, kind, _), rate in rates.items() if kind == shape]
+        lines.append(f"set title '{shape}'")
+        lines.append(f"set xrange [{min(sizes) / 2}:{max(sizes) * 2}]")
+        lines.append(f"set yrange [{min(shown) / 3}:{max(shown) * 3}]")
+        # The first panel carries the sorters' key; the others keep their
+        # corners free for the lines.
+        first = shape == shapes[0]
+        lines.append("set key top right" if first else "set key bottom left")
+        plots = []
+        for sorter in sorters:
+            points = sorted(
+                (size, rate) for (name, kind, size), rate in rates.items()
+                if name == sorter and kind == shape
+            )
+            block = f"$data_{shapes.index(shape)}_{sorters.index(sorter)}"
+            lines.append(f"{block} << EOD")
+            lines.extend(f"{size} {rate}" for size, rate in points)
+            lines.append("EOD")
+            title = f"title '{sorter}'" if first else "notitle"
+            plots.append(f"{block} with linespoints lw 2 pt 7 lc {sorters.index(sorter) + 1} {title}")
+        if shape in QUADRATIC and ("qs", shape, min(sizes)) in rates:
+            # Quadratic work makes the rate fall as 1/n: draw that slope from
+            # qs's first point.
+            anchor = min(sizes) * rates[("qs", shape, min(sizes))]
+            plots.append(f"{anchor} / x with lines dt 2 lc 'black' title 'rate ∝ 1/n (n^2 work)'")
+        lines.append("plot " + ", ".join(plots))
+    lines.append("unset multiplot")
+    return "\n".join(lines) + "\n"
+
+
+def format_time(seconds):
+    for unit, scale in (("s", 1.0), ("ms", 1e-3), ("µs", 1e-6)):
+        if seconds >= scale:
+            return f"{seconds / scale:.3g} {unit}"
+    return f"{seconds / 1e-9:.3g} ns"
+
+
+def markdown_table(rates):
+    sorters = present(rates, SORTERS, 0)
+    rows = defaultdict(dict)
+    for (sorter, shape, size), rate in rates.items():
+        rows[(SHAPES.index(shape), size)][sorter] = size / rate
+    header = ["input", "elements"] + sorters
+    table = ["| " + " | ".join(header) + " |", "|" + "---|" * len(header)]
+    for (shape_index, size), times in sorted(rows.items()):
+        cells = [SHAPES[shape_index], f"{size:,}"]
+        for sorter in sorters:
+            seconds = times[sorter]
+            ratio = seconds / times[BASELINE]
+            cells.append(f"{format_time(seconds)} ({ratio:.2f}×)")
+        table.append("| " + " | ".join(cells) + " |")
+    return "\n".join(table)
+
+
+def main():
+    if len(sys.argv) != 3:
+        sys.exit(__doc__.strip().splitlines()[2])
+    results_path, plot_path = sys.argv[1:]
+    rates = load_medians(results_path)
+    subprocess.run(["gnuplot"], input=gnuplot_script(rates, plot_path), text=True, check=True)
+    print(markdown_table(rates))
+
+
+if __name__ == "__main__":
+    main()
