@@ -39,7 +39,10 @@ constexpr std::size_t batchElements = std::size_t{1} << 16;
 int compareInts(const void* a, const void* b) {
     const int x = *static_cast<const int*>(a);
     const int y = *static_cast<const int*>(b);
-    return (x > y) - (x < y);
+    if (x < y) {
+        return -1;
+    }
+    return x > y ? 1 : 0;
 }
 
 struct Sorter {
@@ -51,7 +54,9 @@ const Sorter sorters[] = {
     {"qs", [](int* values, std::size_t count) { qs(values, 0, static_cast<int>(count) - 1); }},
     {"std::sort", [](int* values, std::size_t count) { std::sort(values, values + count); }},
     {"std::qsort",
-     [](int* values, std::size_t count) { std::qsort(values, count, sizeof *values, compareInts); }},
+     [](int* values, std::size_t count) {
+         std::qsort(values, count, sizeof *values, compareInts);
+     }},
 #ifdef QUICKSORT_HAVE_PDQSORT
     {"pdqsort", [](int* values, std::size_t count) { pdqsort(values, values + count); }},
 #endif
@@ -97,7 +102,8 @@ struct Workload {
 // stop at sizes that take seconds rather than minutes.
 const Workload workloads[] = {
     {"demo", programData, {programCount}},
-    {"uniform", [](std::size_t count) { return uniformValues(count, INT_MIN, INT_MAX); },
+    {"uniform",
+     [](std::size_t count) { return uniformValues(count, INT_MIN, INT_MAX); },
      {1000, 10000, 100000, 1000000, 10000000}},
     {"16-distinct", [](std::size_t count) { return uniformValues(count, 0, 15); }, {10000, 100000}},
     {"ascending", ascendingValues, {1000, 10000, 30000}},
@@ -117,7 +123,7 @@ void sortCopies(benchmark::State& state, const Sorter& sorter, const Workload& w
     Values batch(copies * count);
     for (auto _ : state) {
         for (std::size_t copy = 0; copy < copies; ++copy) {
-            std::copy(input.begin(), input.end(), batch.begin() + copy * count);
+            std::copy(input.begin(), input.end(), batch.data() + copy * count);
         }
         const auto start = std::chrono::steady_clock::now();
         for (std::size_t copy = 0; copy < copies; ++copy) {
@@ -126,11 +132,12 @@ void sortCopies(benchmark::State& state, const Sorter& sorter, const Workload& w
         const auto stop = std::chrono::steady_clock::now();
         state.SetIterationTime(std::chrono::duration<double>(stop - start).count());
     }
-    if (!std::is_sorted(batch.begin(), batch.begin() + count)) {
+    if (!std::is_sorted(batch.data(), batch.data() + count)) {
         state.SkipWithError("the sort left its input out of order");
         anySortFailed = true;
     }
-    state.SetItemsProcessed(state.iterations() * static_cast<benchmark::IterationCount>(copies * count));
+    state.SetItemsProcessed(state.iterations() *
+                            static_cast<benchmark::IterationCount>(copies * count));
 }
 
 // Registers every sorter on every workload, the sorters of one input side by

@@ -47,7 +47,7 @@ void printValues(const int* values) {
 // Flushes standard output and reports whether everything printed reached it;
 // if not, says why on standard error.
 bool flushOutput() {
-    if (std::fflush(stdout) == 0 && !std::ferror(stdout)) {
+    if (std::fflush(stdout) == 0 && std::ferror(stdout) == 0) {
         return true;
     }
     std::fprintf(stderr, "quicksort-demo: write error: %s\n", std::strerror(errno));

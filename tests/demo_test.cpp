@@ -1,6 +1,7 @@
 // Runs the built quicksort-demo and checks what it prints.
 
 #include <gtest/gtest.h>
+
 #include <fcntl.h>
 #include <sys/wait.h>
 #include <unistd.h>
@@ -118,7 +119,8 @@ std::vector<std::vector<int>> parseLines(const std::string& out) {
     EXPECT_TRUE(!out.empty() && out.back() == '\n') << "output does not end with a line break";
     std::istringstream text(out);
     for (std::string line; std::getline(text, line);) {
-        EXPECT_TRUE(std::regex_match(line, lineFormat)) << "line " << lines.size() + 1 << ": '" << line << "'";
+        EXPECT_TRUE(std::regex_match(line, lineFormat))
+            << "line " << lines.size() + 1 << ": '" << line << "'";
         std::istringstream fields(line);
         lines.emplace_back(std::istream_iterator<int>(fields), std::istream_iterator<int>());
     }

@@ -31,7 +31,9 @@ TEST_P(PartitionTest, ArrangesAroundLastElementAndReturnsItsIndex) {
 }
 
 // The guards around the subrange case would be moved by a scan that left
-// the range: 100 is above the pivot, -100 below it.
+// the range: 100 is above the pivot, -100 below it. The cases are laid out by
+// hand, one a line: name, input, low, high, expected arrangement and index.
+// clang-format off
 INSTANTIATE_TEST_SUITE_P(
     Cases, PartitionTest,
     testing::Values(
@@ -51,6 +53,7 @@ INSTANTIATE_TEST_SUITE_P(
         PartitionCase{"AllEqualSubrangeReturnsItsLow", {1, 7, 7, 7, 9}, 1, 3, {1, 7, 7, 7, 9}, 1},
         PartitionCase{"AscendingSubrangeReturnsItsHigh", {9, 1, 2, 3, 0}, 1, 3, {9, 1, 2, 3, 0}, 3}),
     [](const testing::TestParamInfo<PartitionCase>& info) { return info.param.name; });
+// clang-format on
 
 // Checks the contract on random data: the pivot lands at the returned index,
 // smaller values before it, the rest after it, and nothing is lost.
@@ -69,8 +72,10 @@ TEST(PartitionProperty, HoldsOnRandomRanges) {
             ASSERT_GE(p, 0);
             ASSERT_LT(p, n);
             EXPECT_EQ(values[p], pivot);
-            EXPECT_TRUE(std::all_of(values.begin(), values.begin() + p, [&](int v) { return v < pivot; }));
-            EXPECT_TRUE(std::all_of(values.begin() + p, values.end(), [&](int v) { return v >= pivot; }));
+            EXPECT_TRUE(
+                std::all_of(values.begin(), values.begin() + p, [&](int v) { return v < pivot; }));
+            EXPECT_TRUE(
+                std::all_of(values.begin() + p, values.end(), [&](int v) { return v >= pivot; }));
             EXPECT_TRUE(std::is_permutation(values.begin(), values.end(), input.begin()));
         }
     }

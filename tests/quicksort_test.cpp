@@ -57,7 +57,9 @@ TEST_P(SortTest, RangeOfAtMostOneElementIsNotTouched) {
 
 INSTANTIATE_TEST_SUITE_P(Entries, SortTest,
                          testing::Values(SortEntry{"qs", &qs}, SortEntry{"quickSort", &quickSort}),
-                         [](const testing::TestParamInfo<SortEntry>& info) { return info.param.name; });
+                         [](const testing::TestParamInfo<SortEntry>& info) {
+                             return info.param.name;
+                         });
 
 // Runs body on a thread whose stack is stackBytes, far smaller than the
 // default, so that deep recursion overflows it.
@@ -81,7 +83,7 @@ void runOnStackOf(std::size_t stackBytes, Body& body) {
 // overflow a 256 KiB stack; the sort has to keep the depth logarithmic.
 TEST(SortDepth, DegenerateShapesSortOnSmallStack) {
     constexpr int n = 30000;
-    constexpr std::size_t smallStack = 256 * 1024;
+    constexpr std::size_t smallStack = std::size_t{256} * 1024;
     std::vector<int> ascending(n);
     std::iota(ascending.begin(), ascending.end(), -n / 2);
     std::vector<int> descending(ascending.rbegin(), ascending.rend());
