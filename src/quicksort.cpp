@@ -32,7 +32,8 @@ int partition(int* array, int low, int high) {
     // everything from j on is not less than it.
     while (i < j) {
         // Stops on a value equal to the pivot, so equal values go right. *j is
-        // not less than the pivot, so this scan stops by j without checking i < j.
+        // not less than the pivot (it is the pivot, or what the last exchange
+        // put there), so this scan stops by j without checking i < j.
         while (*i < pivot) {
             ++i;
         }
@@ -43,8 +44,9 @@ int partition(int* array, int low, int high) {
             std::swap(*i, *j);
         }
     }
-    // i == j here, as both move one step at a time and only while i < j; *j is
-    // not less than the pivot, so it may take the pivot's place at high.
+    // i == j here: both move one step at a time, the left scan stops by j and
+    // the right scan moves only while i < j. *j is not less than the pivot, so
+    // it may take the pivot's place at high.
     std::swap(array[high], *j);
     return static_cast<int>(i - array);
 }
