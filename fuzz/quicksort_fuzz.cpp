@@ -3,7 +3,9 @@
 // the range's ints. The guards hold the extreme values, which a sort or
 // partition that reached past the range would move.
 
+#include "partition_internal.h"
 #include "quicksort.h"
+#include "scan_model.h"
 
 #include <algorithm>
 #include <climits>
@@ -56,19 +58,30 @@ std::vector<int> rangeOf(const Layout& layout) {
     return {layout.array.begin() + layout.low, layout.array.begin() + (layout.high + 1)};
 }
 
-// Checks partition's postcondition on a range of at least two values; sorted
-// holds the same values in ascending order.
-void checkPartition(Layout layout, int pivot, const std::vector<int>& sorted) {
-    const int p = partition(layout.array.data(), layout.low, layout.high);
-    requireGuardsUntouched(layout);
-    require(p >= layout.low && p <= layout.high, "partition returned an index outside the range");
-    const int* array = layout.array.data();
+// Checks that partition, and its block pass with short blocks, leave the range
+// exactly as the two-index scan does and return the same index, and that the
+// scan's result meets partition's postcondition; sorted holds the range's
+// values in ascending order. Needs a range of at least two values.
+void checkPartition(const Layout& layout, const std::vector<int>& sorted) {
+    Layout expected = layout;
+    const int p = scanModel(expected.array.data(), expected.low, expected.high);
+    for (const auto partitionUnderTest : {partition, quicksort_internal::partitionWith<4, 0>}) {
+        Layout actual = layout;
+        require(partitionUnderTest(actual.array.data(), actual.low, actual.high) == p,
+                "partition returned another index than the scan");
+        require(actual.array == expected.array, "partition left another arrangement than the scan");
+    }
+
+    requireGuardsUntouched(expected);
+    require(p >= expected.low && p <= expected.high, "partition returned an index outside the range");
+    const int* array = expected.array.data();
+    const int pivot = layout.array[layout.high];
     require(array[p] == pivot, "the pivot is not at the returned index");
-    require(std::all_of(array + layout.low, array + p, [&](int v) { return v < pivot; }),
+    require(std::all_of(array + expected.low, array + p, [&](int v) { return v < pivot; }),
             "a value before the pivot is not less than it");
-    require(std::all_of(array + p + 1, array + layout.high + 1, [&](int v) { return v >= pivot; }),
+    require(std::all_of(array + p + 1, array + expected.high + 1, [&](int v) { return v >= pivot; }),
             "a value after the pivot is less than it");
-    std::vector<int> range = rangeOf(layout);
+    std::vector<int> range = rangeOf(expected);
     std::sort(range.begin(), range.end());
     require(range == sorted, "partition lost or invented values");
 }
@@ -96,7 +109,7 @@ extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size
     std::vector<int> sorted = values;
     std::sort(sorted.begin(), sorted.end());
     if (values.size() >= 2) {
-        checkPartition(layout, values.back(), sorted);
+        checkPartition(layout, sorted);
     }
     checkSort(layout, sorted);
     return 0;

@@ -1,6 +1,6 @@
 #include "quicksort.h"
 
-#include <utility>
+#include "partition_internal.h"
 
 void qs(int* array, int low, int high) { quickSort(array, low, high); }
 
@@ -21,32 +21,6 @@ void quickSort(int* array, int low, int high) {
 }
 
 int partition(int* array, int low, int high) {
-    // No exchange below touches index high until the pivot moves at the end,
-    // so every comparison is against this same value.
-    const int pivot = array[high];
-    // i and j point into the range rather than index it, which spares the
-    // scans an index-to-address conversion on every step.
-    int* i = array + low;
-    int* j = array + high;
-    // At the top of each pass, everything before i is less than the pivot and
-    // everything from j on is not less than it.
-    while (i < j) {
-        // Stops on a value equal to the pivot, so equal values go right. *j is
-        // not less than the pivot (it is the pivot, or what the last exchange
-        // put there), so this scan stops by j without checking i < j.
-        while (*i < pivot) {
-            ++i;
-        }
-        while (*j >= pivot && i < j) {
-            --j;
-        }
-        if (i < j) {
-            std::swap(*i, *j);
-        }
-    }
-    // i == j here: both move one step at a time, the left scan stops by j and
-    // the right scan moves only while i < j. *j is not less than the pivot, so
-    // it may take the pivot's place at high.
-    std::swap(array[high], *j);
-    return static_cast<int>(i - array);
+    using namespace quicksort_internal;
+    return partitionWith<blockLength, scanThreshold>(array, low, high);
 }
