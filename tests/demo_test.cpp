@@ -53,19 +53,17 @@ void redirect(const std::string& path, int flags, int targetFd) {
     close(fd);
 }
 
-// Runs the program with args and input on standard input; standard output
-// goes to outPath when one is given, else it is captured.
-DemoRun runDemo(const std::vector<std::string>& args = {}, const std::string& input = "",
-                const std::string& outPath = "") {
+// Runs command (a program's path, then its arguments) with input on standard
+// input; standard output goes to outPath when one is given, else it is
+// captured.
+DemoRun runCommand(std::vector<std::string> command, const std::string& input = "",
+                   const std::string& outPath = "") {
     const std::string inFile = tempFile(input);
     const std::string outFile = outPath.empty() ? tempFile("") : outPath;
     const std::string errFile = tempFile("");
 
     std::vector<char*> argv;
-    std::string program = QUICKSORT_DEMO_PATH;
-    argv.push_back(program.data());
-    std::vector<std::string> argCopies = args;
-    for (std::string& arg : argCopies) {
+    for (std::string& arg : command) {
         argv.push_back(arg.data());
     }
     argv.push_back(nullptr);
@@ -81,7 +79,7 @@ DemoRun runDemo(const std::vector<std::string>& args = {}, const std::string& in
     DemoRun run;
     int status = 0;
     if (pid < 0 || waitpid(pid, &status, 0) != pid) {
-        ADD_FAILURE() << "cannot run " << program << ": " << std::strerror(errno);
+        ADD_FAILURE() << "cannot run " << command.front() << ": " << std::strerror(errno);
     } else if (WIFEXITED(status)) {
         run.exitStatus = WEXITSTATUS(status);
     }
@@ -93,6 +91,14 @@ DemoRun runDemo(const std::vector<std::string>& args = {}, const std::string& in
     std::remove(inFile.c_str());
     std::remove(errFile.c_str());
     return run;
+}
+
+// Runs the program with args and input on standard input, as runCommand does.
+DemoRun runDemo(const std::vector<std::string>& args = {}, const std::string& input = "",
+                const std::string& outPath = "") {
+    std::vector<std::string> command = {QUICKSORT_DEMO_PATH};
+    command.insert(command.end(), args.begin(), args.end());
+    return runCommand(command, input, outPath);
 }
 
 // Calls runs() until the calendar time is the same second before and after
@@ -202,6 +208,19 @@ TEST(Demo, ReportsWriteErrorAndFails) {
     const DemoRun run = runDemo({}, "", "/dev/full");
     EXPECT_EQ(run.exitStatus, 1);
     EXPECT_EQ(run.err, std::string("quicksort-demo: write error: ") + std::strerror(ENOSPC) + "\n");
+}
+
+// One write in the middle of the output fails and the final flush succeeds:
+// only the stream's error flag tells of the lost text.
+TEST(Demo, ReportsOneFailedWriteMidOutputAndFails) {
+    const std::string strace = QUICKSORT_STRACE_PATH;
+    if (strace.empty()) {
+        GTEST_SKIP() << "strace not found (Debian package strace)";
+    }
+    const DemoRun run = runCommand({strace, "-o", "/dev/null", "-e", "trace=write", "-e",
+                                    "inject=write:error=EIO:when=3", QUICKSORT_DEMO_PATH});
+    EXPECT_EQ(run.exitStatus, 1);
+    EXPECT_EQ(run.err, std::string("quicksort-demo: write error: ") + std::strerror(EIO) + "\n");
 }
 
 }  // namespace
