@@ -73,14 +73,16 @@ void checkPartition(const Layout& layout, const std::vector<int>& sorted) {
     }
 
     requireGuardsUntouched(expected);
-    require(p >= expected.low && p <= expected.high, "partition returned an index outside the range");
+    require(p >= expected.low && p <= expected.high,
+            "partition returned an index outside the range");
     const int* array = expected.array.data();
     const int pivot = layout.array[layout.high];
     require(array[p] == pivot, "the pivot is not at the returned index");
     require(std::all_of(array + expected.low, array + p, [&](int v) { return v < pivot; }),
             "a value before the pivot is not less than it");
-    require(std::all_of(array + p + 1, array + expected.high + 1, [&](int v) { return v >= pivot; }),
-            "a value after the pivot is less than it");
+    require(
+        std::all_of(array + p + 1, array + expected.high + 1, [&](int v) { return v >= pivot; }),
+        "a value after the pivot is less than it");
     std::vector<int> range = rangeOf(expected);
     std::sort(range.begin(), range.end());
     require(range == sorted, "partition lost or invented values");

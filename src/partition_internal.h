@@ -77,9 +77,7 @@ inline int countLess(const int* first, const int* last, int pivot) {
 }
 
 // The lowest count bits set; count is 0 to maskBits.
-constexpr Mask lowBits(int count) {
-    return count == maskBits ? ~Mask{0} : (Mask{1} << count) - 1;
-}
+constexpr Mask lowBits(int count) { return count == maskBits ? ~Mask{0} : (Mask{1} << count) - 1; }
 
 // Bit t is set where block[t] < pivot, for t below length (0 to maskBits).
 inline Mask lessMask(const int* block, int length, int pivot) {
@@ -96,7 +94,7 @@ inline Mask lessMask(const int* block, int length, int pivot) {
     }
 #endif
     for (; t < length; ++t) {
-        mask |= Mask{block[t] < pivot} << t;
+        mask |= static_cast<Mask>(block[t] < pivot) << t;
     }
     return mask;
 }
@@ -107,7 +105,7 @@ inline Mask lessMask(const int* block, int length, int pivot) {
 inline void exchangeMisplaced(int* leftBlock, Mask& leftMisplaced, int* rightBlock,
                               Mask& rightMisplaced) {
     while (leftMisplaced != 0 && rightMisplaced != 0) {
-        const int right = std::bit_width(rightMisplaced) - 1;
+        const int right = static_cast<int>(std::bit_width(rightMisplaced)) - 1;
         std::swap(leftBlock[std::countr_zero(leftMisplaced)], rightBlock[right]);
         leftMisplaced &= leftMisplaced - 1;
         rightMisplaced ^= Mask{1} << right;
@@ -160,7 +158,8 @@ int zonePartition(int* array, int low, int high) {
     Mask rightMisplaced = 0;
     for (;;) {
         while (leftMisplaced == 0 && leftNext < split) {
-            const auto length = static_cast<int>(std::min<std::ptrdiff_t>(BlockLength, split - leftNext));
+            const auto length =
+                static_cast<int>(std::min<std::ptrdiff_t>(BlockLength, split - leftNext));
             leftBlock = leftNext;
             leftMisplaced = ~lessMask(leftBlock, length, pivot) & lowBits(length);
             leftNext += length;
@@ -173,7 +172,8 @@ int zonePartition(int* array, int low, int high) {
         // The left zone still holds a misplaced value, so the right zone does
         // too, and this stops before rightNext passes split.
         while (rightMisplaced == 0) {
-            const auto length = static_cast<int>(std::min<std::ptrdiff_t>(BlockLength, rightNext - split));
+            const auto length =
+                static_cast<int>(std::min<std::ptrdiff_t>(BlockLength, rightNext - split));
             rightNext -= length;
             rightBlock = rightNext;
             rightMisplaced = lessMask(rightBlock, length, pivot);

@@ -63,6 +63,7 @@ DemoRun runCommand(std::vector<std::string> command, const std::string& input = 
     const std::string errFile = tempFile("");
 
     std::vector<char*> argv;
+    argv.reserve(command.size() + 1);
     for (std::string& arg : command) {
         argv.push_back(arg.data());
     }
@@ -217,8 +218,11 @@ TEST(Demo, ReportsOneFailedWriteMidOutputAndFails) {
     if (strace.empty()) {
         GTEST_SKIP() << "strace not found (Debian package strace)";
     }
-    const DemoRun run = runCommand({strace, "-o", "/dev/null", "-e", "trace=write", "-e",
-                                    "inject=write:error=EIO:when=3", QUICKSORT_DEMO_PATH});
+    // The third write fails with EIO. LeakSanitizer cannot work under ptrace,
+    // so a sanitizer build runs the program without it.
+    const DemoRun run =
+        runCommand({strace, "-o", "/dev/null", "-E", "ASAN_OPTIONS=detect_leaks=0", "-e",
+                    "trace=write", "-e", "inject=write:error=EIO:when=3", QUICKSORT_DEMO_PATH});
     EXPECT_EQ(run.exitStatus, 1);
     EXPECT_EQ(run.err, std::string("quicksort-demo: write error: ") + std::strerror(EIO) + "\n");
 }

@@ -42,8 +42,8 @@ void expectSameAsModel(Partition partition, const std::vector<int>& values, int 
     const int expectedIndex = scanModel(expected.data(), low, high);
     std::vector<int> actual = values;
     const int index = partition(actual.data(), low, high);
-    ASSERT_EQ(index, expectedIndex) << testing::PrintToString(values) << " [" << low << ", "
-                                    << high << "]";
+    ASSERT_EQ(index, expectedIndex)
+        << testing::PrintToString(values) << " [" << low << ", " << high << "]";
     ASSERT_EQ(actual, expected) << testing::PrintToString(values) << " [" << low << ", " << high
                                 << "]";
 }
@@ -128,7 +128,7 @@ TEST(LessMask, FullBlockMatchesValueByValueCompare) {
         for (const int pivot : {block[round % maskBits], block[0], 0, INT_MIN, INT_MAX}) {
             Mask expected = 0;
             for (int t = 0; t < maskBits; ++t) {
-                expected |= Mask{block[t] < pivot} << t;
+                expected |= static_cast<Mask>(block[t] < pivot) << t;
             }
             ASSERT_EQ(lessMask(block.data(), maskBits, pivot), expected) << "pivot " << pivot;
         }
