@@ -21,20 +21,31 @@ SORTERS = ["qs", "std::sort", "std::qsort", "pdqsort"]
 QUADRATIC = {"16-distinct", "ascending", "descending", "all-equal"}
 
 
+def fail(message):
+    """Ends the run with a one-line message and status 2."""
+    print(f"report.py: {message}", file=sys.stderr)
+    sys.exit(2)
+
+
 def load_medians(path):
     """Returns {(sorter, shape, size): elements per second} from the medians."""
-    with open(path, encoding="utf-8") as results:
-        benchmarks = json.load(results)["benchmarks"]
+    try:
+        with open(path, encoding="utf-8") as results:
+            benchmarks = json.load(results)["benchmarks"]
+    except OSError as error:
+        fail(f"cannot read {path}: {error.strerror}")
+    except (ValueError, KeyError, TypeError):
+        fail(f"{path} is not the JSON output of quicksort-bench")
     rates = {}
     for run in benchmarks:
         if run.get("aggregate_name") != "median":
             continue
         if run.get("error_occurred"):
-            sys.exit(f"report.py: {run['run_name']} failed: {run.get('error_message')}")
+            fail(f"{run['run_name']} failed: {run.get('error_message')}")
         sorter, shape, size = run["run_name"].split("/")[:3]
         rates[(sorter, shape, int(size))] = run["items_per_second"]
     if not rates:
-        sys.exit(f"report.py: no medians in {path}; run with --benchmark_repetitions")
+        fail(f"no medians in {path}; run with --benchmark_repetitions")
     return rates
 
 
@@ -106,6 +117,9 @@ def markdown_table(rates):
     header = ["input", "elements"] + sorters
     table = ["| " + " | ".join(header) + " |", "|" + "---|" * len(header)]
     for (shape_index, size), times in sorted(rows.items()):
+        if BASELINE not in times:
+            fail(f"no {BASELINE} result for {SHAPES[shape_index]} at {size:,} elements, "
+                 "which the table compares with")
         cells = [SHAPES[shape_index], f"{size:,}"]
         for sorter in sorters:
             seconds = times[sorter]
@@ -117,11 +131,12 @@ def markdown_table(rates):
 
 def main():
     if len(sys.argv) != 3:
-        sys.exit(__doc__.strip().splitlines()[2])
+        fail(__doc__.strip().splitlines()[2])
     results_path, plot_path = sys.argv[1:]
     rates = load_medians(results_path)
+    table = markdown_table(rates)
     subprocess.run(["gnuplot"], input=gnuplot_script(rates, plot_path), text=True, check=True)
-    print(markdown_table(rates))
+    print(table)
 
 
 if __name__ == "__main__":
