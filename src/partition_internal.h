@@ -27,8 +27,10 @@ constexpr int maskBits = 64;
 // Values per block of the zone pass: as many as a Mask has bits.
 constexpr int blockLength = maskBits;
 
-// Ranges of fewer values than this are partitioned by the scan, which is
-// faster there than counting the range first and then pairing values.
+// Ranges of fewer values than this keep the scan. On the program's data,
+// thresholds of 0 and 3 measured fastest and 6 to 16 were 10 to 30% slower:
+// the masks pay from three values on. A range of two costs the scan one or
+// two comparisons.
 constexpr int scanThreshold = 3;
 
 // Needs low < high. The two-index scan: i rises past values less than the
@@ -66,10 +68,21 @@ inline int scanPartition(int* array, int low, int high) {
     return static_cast<int>(i - array);
 }
 
-// The number of values in [first, last) less than pivot. An int count, not
-// std::count_if's ptrdiff_t, lets the compiler sum four compares at once.
+// The number of values in [first, last) less than pivot. Sixteen int
+// counters, summed at the end, let the compiler add up sixteen compares at
+// once in vector registers, with no chain of additions between them.
 inline int countLess(const int* first, const int* last, int pivot) {
+    constexpr int lanes = 16;
+    int counts[lanes] = {};
+    for (; last - first >= lanes; first += lanes) {
+        for (int k = 0; k < lanes; ++k) {
+            counts[k] += first[k] < pivot ? 1 : 0;
+        }
+    }
     int count = 0;
+    for (const int laneCount : counts) {
+        count += laneCount;
+    }
     for (; first != last; ++first) {
         count += *first < pivot ? 1 : 0;
     }
@@ -79,24 +92,55 @@ inline int countLess(const int* first, const int* last, int pivot) {
 // The lowest count bits set; count is 0 to maskBits.
 constexpr Mask lowBits(int count) { return count == maskBits ? ~Mask{0} : (Mask{1} << count) - 1; }
 
+#ifdef QUICKSORT_USE_SSE2
+// Lanes of all ones where values[0..3] < pivots, of zeros elsewhere.
+inline __m128i lessLanes(const int* values, __m128i pivots) {
+    return _mm_cmplt_epi32(_mm_loadu_si128(reinterpret_cast<const __m128i*>(values)), pivots);
+}
+#endif
+
 // Bit t is set where block[t] < pivot, for t below length (0 to maskBits).
 inline Mask lessMask(const int* block, int length, int pivot) {
     Mask mask = 0;
     int t = 0;
 #ifdef QUICKSORT_USE_SSE2
-    // Four values at a time: one compare, and movemask reads off the four
-    // results' sign bits in order.
+    // Sixteen values at a time: four compares, packed into sixteen bytes in
+    // order, whose sign bits movemask reads off. Then four at a time, for the
+    // rest of a short block.
     const __m128i pivots = _mm_set1_epi32(pivot);
+    for (; t + 16 <= length; t += 16) {
+        const __m128i first8 =
+            _mm_packs_epi32(lessLanes(block + t, pivots), lessLanes(block + t + 4, pivots));
+        const __m128i last8 =
+            _mm_packs_epi32(lessLanes(block + t + 8, pivots), lessLanes(block + t + 12, pivots));
+        const int bits = _mm_movemask_epi8(_mm_packs_epi16(first8, last8));
+        mask |= Mask{static_cast<unsigned>(bits)} << t;
+    }
     for (; t + 4 <= length; t += 4) {
-        const __m128i values = _mm_loadu_si128(reinterpret_cast<const __m128i*>(block + t));
-        const __m128 less = _mm_castsi128_ps(_mm_cmplt_epi32(values, pivots));
-        mask |= Mask{static_cast<unsigned>(_mm_movemask_ps(less))} << t;
+        const int bits = _mm_movemask_ps(_mm_castsi128_ps(lessLanes(block + t, pivots)));
+        mask |= Mask{static_cast<unsigned>(bits)} << t;
     }
 #endif
     for (; t < length; ++t) {
         mask |= static_cast<Mask>(block[t] < pivot) << t;
     }
     return mask;
+}
+
+// The first value of [first, last) not less than pivot, or last if there is
+// none.
+inline int* firstNotLess(int* first, int* last, int pivot) {
+#ifdef QUICKSORT_USE_SSE2
+    // A block's mask at a time, about as fast as counting; without SSE2 a
+    // mask costs more than comparing value by value.
+    for (; last - first >= maskBits; first += maskBits) {
+        const Mask notLess = ~lessMask(first, maskBits, pivot);
+        if (notLess != 0) {
+            return first + std::countr_zero(notLess);
+        }
+    }
+#endif
+    return std::find_if(first, last, [pivot](int v) { return v >= pivot; });
 }
 
 // Exchanges misplaced values in pairs until either mask runs out: the
@@ -148,10 +192,14 @@ int zonePartition(int* array, int low, int high) {
     static_assert(BlockLength >= 1 && BlockLength <= maskBits, "a block's bits must fit a Mask");
     const int pivot = array[high];
     int* const end = array + high;
-    int* const split = array + low + countLess(array + low, end, pivot);
+    // The values before inPlace are less than the pivot, so none of them is
+    // misplaced: on ascending input that is the whole range, and the pass
+    // that finds it is the only one.
+    int* const inPlace = firstNotLess(array + low, end, pivot);
+    int* const split = inPlace + countLess(inPlace, end, pivot);
 
-    int* leftNext = array + low;  // the left zone's first value not yet read
-    int* rightNext = end;         // one past the right zone's last value not yet read
+    int* leftNext = inPlace;  // the left zone's first value not yet read
+    int* rightNext = end;     // one past the right zone's last value not yet read
     int* leftBlock = leftNext;
     int* rightBlock = rightNext;
     Mask leftMisplaced = 0;
