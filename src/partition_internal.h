@@ -237,7 +237,9 @@ int zonePartition(int* array, int low, int high) {
 // pivot fit one block, the zones beyond that.
 template <int BlockLength, int ScanThreshold>
 int partitionWith(int* array, int low, int high) {
-    if (high - low + 1 < ScanThreshold) {
+    // high - low counts the values other than the pivot; unlike the range's
+    // length it cannot overflow, even for low 0 and high INT_MAX.
+    if (high - low < ScanThreshold - 1) {
         return scanPartition(array, low, high);
     }
     if (high - low <= BlockLength) {

@@ -12,9 +12,13 @@ void quickSort(int* array, int low, int high) {
         // logarithmic even on sorted or all-equal input.
         if (p - low < high - p) {
             quickSort(array, low, p - 1);
-            low = p + 1;
+            low = p + 1;  // p < high here, so this cannot overflow
         } else {
-            quickSort(array, p + 1, high);
+            // The right part is the smaller one here, and empty when the
+            // pivot lands on high: then p + 1 could be one past INT_MAX.
+            if (p < high) {
+                quickSort(array, p + 1, high);
+            }
             high = p - 1;
         }
     }
