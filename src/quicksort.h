@@ -4,17 +4,21 @@
 // In-place quicksort of int arrays. A range is named by the array's element 0
 // and two inclusive indices, low and high; a range with low >= high holds at
 // most one element and is already sorted. Only array[low..high] is touched.
+// low must not be negative; as the indices are ints, the largest range is
+// array[0..INT_MAX]. These are C++ functions: a C program cannot link them.
 
 // Sorts array[low..high] into ascending order; the entry the program calls.
 void qs(int* array, int low, int high);
 
 // Sorts array[low..high] into ascending order. For a range of n elements the
-// recursion is at most log2(n) + 1 calls deep, whatever the input.
+// recursion is at most log2(n) + 1 calls deep, whatever the input. Input that
+// is already sorted, or all equal, takes time proportional to n squared.
 void quickSort(int* array, int low, int high);
 
-// Needs low < high. Partitions array[low..high] around the pivot array[high]:
-// returns the index p where the pivot ends, with every element before p less
-// than it and every element after p not less than it.
+// Needs low < high; it must not be called with low >= high. Partitions
+// array[low..high] around the pivot array[high]: returns the index p where
+// the pivot ends, with every element before p less than it and every element
+// after p not less than it.
 int partition(int* array, int low, int high);
 
 #endif
