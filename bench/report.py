@@ -1,19 +1,24 @@
 #!/usr/bin/env python3
 """Turns quicksort-bench's JSON output into a plot and a Markdown table.
 
-usage: python3 bench/report.py RESULTS.json PLOT.png
+usage: python3 bench/report.py [RESULTS.json [PLOT.png]]
 
-Draws elements sorted per second against input size, one panel per input
-shape and one line per sorter, with gnuplot; then prints a Markdown table of
-the median time per sort and its ratio to std::sort's. Reads the medians that
---benchmark_repetitions with --benchmark_report_aggregates_only writes.
+Prints a Markdown table of the median time per sort and its ratio to
+std::sort's, then draws elements sorted per second against input size, one
+panel per input shape and one line per sorter, with gnuplot. Reads the
+medians that --benchmark_repetitions with --benchmark_report_aggregates_only
+writes. RESULTS.json defaults to build/bench/benchmark.json and PLOT.png to
+the same name with .png; without gnuplot it prints the table and ends with
+status 2.
 """
 
 import json
+import os
 import subprocess
 import sys
 from collections import defaultdict
 
+DEFAULT_RESULTS = os.path.join("build", "bench", "benchmark.json")
 BASELINE = "std::sort"
 SHAPES = ["demo", "uniform", "16-distinct", "ascending", "descending", "all-equal"]
 SORTERS = ["qs", "std::sort", "std::qsort", "pdqsort"]
@@ -129,14 +134,25 @@ def markdown_table(rates):
     return "\n".join(table)
 
 
+def draw(rates, plot_path):
+    """Draws the plot with gnuplot, or ends the run saying why it could not."""
+    try:
+        subprocess.run(["gnuplot"], input=gnuplot_script(rates, plot_path), text=True, check=True)
+    except FileNotFoundError:
+        fail(f"cannot draw {plot_path}: gnuplot not found (Debian package gnuplot-nox)")
+    except subprocess.CalledProcessError as error:
+        fail(f"cannot draw {plot_path}: gnuplot ended with status {error.returncode}")
+
+
 def main():
-    if len(sys.argv) != 3:
+    if len(sys.argv) > 3:
         fail(__doc__.strip().splitlines()[2])
-    results_path, plot_path = sys.argv[1:]
+    results_path = sys.argv[1] if len(sys.argv) > 1 else DEFAULT_RESULTS
+    plot_path = sys.argv[2] if len(sys.argv) > 2 else os.path.splitext(results_path)[0] + ".png"
     rates = load_medians(results_path)
-    table = markdown_table(rates)
-    subprocess.run(["gnuplot"], input=gnuplot_script(rates, plot_path), text=True, check=True)
-    print(table)
+    # The table needs nothing more, so it comes first, whatever the plot does.
+    print(markdown_table(rates), flush=True)
+    draw(rates, plot_path)
 
 
 if __name__ == "__main__":

@@ -21,7 +21,7 @@ constexpr int guardCount = 8;
 constexpr int guardValue = -7;
 
 class IndexLimitsTest : public testing::Test {
-   protected:
+protected:
     static constexpr std::size_t elementCount = std::size_t{INT_MAX} + 1;
 
     void SetUp() override {
