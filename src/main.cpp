@@ -1,33 +1,21 @@
 // Fills an array with pseudo-random values, sorts it with the quicksort and
 // prints the sorted values to standard output.
 
+#include "demo_data.h"
 #include "quicksort.h"
 
 #include <cerrno>
 #include <cstdio>
 #include <cstdlib>
 #include <cstring>
-#include <ctime>
 
 namespace {
 
-constexpr int elementCount = 10000;
-constexpr int valueModulus = 10000;
+using quicksort_demo::elementCount;
+
 constexpr int lineBreakThreshold = 10;
 
 int printCounter = 0;
-
-// Seeds the generator from the calendar time, so runs within the same second
-// produce the same data.
-void seedGenerator() { std::srand(static_cast<unsigned>(std::time(nullptr))); }
-
-// Sets values[0..elementCount) in index order to draws of rand() reduced to
-// 0..valueModulus - 1.
-void fillRandom(int* values) {
-    for (int i = 0; i < elementCount; ++i) {
-        values[i] = std::rand() % valueModulus;
-    }
-}
 
 // Prints values[0..elementCount) as "%d " each, then a closing line break.
 // printCounter is checked before it is bumped, so the first line holds one
@@ -57,9 +45,9 @@ bool flushOutput() {
 }  // namespace
 
 int main() {
-    seedGenerator();
+    quicksort_demo::seedGenerator();
     int sortData[elementCount];
-    fillRandom(sortData);
+    quicksort_demo::fillRandom(sortData, elementCount);
     qs(sortData, 0, elementCount - 1);
     printValues(sortData);
     return flushOutput() ? EXIT_SUCCESS : EXIT_FAILURE;

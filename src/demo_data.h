@@ -1,0 +1,29 @@
+#ifndef QUICKSORT_DEMO_DATA_H
+#define QUICKSORT_DEMO_DATA_H
+
+// The data quicksort-demo sorts, so that quicksort-trace --demo draws exactly
+// the same. Not installed.
+
+#include <cstdlib>
+#include <ctime>
+
+namespace quicksort_demo {
+
+constexpr int elementCount = 10000;
+constexpr int valueModulus = 10000;
+
+// Seeds the generator from the calendar time, so runs within the same second
+// produce the same data.
+inline void seedGenerator() { std::srand(static_cast<unsigned>(std::time(nullptr))); }
+
+// Sets values[0..count) in index order to draws of rand() reduced to
+// 0..valueModulus - 1.
+inline void fillRandom(int* values, int count) {
+    for (int i = 0; i < count; ++i) {
+        values[i] = std::rand() % valueModulus;
+    }
+}
+
+}  // namespace quicksort_demo
+
+#endif
