@@ -1,18 +1,15 @@
 // Runs the built quicksort-demo and checks what it prints.
 
-#include <gtest/gtest.h>
+#include "run_command.h"
 
-#include <fcntl.h>
-#include <sys/wait.h>
+#include <gtest/gtest.h>
 #include <unistd.h>
 
 #include <algorithm>
 #include <cerrno>
-#include <cstdio>
 #include <cstdlib>
 #include <cstring>
 #include <ctime>
-#include <fstream>
 #include <iterator>
 #include <regex>
 #include <sstream>
@@ -21,100 +18,18 @@
 
 namespace {
 
+using quicksort_tests::CommandRun;
+using quicksort_tests::runCommand;
+using quicksort_tests::withinOneSecond;
+
 constexpr int valueCount = 10000;
 
-struct DemoRun {
-    int exitStatus = -1;  // -1 when the program did not exit normally
-    std::string out;
-    std::string err;
-};
-
-std::string readFile(const std::string& path) {
-    std::ifstream in(path, std::ios::binary);
-    return {std::istreambuf_iterator<char>(in), std::istreambuf_iterator<char>()};
-}
-
-// A fresh file in the test's temporary directory holding text.
-std::string tempFile(const std::string& text) {
-    std::string path = testing::TempDir() + "quicksort-demo-XXXXXX";
-    const int fd = mkstemp(path.data());
-    if (fd < 0 || write(fd, text.data(), text.size()) != static_cast<ssize_t>(text.size())) {
-        ADD_FAILURE() << "cannot write temporary file " << path << ": " << std::strerror(errno);
-    }
-    close(fd);
-    return path;
-}
-
-void redirect(const std::string& path, int flags, int targetFd) {
-    const int fd = open(path.c_str(), flags);
-    if (fd < 0 || dup2(fd, targetFd) < 0) {
-        _exit(127);
-    }
-    close(fd);
-}
-
-// Runs command (a program's path, then its arguments) with input on standard
-// input; standard output goes to outPath when one is given, else it is
-// captured.
-DemoRun runCommand(std::vector<std::string> command, const std::string& input = "",
-                   const std::string& outPath = "") {
-    const std::string inFile = tempFile(input);
-    const std::string outFile = outPath.empty() ? tempFile("") : outPath;
-    const std::string errFile = tempFile("");
-
-    std::vector<char*> argv;
-    argv.reserve(command.size() + 1);
-    for (std::string& arg : command) {
-        argv.push_back(arg.data());
-    }
-    argv.push_back(nullptr);
-
-    const pid_t pid = fork();
-    if (pid == 0) {
-        redirect(inFile, O_RDONLY, STDIN_FILENO);
-        redirect(outFile, O_WRONLY | O_TRUNC, STDOUT_FILENO);
-        redirect(errFile, O_WRONLY | O_TRUNC, STDERR_FILENO);
-        execv(argv[0], argv.data());
-        _exit(127);
-    }
-    DemoRun run;
-    int status = 0;
-    if (pid < 0 || waitpid(pid, &status, 0) != pid) {
-        ADD_FAILURE() << "cannot run " << command.front() << ": " << std::strerror(errno);
-    } else if (WIFEXITED(status)) {
-        run.exitStatus = WEXITSTATUS(status);
-    }
-    if (outPath.empty()) {
-        run.out = readFile(outFile);
-        std::remove(outFile.c_str());
-    }
-    run.err = readFile(errFile);
-    std::remove(inFile.c_str());
-    std::remove(errFile.c_str());
-    return run;
-}
-
 // Runs the program with args and input on standard input, as runCommand does.
-DemoRun runDemo(const std::vector<std::string>& args = {}, const std::string& input = "",
-                const std::string& outPath = "") {
+CommandRun runDemo(const std::vector<std::string>& args = {}, const std::string& input = "",
+                   const std::string& outPath = "") {
     std::vector<std::string> command = {QUICKSORT_DEMO_PATH};
     command.insert(command.end(), args.begin(), args.end());
     return runCommand(command, input, outPath);
-}
-
-// Calls runs() until the calendar time is the same second before and after
-// it, and returns that second, so that every run inside used the same seed.
-template <typename Runs>
-std::time_t withinOneSecond(Runs runs) {
-    for (int attempt = 0; attempt < 10; ++attempt) {
-        const std::time_t before = std::time(nullptr);
-        runs();
-        if (std::time(nullptr) == before) {
-            return before;
-        }
-    }
-    ADD_FAILURE() << "no attempt stayed within one second";
-    return 0;
 }
 
 // Splits output into lines of values, failing the test where a line is not a
@@ -152,7 +67,7 @@ std::vector<int> sortedDraws(std::time_t seed) {
 }
 
 TEST(Demo, PrintsElevenThenTensThenNineValuesPerLine) {
-    const DemoRun run = runDemo();
+    const CommandRun run = runDemo();
     ASSERT_EQ(run.exitStatus, 0);
     EXPECT_EQ(run.err, "");
 
@@ -172,15 +87,15 @@ TEST(Demo, PrintsElevenThenTensThenNineValuesPerLine) {
 }
 
 TEST(Demo, PrintsTheSeededDrawsSorted) {
-    DemoRun run;
+    CommandRun run;
     const std::time_t second = withinOneSecond([&] { run = runDemo(); });
     ASSERT_EQ(run.exitStatus, 0);
     EXPECT_EQ(flatten(parseLines(run.out)), sortedDraws(second));
 }
 
 TEST(Demo, RunsInTheSameSecondPrintTheSameText) {
-    DemoRun first;
-    DemoRun second;
+    CommandRun first;
+    CommandRun second;
     withinOneSecond([&] {
         first = runDemo();
         second = runDemo();
@@ -191,8 +106,8 @@ TEST(Demo, RunsInTheSameSecondPrintTheSameText) {
 }
 
 TEST(Demo, IgnoresArgumentsAndStandardInput) {
-    DemoRun plain;
-    DemoRun busy;
+    CommandRun plain;
+    CommandRun busy;
     withinOneSecond([&] {
         plain = runDemo();
         busy = runDemo({"--help", "-n", "5", "input.txt"}, "3 2 1\nquit\n");
@@ -206,7 +121,7 @@ TEST(Demo, ReportsWriteErrorAndFails) {
     if (access("/dev/full", W_OK) != 0) {
         GTEST_SKIP() << "/dev/full is not available";
     }
-    const DemoRun run = runDemo({}, "", "/dev/full");
+    const CommandRun run = runDemo({}, "", "/dev/full");
     EXPECT_EQ(run.exitStatus, 1);
     EXPECT_EQ(run.err, std::string("quicksort-demo: write error: ") + std::strerror(ENOSPC) + "\n");
 }
@@ -220,7 +135,7 @@ TEST(Demo, ReportsOneFailedWriteMidOutputAndFails) {
     }
     // The third write fails with EIO. LeakSanitizer cannot work under ptrace,
     // so a sanitizer build runs the program without it.
-    const DemoRun run =
+    const CommandRun run =
         runCommand({strace, "-o", "/dev/null", "-E", "ASAN_OPTIONS=detect_leaks=0", "-e",
                     "trace=write", "-e", "inject=write:error=EIO:when=3", QUICKSORT_DEMO_PATH});
     EXPECT_EQ(run.exitStatus, 1);
