@@ -1,0 +1,253 @@
+// Opens pages made by quicksort-trace --html in headless Chromium, from
+// disk, and checks that what they show at chosen steps is what the JSON
+// trace of the same input says.
+//
+// usage: node trace_page.test.mjs QUICKSORT_TRACE OUTPUT_DIR
+// Chromium comes from $CHROMIUM or PATH. With $TRACE_DOCS_SCREENSHOT set,
+// the desktop screenshot of a fixed input is written there too. Exits 77,
+// saying why, when no browser or no puppeteer-core is installed.
+
+import { execFileSync } from 'node:child_process';
+import { existsSync, mkdirSync, mkdtempSync, rmSync } from 'node:fs';
+import { tmpdir } from 'node:os';
+import path from 'node:path';
+import { after, before, test } from 'node:test';
+import assert from 'node:assert/strict';
+
+const [program, outputDir] = process.argv.slice(2);
+if (!program || !outputDir) {
+  console.error('usage: node trace_page.test.mjs QUICKSORT_TRACE OUTPUT_DIR');
+  process.exit(2);
+}
+
+// Where the browser is required (QUICKSORT_REQUIRE_BROWSER set, as CI sets
+// it) a missing one fails the test instead.
+function skip(reason) {
+  if (process.env.QUICKSORT_REQUIRE_BROWSER) {
+    console.error(`cannot run: ${reason}`);
+    process.exit(1);
+  }
+  console.log(`skipped: ${reason}`);
+  process.exit(77);
+}
+
+function findChromium() {
+  if (process.env.CHROMIUM) return process.env.CHROMIUM;
+  for (const dir of (process.env.PATH || '').split(path.delimiter)) {
+    for (const name of ['chromium', 'chromium-browser']) {
+      const candidate = path.join(dir, name);
+      if (existsSync(candidate)) return candidate;
+    }
+  }
+  return null;
+}
+
+const chromium = findChromium();
+if (!chromium) skip('no chromium on PATH or in $CHROMIUM (Debian package chromium)');
+let puppeteer;
+try {
+  puppeteer = (await import('puppeteer-core')).default;
+} catch {
+  skip('puppeteer-core is not installed (npm ci in tests/browser)');
+}
+
+mkdirSync(outputDir, { recursive: true });
+const scratch = mkdtempSync(path.join(tmpdir(), 'quicksort-trace-page-'));
+let browser;
+
+before(async () => {
+  const args = ['--disable-gpu', '--disable-quic', '--no-first-run', '--disable-background-networking',
+    '--disable-component-update', '--disable-sync'];
+  // Chromium will not start as root with its sandbox.
+  if (process.getuid?.() === 0) args.push('--no-sandbox');
+  browser = await puppeteer.launch({ executablePath: chromium, headless: true, args,
+    userDataDir: path.join(scratch, 'profile') });
+});
+
+after(async () => {
+  await browser?.close();
+  rmSync(scratch, { recursive: true, force: true });
+});
+
+function traceOf(args) {
+  return JSON.parse(execFileSync(program, ['--json', ...args], { encoding: 'utf8', maxBuffer: 1 << 28 }));
+}
+
+// A page for args, opened from disk, with every console error, page error
+// and failed request collected in problems.
+async function openPage(args, name, viewport) {
+  const file = path.join(scratch, `${name}.html`);
+  execFileSync(program, ['--html', file, ...args]);
+  const page = await browser.newPage();
+  await page.setViewport(viewport);
+  const problems = [];
+  page.on('console', (message) => { if (message.type() === 'error') problems.push(message.text()); });
+  page.on('pageerror', (error) => problems.push(String(error)));
+  page.on('requestfailed', (request) => problems.push(`failed request ${request.url()}`));
+  page.on('request', (request) => {
+    if (!request.url().startsWith('file:') && !request.url().startsWith('data:')) {
+      problems.push(`request off the disk: ${request.url()}`);
+    }
+  });
+  await page.goto(`file://${file}`, { waitUntil: 'load' });
+  return { page, problems };
+}
+
+// The frames the page should show, replayed from the JSON alone: for each
+// event, the array after it, i, j and where the pivot stands.
+function expectedFrames(trace) {
+  const array = trace.input.slice();
+  const frames = [];
+  const swap = (a, b) => { const t = array[a]; array[a] = array[b]; array[b] = t; };
+  trace.calls.forEach((call, c) => {
+    if (trace.detail === 'calls') {
+      for (const [a, b] of call.exchanges) swap(a, b);
+      frames.push({ call: c, array: array.slice(), pivot: call.index });
+      return;
+    }
+    frames.push({ call: c, array: array.slice(), i: call.low, j: call.high, pivot: call.high });
+    for (const [kind, i, j] of call.steps) {
+      if (kind === 'exchange') swap(i, j);
+      if (kind === 'pivot') swap(i, call.high);
+      frames.push({ call: c, array: array.slice(), i, j, pivot: kind === 'pivot' ? call.index : call.high });
+    }
+  });
+  return frames;
+}
+
+async function shown(page) {
+  return page.evaluate(() => {
+    const marked = (name) => [...document.querySelectorAll(`#boxes .box.${name}`)].map((box) => Number(box.dataset.index));
+    return {
+      position: Number(document.body.dataset.position),
+      values: [...document.querySelectorAll('#boxes .box .value')].map((value) => Number(value.textContent)),
+      array: window.tracePage.array(),
+      i: marked('i'),
+      j: marked('j'),
+      pivot: marked('pivot'),
+      sorted: document.body.dataset.sorted === 'true',
+      pairs: [...document.querySelectorAll('#pairs li[data-pair]')].map((item) => item.dataset.pair),
+    };
+  });
+}
+
+function expectBoxes(now, frame, where) {
+  assert.deepEqual(now.values, frame.array, `values at ${where}`);
+  assert.deepEqual(now.i, [frame.i], `i at ${where}`);
+  assert.deepEqual(now.j, [frame.j], `j at ${where}`);
+  assert.deepEqual(now.pivot, [frame.pivot], `pivot at ${where}`);
+}
+
+async function jumpToCall(page, call) {
+  await page.$eval('#call', (slider, value) => {
+    slider.value = String(value);
+    slider.dispatchEvent(new Event('input'));
+  }, call);
+}
+
+// Lets an exchange's animation finish, so that a screenshot shows the frame.
+function settle() {
+  return new Promise((resolve) => { setTimeout(resolve, 400); });
+}
+
+async function playToEnd(page) {
+  await page.$eval('#speed', (slider) => { slider.value = slider.max; });
+  await page.focus('#play');
+  await page.keyboard.press('Space');
+  await page.waitForSelector('body[data-sorted="true"]', { timeout: 30000 });
+}
+
+const desktop = { width: 1200, height: 900 };
+const phone = { width: 390, height: 844, isMobile: true, hasTouch: true, deviceScaleFactor: 2 };
+
+test('steps through 3 7 1 9 4 as the JSON trace says', async () => {
+  const args = ['3', '7', '1', '9', '4'];
+  const frames = expectedFrames(traceOf(args));
+  const { page, problems } = await openPage(args, 'example', desktop);
+  const firstCall = traceOf(args).calls[0];
+  for (let p = 0; p < frames.length; p++) {
+    await page.keyboard.press('ArrowRight');
+    const now = await shown(page);
+    assert.equal(now.position, p);
+    expectBoxes(now, frames[p], `step ${p}`);
+    if (frames[p].call === 0) {
+      const pairs = firstCall.closedForm.leftMisplaced.map((left, k) => `${left},${firstCall.closedForm.rightMisplaced[k]}`);
+      assert.deepEqual(now.pairs, pairs, 'the closed form lists the first call\'s pairs');
+      assert.deepEqual(pairs, firstCall.exchanges.slice(0, -1).map((pair) => pair.join(',')),
+        'and they are its exchanges');
+    }
+    if (p === 4) await settle().then(() => page.screenshot({ path: path.join(outputDir, 'trace-desktop.png') }));
+  }
+  assert.ok((await shown(page)).sorted, 'the last step shows the sorted array');
+  for (let p = frames.length - 2; p >= frames.length - 6; p--) {
+    await page.keyboard.press('ArrowLeft');
+    expectBoxes(await shown(page), frames[p], `step ${p}, stepping back`);
+  }
+  await jumpToCall(page, 2);
+  const jumped = await shown(page);
+  assert.equal(frames[jumped.position].call, 2);
+  assert.equal(frames[jumped.position - 1].call, 1, 'the jump lands on the call\'s first step');
+  expectBoxes(jumped, frames[jumped.position], 'the jump to call 2');
+  await page.keyboard.press('Home');
+  assert.equal((await shown(page)).position, -1);
+  await playToEnd(page);
+  assert.deepEqual((await shown(page)).values, [1, 3, 4, 7, 9]);
+  assert.deepEqual(problems, []);
+  await page.close();
+});
+
+test('fits a phone, with 4 4 1 4 2 4 and every value equal to the pivot going right', async () => {
+  const args = ['4', '4', '1', '4', '2', '4'];
+  const frames = expectedFrames(traceOf(args));
+  const { page, problems } = await openPage(args, 'phone', phone);
+  const endOfFirstCall = frames.findLastIndex((frame) => frame.call === 0);
+  for (let p = 0; p <= endOfFirstCall; p++) await page.keyboard.press('ArrowRight');
+  expectBoxes(await shown(page), frames[endOfFirstCall], `step ${endOfFirstCall}`);
+  assert.deepEqual((await shown(page)).values, [2, 1, 4, 4, 4, 4], 'the first call ends with the 4s on the right');
+  const overflow = await page.evaluate(() => document.documentElement.scrollWidth - window.innerWidth);
+  assert.ok(overflow <= 0, `the page is ${overflow} px wider than a phone`);
+  await settle();
+  await page.screenshot({ path: path.join(outputDir, 'trace-phone.png'), fullPage: true });
+  assert.deepEqual(problems, []);
+  await page.close();
+});
+
+test('plays 10,000 values one call a frame, as the JSON trace says', async () => {
+  const args = ['--random', '10000', '--seed', '1'];
+  const trace = traceOf(args);
+  const frames = expectedFrames(trace);
+  const { page, problems } = await openPage(args, 'large', desktop);
+  assert.ok(await page.$eval('#bars', (canvas) => !canvas.hidden), 'large inputs are drawn on a canvas');
+  for (let p = 0; p < 3; p++) await page.keyboard.press('ArrowRight');
+  assert.deepEqual((await shown(page)).array, frames[2].array, 'the array after three calls');
+  const middle = Math.floor(trace.calls.length / 2);
+  await jumpToCall(page, middle);
+  const now = await shown(page);
+  assert.equal(now.position, middle);
+  assert.deepEqual(now.array, frames[middle].array, 'the array after the jump');
+  // Drawing one frame must be quick enough to play smoothly.
+  const milliseconds = await page.evaluate(() => {
+    const start = performance.now();
+    for (let k = 0; k < 20; k++) document.getElementById('forward').click();
+    return (performance.now() - start) / 20;
+  });
+  assert.ok(milliseconds < 16, `a frame takes ${milliseconds.toFixed(1)} ms`);
+  console.log(`# 10,000 values: ${milliseconds.toFixed(2)} ms a frame`);
+  await page.screenshot({ path: path.join(outputDir, 'trace-large.png') });
+  await jumpToCall(page, trace.calls.length - 5);
+  await playToEnd(page);
+  const end = await shown(page);
+  assert.deepEqual(end.array, trace.sorted, 'playing to the end shows the sorted array');
+  assert.deepEqual(problems, []);
+  await page.close();
+});
+
+test('the README\'s screenshot', { skip: !process.env.TRACE_DOCS_SCREENSHOT }, async () => {
+  const args = ['--random', '16', '--seed', '4'];
+  const { page, problems } = await openPage(args, 'docs', { width: 1100, height: 820 });
+  for (let p = 0; p < 12; p++) await page.keyboard.press('ArrowRight');
+  await settle();
+  await page.screenshot({ path: process.env.TRACE_DOCS_SCREENSHOT });
+  assert.deepEqual(problems, []);
+  await page.close();
+});

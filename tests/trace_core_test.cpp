@@ -1,0 +1,179 @@
+// The trace records the library's own partition calls: replaying each call's
+// exchanges gives what partition itself leaves, the calls are exactly the
+// ranges quickSort partitions, and the steps and the closed form agree with
+// the exchanges.
+
+#include "quicksort.h"
+#include "trace.h"
+
+#include <gtest/gtest.h>
+
+#include <algorithm>
+#include <climits>
+#include <deque>
+#include <random>
+#include <utility>
+#include <vector>
+
+namespace {
+
+using trace::Call;
+using trace::Detail;
+using trace::StepKind;
+
+std::vector<int> randomValues(std::mt19937& rng, int n, int spread) {
+    std::uniform_int_distribution<int> value(spread == INT_MAX ? INT_MIN : 0, spread);
+    std::vector<int> values(n);
+    std::generate(values.begin(), values.end(), [&] { return value(rng); });
+    return values;
+}
+
+// Replays the steps' exchanges on array and checks that each step moves i or
+// j as its kind says.
+void replaySteps(const Call& call, std::vector<int>& array) {
+    int i = call.low;
+    int j = call.high;
+    for (const trace::Step& step : call.steps) {
+        switch (step.kind) {
+            case StepKind::iPasses:
+                ASSERT_EQ(step.i, i + 1);
+                ASSERT_LT(array[i], call.pivot);
+                break;
+            case StepKind::jPasses:
+                ASSERT_EQ(step.j, j - 1);
+                ASSERT_GE(array[j], call.pivot);
+                break;
+            case StepKind::iStops:
+                ASSERT_TRUE(step.i == step.j || array[step.i] >= call.pivot);
+                break;
+            case StepKind::jStops:
+                ASSERT_TRUE(step.i == step.j || array[step.j] < call.pivot);
+                break;
+            case StepKind::exchange:
+                std::swap(array[step.i], array[step.j]);
+                break;
+            case StepKind::meet:
+                ASSERT_EQ(step.i, step.j);
+                break;
+            case StepKind::pivot:
+                std::swap(array[step.i], array[call.high]);
+                break;
+        }
+        i = step.i;
+        j = step.j;
+    }
+    ASSERT_FALSE(call.steps.empty());
+    EXPECT_EQ(call.steps.back().kind, StepKind::pivot);
+    EXPECT_EQ(i, call.index);
+}
+
+// Checks trace against the library, call by call, for input.
+void expectFaithful(const std::vector<int>& input, Detail detail) {
+    const trace::Trace result = trace::traceSort(input, detail);
+    ASSERT_EQ(result.status, trace::Status::ok);
+    std::vector<int> array = input;
+    // The ranges quickSort must still partition: the whole one, then the
+    // parts of two or more values that each call leaves.
+    std::deque<std::pair<int, int>> pending;
+    if (input.size() > 1) {
+        pending.emplace_back(0, static_cast<int>(input.size()) - 1);
+    }
+    for (const Call& call : result.calls) {
+        const auto range =
+            std::find(pending.begin(), pending.end(), std::pair{call.low, call.high});
+        ASSERT_NE(range, pending.end()) << "partition(" << call.low << ", " << call.high
+                                        << ") is no range quickSort has left to partition";
+        pending.erase(range);
+        std::vector<int> expected = array;
+        const int index = partition(expected.data(), call.low, call.high);
+        ASSERT_EQ(call.index, index);
+        ASSERT_EQ(call.pivot, array[call.high]);
+        if (detail == Detail::steps) {
+            std::vector<int> stepped = array;
+            replaySteps(call, stepped);
+            ASSERT_EQ(stepped, expected)
+                << "the steps of partition(" << call.low << ", " << call.high << ")";
+        }
+        for (const auto& [a, b] : call.exchanges) {
+            std::swap(array[a], array[b]);
+        }
+        ASSERT_EQ(array, expected)
+            << "the exchanges of partition(" << call.low << ", " << call.high << ")";
+        // The closed form's pairs are the scan's exchanges, the pivot's last.
+        const trace::ClosedForm& form = call.closedForm;
+        ASSERT_EQ(form.split, call.index);
+        ASSERT_EQ(form.leftMisplaced.size() + 1, call.exchanges.size());
+        for (std::size_t k = 0; k < form.leftMisplaced.size(); ++k) {
+            ASSERT_EQ(call.exchanges[k], std::pair(form.leftMisplaced[k], form.rightMisplaced[k]));
+        }
+        ASSERT_EQ(call.exchanges.back(), std::pair(call.index, call.high));
+        for (const auto& part : {std::pair{call.low, index - 1}, std::pair{index + 1, call.high}}) {
+            if (part.first < part.second) {
+                pending.push_back(part);
+            }
+        }
+    }
+    EXPECT_TRUE(pending.empty()) << pending.size() << " ranges were never partitioned";
+    std::vector<int> sorted = input;
+    std::sort(sorted.begin(), sorted.end());
+    EXPECT_EQ(result.sorted, sorted);
+    EXPECT_EQ(array, sorted);
+}
+
+TEST(TraceCore, FollowsTheLibraryOnRandomInputs) {
+    std::mt19937 rng(2026);
+    for (const int spread : {1, 3, 100, INT_MAX}) {
+        for (const int n : {1, 2, 3, 5, 8, 17, 64, 65, 200, 1000}) {
+            const std::vector<int> input = randomValues(rng, n, spread);
+            // Few distinct values make the steps grow as n^2: past the
+            // budget at 1,000.
+            if (n <= 200) {
+                expectFaithful(input, Detail::steps);
+            }
+            expectFaithful(input, Detail::calls);
+            if (HasFatalFailure()) {
+                return;
+            }
+        }
+    }
+}
+
+TEST(TraceCore, FollowsTheLibraryOnShapesThatStressIt) {
+    std::vector<int> ascending(300);
+    for (int k = 0; k < 300; ++k) {
+        ascending[k] = k - 150;
+    }
+    const std::vector<int> descending(ascending.rbegin(), ascending.rend());
+    for (const std::vector<int>& input :
+         {ascending, descending, std::vector<int>(300, 7),
+          std::vector<int>{INT_MAX, INT_MIN, 0, -1, INT_MAX, INT_MIN}}) {
+        expectFaithful(input, Detail::steps);
+        ASSERT_FALSE(HasFatalFailure());
+    }
+}
+
+TEST(TraceCore, CountsWhatTheScanDoes) {
+    const trace::Trace result = trace::traceSort({3, 7, 1, 9, 4}, Detail::steps);
+    ASSERT_EQ(result.calls.size(), 3U);
+    const Call& first = result.calls[0];
+    EXPECT_EQ(first.depth, 0);
+    // i: 3, 7; j: 4, 9, 1; i: 1, 7; then j's check at the meeting.
+    EXPECT_EQ(first.comparisons, 8);
+    EXPECT_EQ(first.exchanges, (std::vector<std::pair<int, int>>{{1, 2}, {2, 4}}));
+    EXPECT_EQ(result.calls[1].depth, 1);
+    EXPECT_EQ(result.calls[2].depth, 1);
+    EXPECT_EQ(result.greatestDepth, 1);
+    EXPECT_EQ(result.exchanges, 4);
+}
+
+TEST(TraceCore, StopsRecordingStepsPastTheBudget) {
+    std::vector<int> ascending(200);
+    for (int k = 0; k < 200; ++k) {
+        ascending[k] = k;
+    }
+    // About n^2 / 2 steps on ascending input: far past a budget of 1000.
+    EXPECT_EQ(trace::traceSort(ascending, Detail::steps, 1000).status, trace::Status::tooManySteps);
+    EXPECT_EQ(trace::traceSort(ascending, Detail::calls, 1000).status, trace::Status::ok);
+}
+
+}  // namespace

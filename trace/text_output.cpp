@@ -1,0 +1,285 @@
+#include "text_output.h"
+
+#include <algorithm>
+#include <cstddef>
+#include <string>
+#include <utility>
+#include <vector>
+
+namespace trace {
+
+namespace {
+
+// The parts one after the other; ints as decimal.
+std::string piece(const std::string& text) { return text; }
+std::string piece(const char* text) { return text; }
+std::string piece(long long value) { return std::to_string(value); }
+std::string piece(int value) { return std::to_string(value); }
+std::string piece(std::size_t value) { return std::to_string(value); }
+
+template <typename... Parts>
+std::string cat(const Parts&... parts) {
+    std::string text;
+    ((text += piece(parts)), ...);
+    return text;
+}
+
+// Text with the width it takes on screen, which escapes do not count in.
+struct Cell {
+    std::string text;
+    std::size_t width = 0;
+
+    void add(const std::string& plain, const char* escape = nullptr) {
+        if (escape != nullptr) {
+            text += cat(escape, plain, "\x1b[0m");
+        } else {
+            text += plain;
+        }
+        width += plain.size();
+    }
+};
+
+constexpr const char* pivotColour = "\x1b[1;33m";
+constexpr const char* iColour = "\x1b[1;32m";
+constexpr const char* jColour = "\x1b[1;36m";
+
+std::string padded(const Cell& cell, std::size_t width) {
+    return cell.text + std::string(width - std::min(width, cell.width), ' ');
+}
+
+std::string rightAligned(const std::string& text, std::size_t width) {
+    return std::string(width - std::min(width, text.size()), ' ') + text;
+}
+
+// "4", "4 and 9", "3, 1 and 2", or past four values just how many.
+std::string listOf(const std::vector<int>& values) {
+    constexpr std::size_t mostNamed = 4;
+    if (values.size() > mostNamed) {
+        return cat(values.size(), " values");
+    }
+    std::string text;
+    for (std::size_t k = 0; k < values.size(); ++k) {
+        if (k > 0) {
+            text += k + 1 == values.size() ? " and " : ", ";
+        }
+        text += std::to_string(values[k]);
+    }
+    return text;
+}
+
+// The whole array, the call's range in brackets; the pivot (while at high,
+// and where it lands) in parentheses; in colour, the values at i and j too.
+Cell arrayCell(const std::vector<int>& array, const Call& call, int i, int j, bool pivotPlaced,
+               bool colour) {
+    const int pivotAt = pivotPlaced ? call.index : call.high;
+    Cell cell;
+    for (int k = 0; k < static_cast<int>(array.size()); ++k) {
+        if (k > 0) {
+            cell.add(" ");
+        }
+        if (k == call.low) {
+            cell.add("[");
+        }
+        const std::string value = std::to_string(array[k]);
+        const char* escape = nullptr;
+        if (colour) {
+            escape = k == pivotAt ? pivotColour : k == i ? iColour : k == j ? jColour : nullptr;
+        }
+        cell.add(k == pivotAt ? cat("(", value, ")") : value, escape);
+        if (k == call.high) {
+            cell.add("]");
+        }
+    }
+    return cell;
+}
+
+struct Row {
+    Cell what;
+    Cell array;
+    int i = 0;
+    int j = 0;
+};
+
+// The rows of one call: the start, each run of one index's scan as one row
+// (its passes and where it stops), each exchange, and the pivot's move.
+// array is the whole array before the call, and after it on return.
+std::vector<Row> rowsOf(const Call& call, std::vector<int>& array, bool colour) {
+    std::vector<Row> rows;
+    const auto addRow = [&](const std::string& what, int i, int j, bool pivotPlaced) {
+        Row& row = rows.emplace_back();
+        row.what.add(what);
+        row.array = arrayCell(array, call, i, j, pivotPlaced, colour);
+        row.i = i;
+        row.j = j;
+    };
+    addRow("start", call.low, call.high, false);
+    std::vector<int> passed;
+    for (const Step& step : call.steps) {
+        switch (step.kind) {
+            case StepKind::iPasses:
+                passed.push_back(array[step.i - 1]);
+                break;
+            case StepKind::jPasses:
+                passed.push_back(array[step.j + 1]);
+                break;
+            case StepKind::iStops:
+            case StepKind::jStops: {
+                const bool isI = step.kind == StepKind::iStops;
+                std::string what = isI ? "i " : "j ";
+                if (!passed.empty()) {
+                    what += cat("passes ", listOf(passed), ", ");
+                }
+                if (step.i == step.j) {
+                    what += isI ? "stops where j is" : "stops where i is";
+                } else {
+                    what += cat("stops on ", array[isI ? step.i : step.j]);
+                }
+                passed.clear();
+                addRow(what, step.i, step.j, false);
+                break;
+            }
+            case StepKind::exchange:
+                std::swap(array[step.i], array[step.j]);
+                addRow(cat("exchange ", array[step.j], " and ", array[step.i]), step.i, step.j,
+                       false);
+                break;
+            case StepKind::meet:
+                break;
+            case StepKind::pivot:
+                std::swap(array[step.i], array[call.high]);
+                addRow(cat("exchange the pivot into index ", step.i), step.i, step.j, true);
+                break;
+        }
+    }
+    return rows;
+}
+
+// "7 at 1, 9 at 3": the values at the given indices of before.
+std::string valuesAt(const std::vector<int>& at, const std::vector<int>& before) {
+    std::string text;
+    for (const int k : at) {
+        text += cat(text.empty() ? "" : ", ", before[k], " at ", k);
+    }
+    return text.empty() ? "none" : text;
+}
+
+// c, the zones, their misplaced values and the pairs they form, against the
+// array before the call.
+std::string closedFormText(const Call& call, const std::vector<int>& before) {
+    const ClosedForm& form = call.closedForm;
+    std::string text = cat("  closed form: c = ", form.count,
+                           " values less than the pivot, so i and j meet at ", form.split, "\n");
+    const auto zone = [](int from, int to) {
+        return from > to ? std::string("empty") : cat("[", from, ", ", to, "]");
+    };
+    text +=
+        cat("    left zone ", zone(call.low, form.split - 1),
+            ", misplaced (not less than the pivot): ", valuesAt(form.leftMisplaced, before), "\n");
+    text += cat("    right zone ", zone(form.split, call.high - 1),
+                ", misplaced (less than the pivot): ", valuesAt(form.rightMisplaced, before), "\n");
+    text += "    pairs:";
+    if (form.leftMisplaced.empty()) {
+        text += " none";
+    }
+    for (std::size_t k = 0; k < form.leftMisplaced.size(); ++k) {
+        const int left = form.leftMisplaced[k];
+        const int right = form.rightMisplaced[k];
+        text += cat(k == 0 ? " " : ", ", before[left], " at ", left, " with ", before[right],
+                    " at ", right);
+    }
+    return text + "\n";
+}
+
+std::string callHeading(const Call& call) {
+    return cat("partition(", call.low, ", ", call.high, ") at depth ", call.depth, ", pivot ",
+               call.pivot, "\n");
+}
+
+// Every call's steps as a table, replaying them on a copy of the input.
+std::string stepsText(const Trace& trace, bool colour) {
+    std::string text;
+    std::vector<int> array = trace.input;
+    for (const Call& call : trace.calls) {
+        const std::vector<int> before = array;
+        const std::vector<Row> rows = rowsOf(call, array, colour);
+        std::size_t whatWidth = 4;
+        std::size_t arrayWidth = 5;
+        for (const Row& row : rows) {
+            whatWidth = std::max(whatWidth, row.what.width);
+            arrayWidth = std::max(arrayWidth, row.array.width);
+        }
+        text += callHeading(call);
+        Cell whatHeading;
+        whatHeading.add("step");
+        Cell arrayHeading;
+        arrayHeading.add("array");
+        text += cat("  ", padded(whatHeading, whatWidth), "  ", padded(arrayHeading, arrayWidth),
+                    "  i  j\n");
+        for (const Row& row : rows) {
+            text += cat("  ", padded(row.what, whatWidth), "  ", padded(row.array, arrayWidth),
+                        "  ", row.i, "  ", row.j, "\n");
+        }
+        text += cat("  returns ", call.index, "\n", closedFormText(call, before), "\n");
+    }
+    return text;
+}
+
+// One line per call, in columns.
+std::string callsText(const Trace& trace) {
+    const std::vector<std::string> headings = {"depth", "low",   "high",
+                                               "pivot", "index", "exchanges"};
+    std::vector<std::vector<std::string>> lines;
+    lines.reserve(trace.calls.size());
+    for (const Call& call : trace.calls) {
+        lines.push_back({std::to_string(call.depth), std::to_string(call.low),
+                         std::to_string(call.high), std::to_string(call.pivot),
+                         std::to_string(call.index), std::to_string(call.exchanges.size())});
+    }
+    std::vector<std::size_t> widths;
+    widths.reserve(headings.size());
+    for (const std::string& heading : headings) {
+        widths.push_back(heading.size());
+    }
+    for (const auto& line : lines) {
+        for (std::size_t k = 0; k < line.size(); ++k) {
+            widths[k] = std::max(widths[k], line[k].size());
+        }
+    }
+    const auto format = [&widths](const std::vector<std::string>& cells) {
+        std::string line;
+        for (std::size_t k = 0; k < cells.size(); ++k) {
+            line += cat(k == 0 ? "" : "  ", rightAligned(cells[k], widths[k]));
+        }
+        return line + "\n";
+    };
+    std::string text = format(headings);
+    for (const auto& line : lines) {
+        text += format(line);
+    }
+    return text + "\n";
+}
+
+std::string summaryText(const Trace& trace) {
+    std::string text;
+    if (trace.sorted.size() <= listedValues) {
+        text += "sorted:";
+        for (const int value : trace.sorted) {
+            text += cat(" ", value);
+        }
+        text += "\n";
+    } else {
+        const bool sorted = std::is_sorted(trace.sorted.begin(), trace.sorted.end());
+        text += cat(trace.sorted.size(), " values, ", sorted ? "sorted" : "NOT sorted", "\n");
+    }
+    return text + cat(trace.calls.size(), " partition calls, ", trace.comparisons, " comparisons, ",
+                      trace.exchanges, " exchanges, greatest depth ", trace.greatestDepth, "\n");
+}
+
+}  // namespace
+
+std::string textOf(const Trace& trace, bool colour) {
+    return (trace.detail == Detail::steps ? stepsText(trace, colour) : callsText(trace)) +
+           summaryText(trace);
+}
+
+}  // namespace trace

@@ -1,0 +1,161 @@
+#include "trace.h"
+
+#include "sort_internal.h"
+
+#include <algorithm>
+#include <cstddef>
+#include <utility>
+
+namespace trace {
+
+namespace {
+
+// The two-index scan on range, a copy of array[low..high], one step at a
+// time: the same comparisons and exchanges as partition's scan, each one
+// recorded in call (steps only when steps is not null). Returns the index
+// where the pivot ends.
+int scanSteps(std::vector<int>& range, int low, Call& call, std::vector<Step>* steps) {
+    const auto record = [steps, low](StepKind kind, int i, int j) {
+        if (steps != nullptr) {
+            steps->push_back({kind, low + i, low + j});
+        }
+    };
+    const auto exchange = [&range, &call, low](int a, int b) {
+        std::swap(range[a], range[b]);
+        call.exchanges.emplace_back(low + a, low + b);
+    };
+    const int high = static_cast<int>(range.size()) - 1;
+    const int pivot = range[high];
+    const auto lessThanPivot = [&range, &call, pivot](int k) {
+        ++call.comparisons;
+        return range[k] < pivot;
+    };
+    int i = 0;
+    int j = high;
+    while (i < j) {
+        // Each scan compares the value it is on before it checks i < j, as
+        // partition's scan does, so the comparisons counted are the same.
+        while (lessThanPivot(i) && i < j) {
+            ++i;
+            record(StepKind::iPasses, i, j);
+        }
+        record(StepKind::iStops, i, j);
+        if (i == j) {
+            // The right scan's first comparison ends it at once.
+            ++call.comparisons;
+            break;
+        }
+        while (!lessThanPivot(j) && i < j) {
+            --j;
+            record(StepKind::jPasses, i, j);
+        }
+        record(StepKind::jStops, i, j);
+        if (i < j) {
+            exchange(i, j);
+            record(StepKind::exchange, i, j);
+        }
+    }
+    record(StepKind::meet, i, j);
+    exchange(j, high);
+    record(StepKind::pivot, i, j);
+    return low + i;
+}
+
+// The closed form of partitioning range, a copy of array[low..high].
+ClosedForm closedFormOf(const std::vector<int>& range, int low) {
+    const int pivot = range.back();
+    const auto last = range.end() - 1;
+    ClosedForm form;
+    form.count =
+        static_cast<int>(std::count_if(range.begin(), last, [pivot](int v) { return v < pivot; }));
+    form.split = low + form.count;
+    for (int k = 0; k < form.count; ++k) {
+        if (range[k] >= pivot) {
+            form.leftMisplaced.push_back(low + k);
+        }
+    }
+    for (int k = static_cast<int>(range.size()) - 2; k >= form.count; --k) {
+        if (range[k] < pivot) {
+            form.rightMisplaced.push_back(low + k);
+        }
+    }
+    return form;
+}
+
+// Whether the closed form's pairs are exactly the scan's exchanges of
+// values, that is, all of them but the pivot's.
+bool pairsMatchExchanges(const Call& call) {
+    const ClosedForm& form = call.closedForm;
+    if (form.leftMisplaced.size() != form.rightMisplaced.size() ||
+        form.leftMisplaced.size() + 1 != call.exchanges.size()) {
+        return false;
+    }
+    for (std::size_t k = 0; k < form.leftMisplaced.size(); ++k) {
+        if (call.exchanges[k] != std::pair{form.leftMisplaced[k], form.rightMisplaced[k]}) {
+            return false;
+        }
+    }
+    return form.split == call.index;
+}
+
+// Sees quickSort's partition calls: before each, runs the scan on a copy of
+// the range; after it, checks that partition left what the scan left.
+class Recorder {
+public:
+    Recorder(Trace& trace, long long budget) : trace_(trace), budget_(budget) {}
+
+    void beforePartition(const int* array, int low, int high, int depth) {
+        if (trace_.status != Status::ok) {
+            return;
+        }
+        range_.assign(array + low, array + high + 1);
+        Call& call = trace_.calls.emplace_back();
+        call.low = low;
+        call.high = high;
+        call.depth = depth;
+        call.pivot = array[high];
+        call.closedForm = closedFormOf(range_, low);
+        std::vector<Step>* const steps = trace_.detail == Detail::steps ? &call.steps : nullptr;
+        call.index = scanSteps(range_, low, call, steps);
+        trace_.steps += static_cast<long long>(call.steps.size());
+        trace_.comparisons += call.comparisons;
+        trace_.exchanges += static_cast<long long>(call.exchanges.size());
+        trace_.greatestDepth = std::max(trace_.greatestDepth, depth);
+        if (trace_.steps > budget_) {
+            trace_.status = Status::tooManySteps;
+            call.steps.clear();
+        }
+    }
+
+    void afterPartition(const int* array, int low, int high, int p) {
+        if (trace_.status != Status::ok) {
+            return;
+        }
+        const Call& call = trace_.calls.back();
+        if (p != call.index || !std::equal(range_.begin(), range_.end(), array + low) ||
+            !pairsMatchExchanges(call) || high - low + 1 != static_cast<int>(range_.size())) {
+            trace_.status = Status::mismatch;
+            trace_.mismatchCall = static_cast<int>(trace_.calls.size()) - 1;
+        }
+    }
+
+private:
+    Trace& trace_;
+    long long budget_;
+    std::vector<int> range_;  // the scan's copy of the current range
+};
+
+}  // namespace
+
+Trace traceSort(const std::vector<int>& input, Detail detail, long long budget) {
+    Trace trace;
+    trace.input = input;
+    trace.sorted = input;
+    trace.detail = detail;
+    Recorder recorder(trace, budget);
+    quicksort_internal::quickSortWith(trace.sorted.data(), 0,
+                                      static_cast<int>(trace.sorted.size()) - 1, recorder);
+    return trace;
+}
+
+}  // namespace trace

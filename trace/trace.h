@@ -1,0 +1,88 @@
+#ifndef QUICKSORT_TRACE_TRACE_H
+#define QUICKSORT_TRACE_TRACE_H
+
+// A trace of the library's quickSort: every partition call it makes, in its
+// order, with the two-index scan's steps and the closed form of each call.
+// No I/O and no exceptions, so that the same code builds for any target.
+
+#include <cstdint>
+#include <utility>
+#include <vector>
+
+namespace trace {
+
+// One step of the two-index scan. i and j are the indices after the step.
+enum class StepKind : std::uint8_t {
+    iPasses,   // i moved past the value at i - 1, which is less than the pivot
+    iStops,    // i stopped on a value not less than the pivot, or where j is
+    jPasses,   // j moved past the value at j + 1, which is not less than the pivot
+    jStops,    // j stopped on a value less than the pivot, or where i is
+    exchange,  // the values at i and j were exchanged
+    meet,      // i and j met; the scan is over
+    pivot,     // the pivot at high was exchanged into index i
+};
+
+struct Step {
+    StepKind kind;
+    int i;
+    int j;
+};
+
+// The call's result worked out in advance: with count values less than the
+// pivot, the scan meets at split = low + count; the k-th misplaced index of
+// the left zone [low, split) (from the left) pairs with the k-th of the right
+// zone [split, high) (from the right), and those pairs are its exchanges.
+struct ClosedForm {
+    int count = 0;
+    int split = 0;
+    std::vector<int> leftMisplaced;   // ascending
+    std::vector<int> rightMisplaced;  // descending
+};
+
+struct Call {
+    int low = 0;
+    int high = 0;
+    int depth = 0;  // the range's level in the tree of partitions
+    int pivot = 0;
+    int index = 0;  // where partition put the pivot
+    long long comparisons = 0;
+    // Every exchange in order, as index pairs; the last one moves the pivot
+    // from high to index (a no-op when the two are the same).
+    std::vector<std::pair<int, int>> exchanges;
+    std::vector<Step> steps;  // empty unless steps are recorded
+    ClosedForm closedForm;
+};
+
+enum class Detail : std::uint8_t { calls, steps };
+
+enum class Status : std::uint8_t {
+    ok,
+    tooManySteps,  // the steps would pass the budget; none are kept past it
+    mismatch,      // partition's arrangement or index differed from the scan's
+};
+
+struct Trace {
+    std::vector<int> input;
+    std::vector<int> sorted;
+    std::vector<Call> calls;
+    Detail detail = Detail::calls;
+    Status status = Status::ok;
+    int mismatchCall = -1;  // the index in calls of the call that differed
+    long long steps = 0;
+    long long comparisons = 0;
+    long long exchanges = 0;
+    int greatestDepth = 0;
+};
+
+// The most steps a step trace keeps: measured so that the page made from
+// such a trace still loads and plays at once.
+constexpr long long stepBudget = 200000;
+
+// Sorts a copy of input with the library's quickSort and records each
+// partition call, checking it against the step-by-step scan. Steps are
+// recorded for Detail::steps, up to budget.
+Trace traceSort(const std::vector<int>& input, Detail detail, long long budget = stepBudget);
+
+}  // namespace trace
+
+#endif
