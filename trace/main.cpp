@@ -276,9 +276,7 @@ int main(int argc, char** argv) {
         input.size() <= trace::listedValues ? trace::Detail::steps : trace::Detail::calls);
     const trace::Trace result = trace::traceSort(input, detail);
     if (result.status == trace::Status::tooManySteps) {
-        fail("the step trace of these " + std::to_string(input.size()) +
-             " values takes more than " + std::to_string(trace::stepBudget) +
-             " steps; use --calls");
+        fail(trace::describeStepBudget(input.size()) + "; use --calls");
     }
     if (result.status == trace::Status::mismatch) {
         const trace::Call& call = result.calls[result.mismatchCall];

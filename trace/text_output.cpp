@@ -167,8 +167,9 @@ std::string valuesAt(const std::vector<int>& at, const std::vector<int>& before)
 // array before the call.
 std::string closedFormText(const Call& call, const std::vector<int>& before) {
     const ClosedForm& form = call.closedForm;
-    std::string text = cat("  closed form: c = ", form.count,
-                           " values less than the pivot, so i and j meet at ", form.split, "\n");
+    std::string text =
+        cat("  closed form: c = ", form.count, form.count == 1 ? " value" : " values",
+            " less than the pivot, so i and j meet at ", form.split, "\n");
     const auto zone = [](int from, int to) {
         return from > to ? std::string("empty") : cat("[", from, ", ", to, "]");
     };

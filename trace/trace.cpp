@@ -147,6 +147,11 @@ private:
 
 }  // namespace
 
+std::string describeStepBudget(std::size_t valueCount) {
+    return "the step trace of these " + std::to_string(valueCount) + " values takes more than " +
+           std::to_string(stepBudget) + " steps";
+}
+
 Trace traceSort(const std::vector<int>& input, Detail detail, long long budget) {
     Trace trace;
     trace.input = input;

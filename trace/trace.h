@@ -5,7 +5,9 @@
 // order, with the two-index scan's steps and the closed form of each call.
 // No I/O and no exceptions, so that the same code builds for any target.
 
+#include <cstddef>
 #include <cstdint>
+#include <string>
 #include <utility>
 #include <vector>
 
@@ -77,6 +79,10 @@ struct Trace {
 // The most steps a step trace keeps: measured so that the page made from
 // such a trace still loads and plays at once.
 constexpr long long stepBudget = 200000;
+
+// Why a step trace of valueCount values was refused, in words; the caller
+// adds what to do instead.
+std::string describeStepBudget(std::size_t valueCount);
 
 // Sorts a copy of input with the library's quickSort and records each
 // partition call, checking it against the step-by-step scan. Steps are

@@ -3,9 +3,9 @@
 // trace of the same input says.
 //
 // usage: node trace_page.test.mjs QUICKSORT_TRACE OUTPUT_DIR
-// Chromium comes from $CHROMIUM or PATH. With $TRACE_DOCS_SCREENSHOT set,
-// the desktop screenshot of a fixed input is written there too. Exits 77,
-// saying why, when no browser or no puppeteer-core is installed.
+// Chromium comes from $CHROMIUM or PATH. With $TRACE_DOCS_DIR set, the
+// README's screenshots (trace.png, playground.png) are written there too.
+// Exits 77, saying why, when no browser or no puppeteer-core is installed.
 
 import { execFileSync } from 'node:child_process';
 import { existsSync, mkdirSync, mkdtempSync, rmSync } from 'node:fs';
@@ -242,12 +242,130 @@ test('plays 10,000 values one call a frame, as the JSON trace says', async () =>
   await page.close();
 });
 
-test('the README\'s screenshot', { skip: !process.env.TRACE_DOCS_SCREENSHOT }, async () => {
+async function typeValues(page, text) {
+  await page.$eval('#values', (box) => { box.value = ''; });
+  await page.type('#values', text);
+  await page.keyboard.press('Enter');
+}
+
+async function playgroundState(page) {
+  return page.evaluate(() => ({
+    error: document.getElementById('input-error').textContent,
+    about: document.getElementById('about').textContent,
+    hash: location.hash,
+    noModule: !document.getElementById('no-module').hidden,
+  }));
+}
+
+// Whether the page's module has loaded; a page without one says so in its
+// one line, which fails the test where the browser tests are required.
+async function expectModule(page) {
+  await page.waitForSelector('body[data-playground]');
+  const ready = await page.$eval('body', (body) => body.dataset.playground === 'ready');
+  const { noModule } = await playgroundState(page);
+  assert.equal(noModule, !ready, 'the page says whether it takes typed values');
+  if (!ready && !process.env.QUICKSORT_REQUIRE_BROWSER) return false;
+  assert.ok(ready, 'the page carries its WebAssembly module');
+  return true;
+}
+
+async function expectSteps(page, frames, where) {
+  await page.keyboard.press('Home');
+  for (let p = 0; p < frames.length; p++) {
+    await page.keyboard.press('ArrowRight');
+    expectBoxes(await shown(page), frames[p], `${where}, step ${p}`);
+  }
+}
+
+test('the playground traces typed values with the library itself', async (t) => {
+  const { page, problems } = await openPage(['3', '7', '1', '9', '4'], 'playground', desktop);
+  if (!(await expectModule(page))) {
+    t.skip('the page was made without its WebAssembly module');
+    return;
+  }
+  const typed = [5, -3, 2147483647, -2147483648, 0, 8, 5];
+  await typeValues(page, '5, -3 2147483647,-2147483648  0 8 5');
+  const state = await playgroundState(page);
+  assert.equal(state.error, '');
+  assert.equal(state.hash, `#values=${typed.join(',')}`, 'the address shares the input');
+  await page.focus('#forward');
+  await expectSteps(page, expectedFrames(traceOf(typed.map(String))), 'typed values');
+  await page.keyboard.press('Home');
+  await playToEnd(page);
+  assert.deepEqual((await shown(page)).values, typed.slice().sort((a, b) => a - b));
+
+  const good = await shown(page);
+  const goodAbout = (await playgroundState(page)).about;
+  const sortedThousand = Array.from({ length: 1000 }, (_, k) => k).join(' ');
+  for (const [text, message] of [
+    ['3 abc 4', 'not an integer: \'abc\''],
+    ['1.5', 'not an integer: \'1.5\''],
+    ['0x10', 'not an integer: \'0x10\''],
+    ['2147483648', 'outside int (-2147483648 to 2147483647): \'2147483648\''],
+    [' , ', 'no values to sort'],
+    [new Array(1001).fill(1).join(','), 'more than 1000 values: the page traces that many at most; try fewer'],
+    [sortedThousand, 'the step trace of these 1000 values takes more than 200000 steps; try fewer values'],
+  ]) {
+    if (text.length > 100) {
+      await page.$eval('#values', (box, value) => { box.value = value; }, text);
+      await page.$eval('#try', (form) => form.requestSubmit());
+    } else {
+      await typeValues(page, text);
+    }
+    const now = await playgroundState(page);
+    assert.equal(now.error, message, text.slice(0, 40));
+    assert.equal(now.about, goodAbout, 'the last good trace stays');
+    assert.deepEqual((await shown(page)).values, good.values, 'and so does its frame');
+  }
+
+  await page.select('#preset', 'equal');
+  assert.equal(await page.$eval('#values', (box) => box.value), new Array(20).fill(5).join(' '));
+  assert.equal((await playgroundState(page)).error, '');
+  await page.focus('#forward');
+  await expectSteps(page, expectedFrames(traceOf(new Array(20).fill('5'))).slice(0, 12), 'all equal');
+  await page.$eval('#seed', (box) => { box.value = '7'; });
+  await page.select('#preset', 'random');
+  const random = (await page.$eval('#values', (box) => box.value)).split(' ');
+  assert.equal(random.length, 20);
+  await page.focus('#forward');
+  await expectSteps(page, expectedFrames(traceOf(random)).slice(0, 12), 'random preset');
+  if (process.env.TRACE_DOCS_DIR) {
+    await typeValues(page, '4, 4, 1, 4, 2, 4, 9, -3, 4');
+    await page.focus('#forward');
+    for (let p = 0; p < 7; p++) await page.keyboard.press('ArrowRight');
+    await settle();
+    await page.screenshot({ path: path.join(process.env.TRACE_DOCS_DIR, 'playground.png') });
+  }
+  assert.deepEqual(problems, []);
+  await page.close();
+});
+
+test('a link with values in its address opens on them', async (t) => {
+  const file = path.join(scratch, 'shared.html');
+  execFileSync(program, ['--html', file, '1', '2']);
+  const page = await browser.newPage();
+  const problems = [];
+  page.on('pageerror', (error) => problems.push(String(error)));
+  page.on('console', (message) => { if (message.type() === 'error') problems.push(message.text()); });
+  await page.goto(`file://${file}#values=4,4,1,4,2,4`, { waitUntil: 'load' });
+  if (!(await expectModule(page))) {
+    t.skip('the page was made without its WebAssembly module');
+    return;
+  }
+  await page.waitForFunction(() => document.getElementById('values').value !== '');
+  assert.equal(await page.$eval('#values', (box) => box.value), '4 4 1 4 2 4');
+  await page.focus('#forward');
+  await expectSteps(page, expectedFrames(traceOf(['4', '4', '1', '4', '2', '4'])), 'the linked values');
+  assert.deepEqual(problems, []);
+  await page.close();
+});
+
+test('the README\'s screenshot', { skip: !process.env.TRACE_DOCS_DIR }, async () => {
   const args = ['--random', '16', '--seed', '4'];
-  const { page, problems } = await openPage(args, 'docs', { width: 1100, height: 820 });
+  const { page, problems } = await openPage(args, 'docs', { width: 1100, height: 880 });
   for (let p = 0; p < 12; p++) await page.keyboard.press('ArrowRight');
   await settle();
-  await page.screenshot({ path: process.env.TRACE_DOCS_SCREENSHOT });
+  await page.screenshot({ path: path.join(process.env.TRACE_DOCS_DIR, 'trace.png') });
   assert.deepEqual(problems, []);
   await page.close();
 });
