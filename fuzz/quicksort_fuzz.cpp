@@ -58,18 +58,24 @@ std::vector<int> rangeOf(const Layout& layout) {
     return {layout.array.begin() + layout.low, layout.array.begin() + (layout.high + 1)};
 }
 
-// Checks that partition, and its block pass with short blocks, leave the range
-// exactly as the two-index scan does and return the same index, and that the
-// scan's result meets partition's postcondition; sorted holds the range's
-// values in ascending order. Needs a range of at least two values.
+// Checks that partition, and every path and variant of it that this
+// processor runs, leave the range exactly as the two-index scan does and
+// return the same index, and that the scan's result meets partition's
+// postcondition; sorted holds the range's values in ascending order. Needs a
+// range of at least two values.
 void checkPartition(const Layout& layout, const std::vector<int>& sorted) {
     Layout expected = layout;
     const int p = scanModel(expected.array.data(), expected.low, expected.high);
-    for (const auto partitionUnderTest : {partition, quicksort_internal::partitionWith<4, 0>}) {
-        Layout actual = layout;
-        require(partitionUnderTest(actual.array.data(), actual.low, actual.high) == p,
-                "partition returned another index than the scan");
-        require(actual.array == expected.array, "partition left another arrangement than the scan");
+    require(partition(Layout(layout).array.data(), layout.low, layout.high) == p,
+            "partition returned another index than the scan");
+    for (const auto& path : quicksort_internal::runnablePartitionPaths()) {
+        for (const auto& variant : path.variants) {
+            Layout actual = layout;
+            require(variant.partition(actual.array.data(), actual.low, actual.high) == p,
+                    "a partition path returned another index than the scan");
+            require(actual.array == expected.array,
+                    "a partition path left another arrangement than the scan");
+        }
     }
 
     requireGuardsUntouched(expected);

@@ -14,26 +14,26 @@
 
 namespace {
 
-using quicksort_internal::partitionWith;
-
 using Partition = int (*)(int* array, int low, int high);
 
 struct Variant {
-    const char* name;
+    std::string name;
     Partition partition;
 };
 
 void PrintTo(const Variant& variant, std::ostream* os) { *os << variant.name; }
 
-// Short blocks and no threshold send arrays of a few values through block
-// refills, a zone running out first and empty zones; the odd block length
-// with a threshold also crosses from the scan to the blocks.
-const Variant variants[] = {
-    {"Blocks4", partitionWith<4, 0>},
-    {"Blocks3Scan5", partitionWith<3, 5>},
-    {"Blocks1", partitionWith<1, 0>},
-    {"Shipped", partition},
-};
+// Every variant of every path this processor runs, and the shipped partition
+// as the program calls it.
+std::vector<Variant> allVariants() {
+    std::vector<Variant> variants = {{"Chosen", partition}};
+    for (const auto& path : quicksort_internal::runnablePartitionPaths()) {
+        for (const auto& variant : path.variants) {
+            variants.push_back({std::string(path.name) + variant.name, variant.partition});
+        }
+    }
+    return variants;
+}
 
 // Partitions array[low..high] of a copy of values with both partition and the
 // model, and expects the two arrays and indices to be equal.
@@ -105,32 +105,30 @@ TEST_P(PartitionModelTest, MatchesModelOnRandomRangesInsideGuards) {
     }
 }
 
-INSTANTIATE_TEST_SUITE_P(Variants, PartitionModelTest, testing::ValuesIn(variants),
+INSTANTIATE_TEST_SUITE_P(Variants, PartitionModelTest, testing::ValuesIn(allVariants()),
                          [](const testing::TestParamInfo<Variant>& info) {
-                             return std::string(info.param.name);
+                             return info.param.name;
                          });
 
-// A full block's mask, however it is computed, has bit t set exactly where
-// value t is less than the pivot, signed, extremes included.
-TEST(LessMask, FullBlockMatchesValueByValueCompare) {
-    using quicksort_internal::lessMask;
-    using quicksort_internal::Mask;
-    using quicksort_internal::maskBits;
-    std::mt19937 rng(11);
-    std::uniform_int_distribution<int> any(INT_MIN, INT_MAX);
-    std::uniform_int_distribution<int> small(-2, 2);
-    for (int round = 0; round < 200; ++round) {
-        std::vector<int> block(maskBits);
-        for (int& v : block) {
-            v = round % 2 == 0 ? any(rng) : small(rng);
-        }
-        block[round % maskBits] = round % 3 == 0 ? INT_MIN : INT_MAX;
-        for (const int pivot : {block[round % maskBits], block[0], 0, INT_MIN, INT_MAX}) {
-            Mask expected = 0;
-            for (int t = 0; t < maskBits; ++t) {
-                expected |= static_cast<Mask>(block[t] < pivot) << t;
+// Every pattern of every length the table holds, with values distinct but
+// for copies of the pivot, so that the arrangement shows where each value
+// went: the table path of each instruction set leaves what the scan leaves.
+TEST(ScanTable, EveryPatternMatchesTheScan) {
+    using quicksort_internal::tableLength;
+    for (const auto& path : quicksort_internal::runnablePartitionPaths()) {
+        const Partition shipped = path.variants.front().partition;
+        for (int length = 2; length <= tableLength; ++length) {
+            for (unsigned less = 0; less < (1U << (length - 1)); ++less) {
+                // Less than the pivot 100: 1 to 7; not less: 100 itself at
+                // odd places, above it at even ones.
+                std::vector<int> values(length);
+                for (int t = 0; t + 1 < length; ++t) {
+                    values[t] = ((less >> t) & 1U) != 0 ? 1 + t : (t % 2 == 0 ? 200 + t : 100);
+                }
+                values[length - 1] = 100;
+                expectSameAsModel(shipped, values, 0, length - 1);
+                ASSERT_FALSE(HasFatalFailure()) << path.name << ", length " << length;
             }
-            ASSERT_EQ(lessMask(block.data(), maskBits, pivot), expected) << "pivot " << pivot;
         }
     }
 }

@@ -1,5 +1,6 @@
 #include "trace.h"
 
+#include "quicksort.h"
 #include "sort_internal.h"
 
 #include <algorithm>
@@ -158,8 +159,8 @@ Trace traceSort(const std::vector<int>& input, Detail detail, long long budget) 
     trace.sorted = input;
     trace.detail = detail;
     Recorder recorder(trace, budget);
-    quicksort_internal::quickSortWith(trace.sorted.data(), 0,
-                                      static_cast<int>(trace.sorted.size()) - 1, recorder);
+    quicksort_internal::quickSortWith<partition>(
+        trace.sorted.data(), 0, static_cast<int>(trace.sorted.size()) - 1, recorder);
     return trace;
 }
 

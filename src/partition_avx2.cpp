@@ -1,0 +1,35 @@
+// partition with the compares of AVX2. CMake compiles this file alone for
+// AVX2, BMI1, BMI2 and POPCNT; quicksort.cpp calls it only where the
+// processor has them.
+
+#include "partition_avx2.h"
+#include "partition_internal.h"
+#include "sort_internal.h"
+
+namespace quicksort_internal {
+
+namespace {
+
+// A type of this file's own, so that every function instantiated for it
+// belongs to this file alone (see partition_blocks.h).
+struct Avx2Tag {};
+using Avx2 = Avx2Compares<Avx2Tag>;
+
+}  // namespace
+
+int partitionAvx2(int* array, int low, int high) {
+    return partitionWith<Avx2, blockLength, tableLength>(array, low, high);
+}
+
+// The recursion calls this file's partition directly, so it inlines there.
+void quickSortAvx2(int* array, int low, int high) {
+    NoObserver nothing;
+    quickSortWith<partitionWith<Avx2, blockLength, tableLength>>(array, low, high, nothing);
+}
+
+std::span<const PartitionVariant> avx2Variants() {
+    static constexpr auto variants = variantsOf<Avx2>();
+    return variants;
+}
+
+}  // namespace quicksort_internal

@@ -1,0 +1,193 @@
+#ifndef QUICKSORT_PARTITION_BLOCKS_H
+#define QUICKSORT_PARTITION_BLOCKS_H
+
+// How partition computes the scan's result without the scan's branches. Not
+// installed. Everything here is a template over Isa, the compares of one
+// instruction set (partition_portable.h, partition_sse2.h,
+// partition_avx2.h), and each set's source instantiates it with a type of
+// its own: no function compiled for one set can stand in for another's.
+//
+// Isa provides, for a pivot:
+//   Mask lessMask(const int* block, int length, int pivot): bit t set where
+//     block[t] < pivot, for t below length (0 to maskBits);
+//   int countLess(const int* first, const int* last, int pivot);
+//   int tablePartition(int* array, int low, int high): partition of a range
+//     of 2 to tableLength values by the table.
+
+#include <cstddef>
+#include <cstdint>
+
+namespace quicksort_internal {
+
+// One bit per value of a block, bit t for the block's value t.
+using Mask = std::uint64_t;
+
+constexpr int maskBits = 64;
+
+// Values per block: as many as a Mask has bits.
+constexpr int blockLength = maskBits;
+
+// The lowest count bits set; count is 0 to maskBits.
+template <typename Isa>
+constexpr Mask lowBits(int count) {
+    return count == maskBits ? ~Mask{0} : (Mask{1} << count) - 1;
+}
+
+// The number of bits set. Where the target has no POPCNT instruction the
+// builtin becomes a library call; the same count by halves, quarters and so
+// on, in the register, is faster.
+template <typename Isa>
+[[gnu::always_inline]] inline int bitCount(Mask bits) {
+#ifdef __POPCNT__
+    return __builtin_popcountll(bits);
+#else
+    bits -= (bits >> 1) & 0x5555555555555555U;
+    bits = (bits & 0x3333333333333333U) + ((bits >> 2) & 0x3333333333333333U);
+    bits = (bits + (bits >> 4)) & 0x0f0f0f0f0f0f0f0fU;
+    return static_cast<int>((bits * 0x0101010101010101U) >> 56);
+#endif
+}
+
+template <typename Isa>
+void exchange(int& a, int& b) {
+    const int value = a;
+    a = b;
+    b = value;
+}
+
+// Exchanges misplaced values in pairs until either mask runs out: the
+// leftmost left one (lowest bit t of leftMisplaced, at leftBlock[t]) with the
+// rightmost right one (highest bit of rightMisplaced, into rightBlock).
+template <typename Isa>
+[[gnu::always_inline]] inline void exchangeMisplaced(int* leftBlock, Mask& leftMisplaced,
+                                                     int* rightBlock, Mask& rightMisplaced) {
+    while (leftMisplaced != 0 && rightMisplaced != 0) {
+        const int right = maskBits - 1 - __builtin_clzll(rightMisplaced);
+        exchange<Isa>(leftBlock[__builtin_ctzll(leftMisplaced)], rightBlock[right]);
+        leftMisplaced &= leftMisplaced - 1;
+        rightMisplaced ^= Mask{1} << right;
+    }
+}
+
+// The closed form. With c values less than the pivot in a region [first,
+// last), the scan of that region meets at split = first + c. Each exchange
+// it makes takes a value not less than the pivot from the left zone [first,
+// split) (i only rises, and stops only before split) and a value less than
+// the pivot from the right zone [split, last) (j only falls, and stops only
+// from split on), and no place is exchanged twice. So the k-th misplaced
+// value of the left zone, counted from the left, is exchanged with the k-th
+// misplaced value of the right zone, counted from the right, for every k:
+// the zones hold equally many. Then the pivot is exchanged with *split.
+//
+// Needs first <= last, everything after the region up to the pivot not less
+// than it, and the pivot in pivotSlot. Applies the closed
+// form to [first, last), a block of BlockLength values at a time, and returns
+// split. A region of one block needs just one mask: its set bits are the
+// values less than the pivot, their count is c, and it marks both zones.
+template <typename Isa, int BlockLength>
+[[gnu::always_inline]] inline int* closedForm(int* first, int* last, int& pivotSlot) {
+    const int pivot = pivotSlot;
+    if (last - first <= BlockLength) {
+        const int length = static_cast<int>(last - first);
+        const Mask less = Isa::lessMask(first, length, pivot);
+        const int count = bitCount<Isa>(less);
+        Mask leftMisplaced = ~less & lowBits<Isa>(count);
+        Mask rightMisplaced = less & ~lowBits<Isa>(count);
+        exchangeMisplaced<Isa>(first, leftMisplaced, first, rightMisplaced);
+        exchange<Isa>(first[count], pivotSlot);
+        return first + count;
+    }
+    int* const split = first + Isa::countLess(first, last, pivot);
+    int* leftNext = first;  // the left zone's first value not yet read
+    int* rightNext = last;  // one past the right zone's last value not yet read
+    int* leftBlock = leftNext;
+    int* rightBlock = rightNext;
+    Mask leftMisplaced = 0;
+    Mask rightMisplaced = 0;
+    for (;;) {
+        while (leftMisplaced == 0 && leftNext < split) {
+            const int length =
+                split - leftNext < BlockLength ? static_cast<int>(split - leftNext) : BlockLength;
+            leftBlock = leftNext;
+            leftMisplaced = ~Isa::lessMask(leftBlock, length, pivot) & lowBits<Isa>(length);
+            leftNext += length;
+        }
+        // Every misplaced value of the left zone is exchanged, so every one of
+        // the right zone is too.
+        if (leftMisplaced == 0) {
+            break;
+        }
+        // The left zone still holds a misplaced value, so the right zone does
+        // too, and this stops before rightNext passes split.
+        while (rightMisplaced == 0) {
+            const int length =
+                rightNext - split < BlockLength ? static_cast<int>(rightNext - split) : BlockLength;
+            rightNext -= length;
+            rightBlock = rightNext;
+            rightMisplaced = Isa::lessMask(rightBlock, length, pivot);
+        }
+        exchangeMisplaced<Isa>(leftBlock, leftMisplaced, rightBlock, rightMisplaced);
+    }
+    exchange<Isa>(*split, pivotSlot);
+    return split;
+}
+
+// Needs low < high. One pass from both ends, then the closed form. Blocks of
+// BlockLength values are taken from the left end (marking the values not
+// less than the pivot, where i would stop) and from the right end (marking
+// the values less than it, where j would stop), and the lowest mark of the
+// left block is exchanged with the highest of the right block while the two
+// blocks do not overlap. Those are the scan's own first exchanges, in its
+// order: i meets the left marks from the left, j the right marks from the
+// right, and every pair has its left value before its right one. The pass
+// stops when fewer than a block's values are left unread between the two
+// sides: then everything before the lowest unexchanged left mark is less
+// than the pivot, everything after the highest unexchanged right mark not
+// less, and the scan goes on exactly as the scan of the region between, which
+// the closed form finishes.
+template <typename Isa, int BlockLength>
+[[gnu::always_inline]] inline int blockPartition(int* array, int low, int high) {
+    static_assert(BlockLength >= 1 && BlockLength <= maskBits, "a block's bits must fit a Mask");
+    int* const end = array + high;
+    const int pivot = *end;
+    int* unreadFirst = array + low;  // the values not yet read are [unreadFirst, unreadLast)
+    int* unreadLast = end;
+    int* leftBlock = unreadFirst;
+    int* rightBlock = unreadLast;
+    Mask leftMarks = 0;   // the left block's values not less than the pivot, not yet exchanged
+    Mask rightMarks = 0;  // the right block's values less than the pivot, not yet exchanged
+    while (unreadLast - unreadFirst >= BlockLength || (leftMarks != 0 && rightMarks != 0)) {
+        if (leftMarks == 0) {
+            leftBlock = unreadFirst;
+            leftMarks = ~Isa::lessMask(leftBlock, BlockLength, pivot) & lowBits<Isa>(BlockLength);
+            unreadFirst += BlockLength;
+        } else if (rightMarks == 0) {
+            unreadLast -= BlockLength;
+            rightBlock = unreadLast;
+            rightMarks = Isa::lessMask(rightBlock, BlockLength, pivot);
+        } else {
+            exchangeMisplaced<Isa>(leftBlock, leftMarks, rightBlock, rightMarks);
+        }
+    }
+    int* const first = leftMarks != 0 ? leftBlock + __builtin_ctzll(leftMarks) : unreadFirst;
+    int* const last =
+        rightMarks != 0 ? rightBlock + (maskBits - __builtin_clzll(rightMarks)) : unreadLast;
+    return static_cast<int>(closedForm<Isa, BlockLength>(first, last, *end) - array);
+}
+
+// Needs low < high. partition for the instruction set Isa, with the given
+// block length: ranges of up to TableLength values (2 or more) by the table,
+// longer ones by blocks.
+template <typename Isa, int BlockLength, int TableLength>
+int partitionWith(int* array, int low, int high) {
+    // high - low counts the values other than the pivot; unlike the range's
+    // length it cannot overflow, even for low 0 and high INT_MAX.
+    if (high - low < TableLength) {
+        return Isa::tablePartition(array, low, high);
+    }
+    return blockPartition<Isa, BlockLength>(array, low, high);
+}
+
+}  // namespace quicksort_internal
+
+#endif

@@ -1,0 +1,33 @@
+// partition with the compares of plain C++, for any processor.
+
+#include "partition_portable.h"
+#include "partition_internal.h"
+#include "sort_internal.h"
+
+namespace quicksort_internal {
+
+namespace {
+
+// A type of this file's own, so that every function instantiated for it
+// belongs to this file alone (see partition_blocks.h).
+struct PortableTag {};
+using Portable = PortableCompares<PortableTag>;
+
+}  // namespace
+
+int partitionPortable(int* array, int low, int high) {
+    return partitionWith<Portable, blockLength, tableLength>(array, low, high);
+}
+
+// The recursion calls this file's partition directly, so it inlines there.
+void quickSortPortable(int* array, int low, int high) {
+    NoObserver nothing;
+    quickSortWith<partitionWith<Portable, blockLength, tableLength>>(array, low, high, nothing);
+}
+
+std::span<const PartitionVariant> portableVariants() {
+    static constexpr auto variants = variantsOf<Portable>();
+    return variants;
+}
+
+}  // namespace quicksort_internal

@@ -1,0 +1,33 @@
+// partition with the compares of SSE2, which every x86-64 processor has.
+
+#include "partition_sse2.h"
+#include "partition_internal.h"
+#include "sort_internal.h"
+
+namespace quicksort_internal {
+
+namespace {
+
+// A type of this file's own, so that every function instantiated for it
+// belongs to this file alone (see partition_blocks.h).
+struct Sse2Tag {};
+using Sse2 = Sse2Compares<Sse2Tag>;
+
+}  // namespace
+
+int partitionSse2(int* array, int low, int high) {
+    return partitionWith<Sse2, blockLength, tableLength>(array, low, high);
+}
+
+// The recursion calls this file's partition directly, so it inlines there.
+void quickSortSse2(int* array, int low, int high) {
+    NoObserver nothing;
+    quickSortWith<partitionWith<Sse2, blockLength, tableLength>>(array, low, high, nothing);
+}
+
+std::span<const PartitionVariant> sse2Variants() {
+    static constexpr auto variants = variantsOf<Sse2>();
+    return variants;
+}
+
+}  // namespace quicksort_internal

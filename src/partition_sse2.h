@@ -1,0 +1,82 @@
+#ifndef QUICKSORT_PARTITION_SSE2_H
+#define QUICKSORT_PARTITION_SSE2_H
+
+// partition's compares with SSE2, which every x86-64 processor has. Not
+// installed.
+
+#include "partition_blocks.h"
+#include "partition_portable.h"
+#include "partition_table.h"
+
+#include <emmintrin.h>
+
+#include <cstddef>
+
+namespace quicksort_internal {
+
+template <typename Tag>
+struct Sse2Compares {
+    // Lanes of all ones where values[0..3] < pivots, of zeros elsewhere.
+    [[gnu::always_inline]] static __m128i lessLanes(const int* values, __m128i pivots) {
+        return _mm_cmplt_epi32(_mm_loadu_si128(reinterpret_cast<const __m128i*>(values)), pivots);
+    }
+
+    [[gnu::always_inline]] static Mask lessMask(const int* block, int length, int pivot) {
+        Mask mask = 0;
+        int t = 0;
+        // Sixteen values at a time: four compares, packed into sixteen bytes
+        // in order, whose sign bits movemask reads off. Then four at a time,
+        // then value by value for the rest of a short block.
+        const __m128i pivots = _mm_set1_epi32(pivot);
+#pragma GCC unroll 4
+        for (; t + 16 <= length; t += 16) {
+            const __m128i first8 =
+                _mm_packs_epi32(lessLanes(block + t, pivots), lessLanes(block + t + 4, pivots));
+            const __m128i last8 = _mm_packs_epi32(lessLanes(block + t + 8, pivots),
+                                                  lessLanes(block + t + 12, pivots));
+            const int bits = _mm_movemask_epi8(_mm_packs_epi16(first8, last8));
+            mask |= Mask{static_cast<unsigned>(bits)} << t;
+        }
+        for (; t + 4 <= length; t += 4) {
+            const int bits = _mm_movemask_ps(_mm_castsi128_ps(lessLanes(block + t, pivots)));
+            mask |= Mask{static_cast<unsigned>(bits)} << t;
+        }
+        for (; t < length; ++t) {
+            mask |= static_cast<Mask>(block[t] < pivot) << t;
+        }
+        return mask;
+    }
+
+    // Four accumulators of four lanes each, every compare's all-ones lanes
+    // subtracted: -1 for each value less than the pivot.
+    static int countLess(const int* first, const int* last, int pivot) {
+        const __m128i pivots = _mm_set1_epi32(pivot);
+        __m128i counts[4] = {_mm_setzero_si128(), _mm_setzero_si128(), _mm_setzero_si128(),
+                             _mm_setzero_si128()};
+        for (; last - first >= 16; first += 16) {
+#pragma GCC unroll 4
+            for (std::ptrdiff_t k = 0; k < 4; ++k) {
+                counts[k] = _mm_sub_epi32(counts[k], lessLanes(first + 4 * k, pivots));
+            }
+        }
+        const __m128i sum =
+            _mm_add_epi32(_mm_add_epi32(counts[0], counts[1]), _mm_add_epi32(counts[2], counts[3]));
+        alignas(16) int lanes[4];
+        _mm_store_si128(reinterpret_cast<__m128i*>(lanes), sum);
+        int count = lanes[0] + lanes[1] + lanes[2] + lanes[3];
+        for (; first != last; ++first) {
+            count += *first < pivot ? 1 : 0;
+        }
+        return count;
+    }
+
+    // SSE2 has no shuffle by lanes chosen at run time, so the table's
+    // permutation is applied value by value, as in plain C++.
+    [[gnu::always_inline]] static int tablePartition(int* array, int low, int high) {
+        return PortableCompares<Tag>::tablePartition(array, low, high);
+    }
+};
+
+}  // namespace quicksort_internal
+
+#endif
