@@ -2,6 +2,7 @@
 // and on other sizes and shapes of input. Every benchmark is named
 // sorter/shape/size and reports elements sorted per second.
 
+#include "partition_internal.h"
 #include "quicksort.h"
 
 #include <benchmark/benchmark.h>
@@ -50,8 +51,20 @@ struct Sorter {
     void (*sort)(int* values, std::size_t count);
 };
 
+// qs takes the widest path this processor has; the narrower ones are timed
+// too, by their own entry points, so that one run shows what each gives.
 const Sorter sorters[] = {
     {"qs", [](int* values, std::size_t count) { qs(values, 0, static_cast<int>(count) - 1); }},
+#ifdef QUICKSORT_HAVE_SSE2
+    {"qs-sse2",
+     [](int* values, std::size_t count) {
+         quicksort_internal::quickSortSse2(values, 0, static_cast<int>(count) - 1);
+     }},
+#endif
+    {"qs-portable",
+     [](int* values, std::size_t count) {
+         quicksort_internal::quickSortPortable(values, 0, static_cast<int>(count) - 1);
+     }},
     {"std::sort", [](int* values, std::size_t count) { std::sort(values, values + count); }},
     {"std::qsort",
      [](int* values, std::size_t count) {
@@ -63,37 +76,38 @@ const Sorter sorters[] = {
 };
 
 // The demo program's data: draws of rand() reduced modulo programModulus.
-Values programData(std::size_t count) {
-    std::srand(inputSeed);
+Values programData(std::size_t count, unsigned seed) {
+    std::srand(seed);
     Values values(count);
     std::generate(values.begin(), values.end(), [] { return std::rand() % programModulus; });
     return values;
 }
 
 // Values drawn uniformly from [lowest, highest].
-Values uniformValues(std::size_t count, int lowest, int highest) {
-    std::mt19937 generator(inputSeed);
+Values uniformValues(std::size_t count, int lowest, int highest, unsigned seed) {
+    std::mt19937 generator(seed);
     std::uniform_int_distribution<int> distribution(lowest, highest);
     Values values(count);
     std::generate(values.begin(), values.end(), [&] { return distribution(generator); });
     return values;
 }
 
-Values ascendingValues(std::size_t count) {
+Values ascendingValues(std::size_t count, unsigned /*seed*/) {
     Values values(count);
     std::iota(values.begin(), values.end(), 0);
     return values;
 }
 
-Values descendingValues(std::size_t count) {
-    Values values = ascendingValues(count);
+Values descendingValues(std::size_t count, unsigned seed) {
+    Values values = ascendingValues(count, seed);
     std::reverse(values.begin(), values.end());
     return values;
 }
 
+// An input of each shape for each seed; shapes without chance ignore it.
 struct Workload {
     const char* shape;
-    Values (*make)(std::size_t count);
+    Values (*make)(std::size_t count, unsigned seed);
     std::vector<std::size_t> sizes;
 };
 
@@ -103,28 +117,37 @@ struct Workload {
 const Workload workloads[] = {
     {"demo", programData, {programCount}},
     {"uniform",
-     [](std::size_t count) { return uniformValues(count, INT_MIN, INT_MAX); },
+     [](std::size_t count, unsigned seed) { return uniformValues(count, INT_MIN, INT_MAX, seed); },
      {1000, 10000, 100000, 1000000, 10000000}},
-    {"16-distinct", [](std::size_t count) { return uniformValues(count, 0, 15); }, {10000, 100000}},
+    {"16-distinct",
+     [](std::size_t count, unsigned seed) { return uniformValues(count, 0, 15, seed); },
+     {10000, 100000}},
     {"ascending", ascendingValues, {1000, 10000, 30000}},
     {"descending", descendingValues, {1000, 10000, 30000}},
-    {"all-equal", [](std::size_t count) { return Values(count, 42); }, {1000, 10000, 30000}},
+    {"all-equal",
+     [](std::size_t count, unsigned /*seed*/) { return Values(count, 42); },
+     {1000, 10000, 30000}},
 };
 
 // Set when a sort leaves its input out of order, so the run fails as a whole.
 bool anySortFailed = false;
 
-// Each iteration copies the input into a batch of slots, untimed, then times
-// sorting every slot, so each sort starts from the same unsorted data.
+// Each iteration copies the inputs into a batch of slots, untimed, then times
+// sorting every slot, so each sort starts from unsorted data. Every slot has
+// an input of its own, from a seed of its own: a batch of one input sorted
+// over and over would let the processor's branch predictor learn it, which
+// flatters the sorts that branch on every comparison.
 void sortCopies(benchmark::State& state, const Sorter& sorter, const Workload& workload,
                 std::size_t count) {
-    const Values input = workload.make(count);
     const std::size_t copies = std::max<std::size_t>(1, batchElements / count);
+    Values inputs;
+    for (std::size_t copy = 0; copy < copies; ++copy) {
+        const Values input = workload.make(count, inputSeed + static_cast<unsigned>(copy));
+        inputs.insert(inputs.end(), input.begin(), input.end());
+    }
     Values batch(copies * count);
     for (auto _ : state) {
-        for (std::size_t copy = 0; copy < copies; ++copy) {
-            std::copy(input.begin(), input.end(), batch.data() + copy * count);
-        }
+        std::copy(inputs.begin(), inputs.end(), batch.begin());
         const auto start = std::chrono::steady_clock::now();
         for (std::size_t copy = 0; copy < copies; ++copy) {
             sorter.sort(batch.data() + copy * count, count);
@@ -132,9 +155,13 @@ void sortCopies(benchmark::State& state, const Sorter& sorter, const Workload& w
         const auto stop = std::chrono::steady_clock::now();
         state.SetIterationTime(std::chrono::duration<double>(stop - start).count());
     }
-    if (!std::is_sorted(batch.data(), batch.data() + count)) {
-        state.SkipWithError("the sort left its input out of order");
-        anySortFailed = true;
+    for (std::size_t copy = 0; copy < copies; ++copy) {
+        const int* const slot = batch.data() + copy * count;
+        if (!std::is_sorted(slot, slot + count)) {
+            state.SkipWithError("the sort left its input out of order");
+            anySortFailed = true;
+            break;
+        }
     }
     state.SetItemsProcessed(state.iterations() *
                             static_cast<benchmark::IterationCount>(copies * count));
