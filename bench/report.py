@@ -1,15 +1,16 @@
 #!/usr/bin/env python3
 """Turns quicksort-bench's JSON output into a plot and a Markdown table.
 
-usage: python3 bench/report.py [RESULTS.json [PLOT.png]]
+usage: python3 bench/report.py [RESULTS.json ...] [PLOT.png]
 
 Prints a Markdown table of the median time per sort and its ratio to
 std::sort's, then draws elements sorted per second against input size, one
 panel per input shape and one line per sorter, with gnuplot. Reads the
 medians that --benchmark_repetitions with --benchmark_report_aggregates_only
-writes. RESULTS.json defaults to build/bench/benchmark.json and PLOT.png to
-the same name with .png; without gnuplot it prints the table and ends with
-status 2.
+writes. Given several runs, each cell gives the range of their medians where
+they differ, and the plot their mean. RESULTS.json defaults to
+build/bench/benchmark.json and PLOT.png to the first run's name with .png;
+without gnuplot it prints the table and ends with status 2.
 """
 
 import json
@@ -21,7 +22,7 @@ from collections import defaultdict
 DEFAULT_RESULTS = os.path.join("build", "bench", "benchmark.json")
 BASELINE = "std::sort"
 SHAPES = ["demo", "uniform", "16-distinct", "ascending", "descending", "all-equal"]
-SORTERS = ["qs", "std::sort", "std::qsort", "pdqsort"]
+SORTERS = ["qs", "qs-sse2", "qs-portable", "std::sort", "std::qsort", "pdqsort"]
 # Shapes on which qs does quadratic work; their panels get a 1/n guide line.
 QUADRATIC = {"16-distinct", "ascending", "descending", "all-equal"}
 
@@ -114,24 +115,43 @@ def format_time(seconds):
     return f"{seconds / 1e-9:.3g} ns"
 
 
-def markdown_table(rates):
-    sorters = present(rates, SORTERS, 0)
-    rows = defaultdict(dict)
-    for (sorter, shape, size), rate in rates.items():
-        rows[(SHAPES.index(shape), size)][sorter] = size / rate
+def spread(values, show):
+    """One shown value, or the lowest and highest where they show apart."""
+    low, high = show(min(values)), show(max(values))
+    return low if low == high else f"{low}–{high}"
+
+
+def markdown_table(runs):
+    """The table of runs, each {(sorter, shape, size): rate}: per cell the
+    time of one sort and its ratio to the baseline's in the same run."""
+    sorters = present(runs[0], SORTERS, 0)
+    rows = defaultdict(lambda: defaultdict(list))
+    for rates in runs:
+        for (sorter, shape, size), rate in rates.items():
+            rows[(SHAPES.index(shape), size)][sorter].append(size / rate)
     header = ["input", "elements"] + sorters
     table = ["| " + " | ".join(header) + " |", "|" + "---|" * len(header)]
     for (shape_index, size), times in sorted(rows.items()):
-        if BASELINE not in times:
-            fail(f"no {BASELINE} result for {SHAPES[shape_index]} at {size:,} elements, "
-                 "which the table compares with")
+        baseline = times.get(BASELINE)
+        if not baseline or len(baseline) != len(runs):
+            fail(f"no {BASELINE} result for {SHAPES[shape_index]} at {size:,} elements in every "
+                 "run, which the table compares with")
         cells = [SHAPES[shape_index], f"{size:,}"]
         for sorter in sorters:
             seconds = times[sorter]
-            ratio = seconds / times[BASELINE]
-            cells.append(f"{format_time(seconds)} ({ratio:.2f}×)")
+            ratios = [t / b for t, b in zip(seconds, baseline)]
+            cells.append(f"{spread(seconds, format_time)} ({spread(ratios, lambda r: f'{r:.2f}')}×)")
         table.append("| " + " | ".join(cells) + " |")
     return "\n".join(table)
+
+
+def mean_rates(runs):
+    """Each benchmark's rate, the mean over the runs that have it."""
+    rates = defaultdict(list)
+    for run in runs:
+        for key, rate in run.items():
+            rates[key].append(rate)
+    return {key: sum(values) / len(values) for key, values in rates.items()}
 
 
 def draw(rates, plot_path):
@@ -145,14 +165,16 @@ def draw(rates, plot_path):
 
 
 def main():
-    if len(sys.argv) > 3:
+    arguments = sys.argv[1:]
+    results_paths = [path for path in arguments if not path.endswith(".png")] or [DEFAULT_RESULTS]
+    plots = [path for path in arguments if path.endswith(".png")]
+    if len(plots) > 1:
         fail(__doc__.strip().splitlines()[2])
-    results_path = sys.argv[1] if len(sys.argv) > 1 else DEFAULT_RESULTS
-    plot_path = sys.argv[2] if len(sys.argv) > 2 else os.path.splitext(results_path)[0] + ".png"
-    rates = load_medians(results_path)
+    plot_path = plots[0] if plots else os.path.splitext(results_paths[0])[0] + ".png"
+    runs = [load_medians(path) for path in results_paths]
     # The table needs nothing more, so it comes first, whatever the plot does.
-    print(markdown_table(rates), flush=True)
-    draw(rates, plot_path)
+    print(markdown_table(runs), flush=True)
+    draw(mean_rates(runs), plot_path)
 
 
 if __name__ == "__main__":
