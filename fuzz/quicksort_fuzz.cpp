@@ -3,7 +3,7 @@
 // the range's ints. The guards hold the extreme values, which a sort or
 // partition that reached past the range would move.
 
-#include "partition_internal.h"
+#include "partition_paths.h"
 #include "quicksort.h"
 #include "scan_model.h"
 
@@ -68,7 +68,7 @@ void checkPartition(const Layout& layout, const std::vector<int>& sorted) {
     const int p = scanModel(expected.array.data(), expected.low, expected.high);
     require(partition(Layout(layout).array.data(), layout.low, layout.high) == p,
             "partition returned another index than the scan");
-    for (const auto& path : quicksort_internal::runnablePartitionPaths()) {
+    for (const auto& path : runnablePartitionPaths()) {
         for (const auto& variant : path.variants) {
             Layout actual = layout;
             require(variant.partition(actual.array.data(), actual.low, actual.high) == p,

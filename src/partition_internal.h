@@ -53,14 +53,6 @@ std::span<const PartitionVariant> avx2Variants();
 bool avx2Supported();
 #endif
 
-struct PartitionPath {
-    const char* name;
-    std::span<const PartitionVariant> variants;
-};
-
-// Every path the build has that this processor can run, for the tests.
-std::span<const PartitionPath> runnablePartitionPaths();
-
 }  // namespace quicksort_internal
 
 #endif

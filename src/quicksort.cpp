@@ -2,7 +2,7 @@
 
 #include "partition_internal.h"
 
-#include <vector>
+#include <atomic>
 
 namespace {
 
@@ -12,26 +12,41 @@ struct Path {
     int (*partition)(int* array, int low, int high);
 };
 
-// The path of the widest compares this processor has, of those the build
-// holds. The result is the same for every one; only the speed differs.
-Path widestPath() {
-    using namespace quicksort_internal;
-#ifdef QUICKSORT_HAVE_AVX2
-    if (avx2Supported()) {
-        return {quickSortAvx2, partitionAvx2};
-    }
-#endif
+// The paths the build holds, narrowest first.
+constexpr Path paths[] = {
+    {quicksort_internal::quickSortPortable, quicksort_internal::partitionPortable},
 #ifdef QUICKSORT_HAVE_SSE2
-    return {quickSortSse2, partitionSse2};
+    {quicksort_internal::quickSortSse2, quicksort_internal::partitionSse2},
+#endif
+#ifdef QUICKSORT_HAVE_AVX2
+    {quicksort_internal::quickSortAvx2, quicksort_internal::partitionAvx2},
+#endif
+};
+
+constexpr int pathCount = sizeof paths / sizeof paths[0];
+
+// The widest path this processor can run. The result is the same for every
+// one; only the speed differs.
+int widestPath() {
+#ifdef QUICKSORT_HAVE_AVX2
+    return quicksort_internal::avx2Supported() ? pathCount - 1 : pathCount - 2;
 #else
-    return {quickSortPortable, partitionPortable};
+    return pathCount - 1;
 #endif
 }
 
-// Chosen once, at the first call.
+// Chosen at the first call. A plain atomic rather than a static local, whose
+// guard would need the C++ runtime library in every program that sorts;
+// threads that race to choose all store the same choice.
+std::atomic<int> chosen{-1};
+
 const Path& chosenPath() {
-    static const Path chosen = widestPath();
-    return chosen;
+    int path = chosen.load(std::memory_order_relaxed);
+    if (path < 0) {
+        path = widestPath();
+        chosen.store(path, std::memory_order_relaxed);
+    }
+    return paths[path];
 }
 
 }  // namespace
@@ -43,22 +58,6 @@ bool quicksort_internal::avx2Supported() {
            __builtin_cpu_supports("bmi2") && __builtin_cpu_supports("popcnt");
 }
 #endif
-
-std::span<const quicksort_internal::PartitionPath> quicksort_internal::runnablePartitionPaths() {
-    static const std::vector<PartitionPath> paths = [] {
-        std::vector<PartitionPath> runnable = {{"Portable", portableVariants()}};
-#ifdef QUICKSORT_HAVE_SSE2
-        runnable.push_back({"Sse2", sse2Variants()});
-#endif
-#ifdef QUICKSORT_HAVE_AVX2
-        if (avx2Supported()) {
-            runnable.push_back({"Avx2", avx2Variants()});
-        }
-#endif
-        return runnable;
-    }();
-    return paths;
-}
 
 void qs(int* array, int low, int high) { quickSort(array, low, high); }
 

@@ -2,7 +2,7 @@
 // start or end right at an inaccessible page, of every length up to a few
 // hundred, on every path. A read past the range faults and ends the run.
 
-#include "partition_internal.h"
+#include "partition_paths.h"
 #include "scan_model.h"
 
 #include <gtest/gtest.h>
@@ -62,7 +62,7 @@ TEST(PartitionBounds, StaysInsideRangesThatTouchInaccessiblePages) {
     ASSERT_NE(pages.begin(), nullptr) << "cannot map guarded pages";
     std::mt19937 rng(5);
     std::uniform_int_distribution<int> value(-50, 50);
-    for (const auto& path : quicksort_internal::runnablePartitionPaths()) {
+    for (const auto& path : runnablePartitionPaths()) {
         for (const auto& variant : path.variants) {
             for (int length = 2; length <= longestRange; ++length) {
                 std::vector<int> values(length);

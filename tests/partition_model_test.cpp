@@ -1,7 +1,7 @@
 // Proves that partition's fast path computes exactly the scan's result: the
 // same arrangement and the same index, not merely a valid partition.
 
-#include "partition_internal.h"
+#include "partition_paths.h"
 #include "quicksort.h"
 #include "scan_model.h"
 
@@ -27,7 +27,7 @@ void PrintTo(const Variant& variant, std::ostream* os) { *os << variant.name; }
 // as the program calls it.
 std::vector<Variant> allVariants() {
     std::vector<Variant> variants = {{"Chosen", partition}};
-    for (const auto& path : quicksort_internal::runnablePartitionPaths()) {
+    for (const auto& path : runnablePartitionPaths()) {
         for (const auto& variant : path.variants) {
             variants.push_back({std::string(path.name) + variant.name, variant.partition});
         }
@@ -115,7 +115,7 @@ INSTANTIATE_TEST_SUITE_P(Variants, PartitionModelTest, testing::ValuesIn(allVari
 // went: the table path of each instruction set leaves what the scan leaves.
 TEST(ScanTable, EveryPatternMatchesTheScan) {
     using quicksort_internal::tableLength;
-    for (const auto& path : quicksort_internal::runnablePartitionPaths()) {
+    for (const auto& path : runnablePartitionPaths()) {
         const Partition shipped = path.variants.front().partition;
         for (int length = 2; length <= tableLength; ++length) {
             for (unsigned less = 0; less < (1U << (length - 1)); ++less) {

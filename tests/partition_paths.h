@@ -1,0 +1,31 @@
+#ifndef QUICKSORT_TESTS_PARTITION_PATHS_H
+#define QUICKSORT_TESTS_PARTITION_PATHS_H
+
+// Every path of partition that the build has and this processor can run,
+// with its variants, for the tests and the fuzzer.
+
+#include "partition_internal.h"
+
+#include <span>
+#include <vector>
+
+struct PartitionPath {
+    const char* name;
+    std::span<const quicksort_internal::PartitionVariant> variants;
+};
+
+inline std::vector<PartitionPath> runnablePartitionPaths() {
+    using namespace quicksort_internal;
+    std::vector<PartitionPath> paths = {{"Portable", portableVariants()}};
+#ifdef QUICKSORT_HAVE_SSE2
+    paths.push_back({"Sse2", sse2Variants()});
+#endif
+#ifdef QUICKSORT_HAVE_AVX2
+    if (avx2Supported()) {
+        paths.push_back({"Avx2", avx2Variants()});
+    }
+#endif
+    return paths;
+}
+
+#endif
