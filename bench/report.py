@@ -116,9 +116,16 @@ def format_time(seconds):
 
 
 def spread(values, show):
-    """One shown value, or the lowest and highest where they show apart."""
+    """One shown value, or the lowest and highest where they show apart,
+    with a unit they share written once."""
     low, high = show(min(values)), show(max(values))
-    return low if low == high else f"{low}–{high}"
+    if low == high:
+        return low
+    low_number, _, low_unit = low.partition(" ")
+    high_number, _, high_unit = high.partition(" ")
+    if low_unit and low_unit == high_unit:
+        return f"{low_number}–{high_number} {low_unit}"
+    return f"{low}–{high}"
 
 
 def markdown_table(runs):
