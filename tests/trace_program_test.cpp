@@ -3,12 +3,14 @@
 #include "run_command.h"
 
 #include <gtest/gtest.h>
+#include <sys/stat.h>
 #include <unistd.h>
 
 #include <algorithm>
 #include <cerrno>
 #include <cstdlib>
 #include <cstring>
+#include <filesystem>
 #include <fstream>
 #include <sstream>
 #include <string>
@@ -215,12 +217,33 @@ TEST(Trace, WritesThePageWholeOrNotAtAll) {
     EXPECT_EQ(run.out, "");
     const std::string html = readFile(page);
     EXPECT_EQ(html.rfind("<!DOCTYPE html>", 0), 0U);
+    struct stat status {};
+    ASSERT_EQ(stat(page.c_str(), &status), 0);
+    const mode_t mask = umask(0);
+    umask(mask);
+    EXPECT_EQ(status.st_mode & 0777, 0666 & ~mask) << "the page has the mode of any new file";
     EXPECT_NE(html.find("\"input\":[3,7,1,9,4]"), std::string::npos);
     EXPECT_EQ(html.find("/* page.js */"), std::string::npos) << "a placeholder left in the page";
     for (const char* external : {"src=\"http", "href=\"http", "@import", "url("}) {
         EXPECT_EQ(html.find(external), std::string::npos) << external;
     }
     std::remove(page.c_str());
+}
+
+// The page goes to a temporary file beside the path, renamed at the end; a
+// path that cannot take it (here a directory) leaves nothing behind.
+TEST(Trace, LeavesNoPartialPageBehind) {
+    const std::string parent = testing::TempDir() + "quicksort-trace-parent";
+    const std::string target = parent + "/page.html";
+    std::filesystem::remove_all(parent);
+    std::filesystem::create_directories(target);
+    const CommandRun run = runTrace({"--html", target, "3", "1", "2"});
+    EXPECT_EQ(run.exitStatus, 2);
+    EXPECT_EQ(run.err, "quicksort-trace: cannot write " + target + ": Is a directory\n");
+    const auto entries = std::distance(std::filesystem::directory_iterator(parent),
+                                       std::filesystem::directory_iterator());
+    EXPECT_EQ(entries, 1) << "a temporary file was left in " << parent;
+    std::filesystem::remove_all(parent);
 }
 
 TEST(Trace, ReportsWriteErrorAndFails) {

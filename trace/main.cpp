@@ -240,8 +240,10 @@ void writeFileAtomically(const std::string& path, const std::string& text) {
         }
         written += static_cast<std::size_t>(n);
     }
-    // mkstemp makes the file private; a page is for reading.
-    if (fchmod(fd, 0644) != 0 || close(fd) != 0 ||
+    // mkstemp makes the file private; give it the mode any new file gets.
+    const mode_t mask = umask(0);
+    umask(mask);
+    if (fchmod(fd, 0666 & ~mask) != 0 || close(fd) != 0 ||
         std::rename(temporary.c_str(), path.c_str()) != 0) {
         const int error = errno;
         std::remove(temporary.c_str());
