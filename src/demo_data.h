@@ -13,8 +13,12 @@ constexpr int elementCount = 10000;
 constexpr int valueModulus = 10000;
 
 // Seeds the generator from the calendar time, so runs within the same second
-// produce the same data.
-inline void seedGenerator() { std::srand(static_cast<unsigned>(std::time(nullptr))); }
+// produce the same data; returns the seed.
+inline unsigned seedGenerator() {
+    const auto seed = static_cast<unsigned>(std::time(nullptr));
+    std::srand(seed);
+    return seed;
+}
 
 // Sets values[0..count) in index order to draws of rand() reduced to
 // 0..valueModulus - 1.

@@ -10,6 +10,7 @@
 #include <cerrno>
 #include <cstdlib>
 #include <cstring>
+#include <ctime>
 #include <filesystem>
 #include <fstream>
 #include <sstream>
@@ -21,7 +22,6 @@ namespace {
 using quicksort_tests::CommandRun;
 using quicksort_tests::readFile;
 using quicksort_tests::runCommand;
-using quicksort_tests::withinOneSecond;
 
 CommandRun runTrace(const std::vector<std::string>& args, const std::string& input = "",
                     const std::string& outPath = "") {
@@ -123,22 +123,30 @@ TEST(Trace, DrawsRandomValuesAsTheDemoDoes) {
     std::generate(expected.begin(), expected.end(), [] { return std::rand() % 10000; });
     EXPECT_EQ(jsonArray(run.out, "input"), expected);
     EXPECT_EQ(run.out.rfind("{\"version\":1,", 0), 0U);
+    EXPECT_NE(run.out.find(",\"seed\":4294967295,"), std::string::npos);
 }
 
-// The sorted array of the traced run equals what quicksort-demo printed.
+// The sorted array of the traced run equals what quicksort-demo printed,
+// for a trace seeded in the second the demo ran in.
 TEST(Trace, DemoTracesTheDemosOwnSort) {
-    CommandRun demo;
-    CommandRun traced;
-    withinOneSecond([&] {
-        demo = runCommand({QUICKSORT_DEMO_PATH});
-        traced = runTrace({"--demo", "--json"});
-    });
-    ASSERT_EQ(traced.exitStatus, 0) << traced.err;
-    std::istringstream printed(demo.out);
-    const std::vector<int> values{std::istream_iterator<int>(printed),
-                                  std::istream_iterator<int>()};
-    EXPECT_EQ(jsonArray(traced.out, "sorted"), values);
-    EXPECT_EQ(values.size(), 10000U);
+    for (int attempt = 0; attempt < 20; ++attempt) {
+        const std::time_t before = std::time(nullptr);
+        const CommandRun demo = runCommand({QUICKSORT_DEMO_PATH});
+        const std::time_t second = std::time(nullptr);
+        const CommandRun traced = runTrace({"--demo", "--json"});
+        ASSERT_EQ(traced.exitStatus, 0) << traced.err;
+        if (before != second ||
+            traced.out.find("\"seed\":" + std::to_string(second) + ",") == std::string::npos) {
+            continue;  // the demo or the trace fell into another second
+        }
+        std::istringstream printed(demo.out);
+        const std::vector<int> values{std::istream_iterator<int>(printed),
+                                      std::istream_iterator<int>()};
+        EXPECT_EQ(jsonArray(traced.out, "sorted"), values);
+        EXPECT_EQ(values.size(), 10000U);
+        return;
+    }
+    FAIL() << "no attempt traced the demo's second";
 }
 
 TEST(Trace, HelpListsEveryOption) {

@@ -103,6 +103,9 @@ std::string jsonOf(const Trace& trace) {
     json.raw("{").field("version").number(jsonVersion);
     json.raw(",").field("detail").raw(withSteps ? "\"steps\"" : "\"calls\"");
     json.raw(",").field("input").numbers(trace.input);
+    if (trace.seed) {
+        json.raw(",").field("seed").number(*trace.seed);
+    }
     json.raw(",\n").field("calls").raw("[\n");
     for (std::size_t k = 0; k < trace.calls.size(); ++k) {
         json.raw(k == 0 ? "" : ",\n");

@@ -191,15 +191,21 @@ std::string standardInput() {
     return text;
 }
 
+struct Input {
+    std::vector<int> values;
+    std::optional<unsigned> seed;  // for values drawn from the generator
+};
+
 // The values to trace, from the arguments, the generator or standard input.
-std::vector<int> inputOf(const Options& options) {
+Input inputOf(const Options& options) {
     if (options.demo) {
-        quicksort_demo::seedGenerator();
-        return drawn(quicksort_demo::elementCount);
+        const unsigned seed = quicksort_demo::seedGenerator();
+        return {drawn(quicksort_demo::elementCount), seed};
     }
     if (options.randomCount) {
-        std::srand(options.seed.value_or(1));
-        return drawn(static_cast<int>(*options.randomCount));
+        const unsigned seed = options.seed.value_or(1);
+        std::srand(seed);
+        return {drawn(static_cast<int>(*options.randomCount)), seed};
     }
     trace::Values read;
     if (!options.values.empty()) {
@@ -218,7 +224,7 @@ std::vector<int> inputOf(const Options& options) {
     if (read.error != trace::InputError::none) {
         fail(trace::describe(read.error, read.token));
     }
-    return read.values;
+    return {read.values, std::nullopt};
 }
 
 // Writes text to path through a temporary file beside it, renamed into place
@@ -273,12 +279,14 @@ int main(int argc, char** argv) {
     if (options.help) {
         return writeOutput(usage) ? EXIT_SUCCESS : EXIT_FAILURE;
     }
-    const std::vector<int> input = inputOf(options);
+    const Input input = inputOf(options);
+    const std::size_t count = input.values.size();
     const trace::Detail detail = options.detail.value_or(
-        input.size() <= trace::listedValues ? trace::Detail::steps : trace::Detail::calls);
-    const trace::Trace result = trace::traceSort(input, detail);
+        count <= trace::listedValues ? trace::Detail::steps : trace::Detail::calls);
+    trace::Trace result = trace::traceSort(input.values, detail);
+    result.seed = input.seed;
     if (result.status == trace::Status::tooManySteps) {
-        fail(trace::describeStepBudget(input.size()) + "; use --calls");
+        fail(trace::describeStepBudget(count) + "; use --calls");
     }
     if (result.status == trace::Status::mismatch) {
         const trace::Call& call = result.calls[result.mismatchCall];

@@ -7,6 +7,7 @@
 
 #include <cstddef>
 #include <cstdint>
+#include <optional>
 #include <string>
 #include <utility>
 #include <vector>
@@ -65,6 +66,7 @@ enum class Status : std::uint8_t {
 
 struct Trace {
     std::vector<int> input;
+    std::optional<unsigned> seed;  // where the input was drawn from a seed
     std::vector<int> sorted;
     std::vector<Call> calls;
     Detail detail = Detail::calls;
