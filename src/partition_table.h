@@ -11,6 +11,7 @@
 #include "partition_scan.h"
 
 #include <array>
+#include <bit>
 #include <cstdint>
 
 namespace quicksort_internal {
@@ -27,19 +28,25 @@ constexpr int laneBits = 3;
 // 2^(length - 1) entries follow one another from entry 2 up.
 constexpr unsigned tableIndex(int length, unsigned less) { return (1U << (length - 1)) | less; }
 
-// The permutation the scan makes of a range of length values whose less-than
-// pattern is less, packed laneBits a lane: lane t holds the index, in the
-// range, of the value the scan leaves at t. The values given to the scan
-// stand for their kind and carry their index: index t for a value less than
-// the pivot, 16 + t for one not less, and 8 for the pivot itself.
-constexpr std::uint32_t scannedPermutation(int length, unsigned less) {
-    constexpr int pivotValue = 8;
-    constexpr int notLessBase = 16;
-    int values[tableLength] = {};
+// Values given to the scan in place of a range of length values whose
+// less-than pattern is less: each stands for its kind and carries its index,
+// index t for a value less than the pivot, notLessBase + t for one not less,
+// and pivotValue for the pivot itself.
+constexpr int pivotValue = 8;
+constexpr int notLessBase = 16;
+
+constexpr void standIns(int length, unsigned less, int (&values)[tableLength]) {
     for (int t = 0; t + 1 < length; ++t) {
         values[t] = ((less >> t) & 1U) != 0 ? t : notLessBase + t;
     }
     values[length - 1] = pivotValue;
+}
+
+// The permutation the scan makes of such a range, packed laneBits a lane:
+// lane t holds the index, in the range, of the value the scan leaves at t.
+constexpr std::uint32_t scannedPermutation(int length, unsigned less) {
+    int values[tableLength] = {};
+    standIns(length, less, values);
     scanPartition(values, 0, length - 1);
     std::uint32_t packed = 0;
     for (int t = 0; t < length; ++t) {
@@ -49,6 +56,23 @@ constexpr std::uint32_t scannedPermutation(int length, unsigned less) {
     }
     return packed;
 }
+
+// Whether, for every length and pattern, the scan returns the number of
+// values less than the pivot, which the table path returns in its place.
+constexpr bool scanReturnsCount() {
+    for (int length = 2; length <= tableLength; ++length) {
+        for (unsigned less = 0; less < (1U << (length - 1)); ++less) {
+            int values[tableLength] = {};
+            standIns(length, less, values);
+            if (scanPartition(values, 0, length - 1) != std::popcount(less)) {
+                return false;
+            }
+        }
+    }
+    return true;
+}
+
+static_assert(scanReturnsCount(), "the table path's index must be the scan's");
 
 constexpr std::array<std::uint32_t, 1U << tableLength> buildTable() {
     std::array<std::uint32_t, 1U << tableLength> table{};
