@@ -7,6 +7,9 @@
 // partition_avx2.h), and each set's source instantiates it with a type of
 // its own: no function compiled for one set can stand in for another's.
 //
+// The helpers of the hot loops are forced inline: gcc 12 at -O2 leaves some
+// of them calls, which made the sort 15% slower than at -O3.
+//
 // Isa provides, for a pivot:
 //   Mask lessMask(const int* block, int length, int pivot): bit t set where
 //     block[t] < pivot, for t below length (0 to maskBits);
