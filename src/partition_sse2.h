@@ -61,9 +61,9 @@ struct Sse2Compares {
         }
         const __m128i sum =
             _mm_add_epi32(_mm_add_epi32(counts[0], counts[1]), _mm_add_epi32(counts[2], counts[3]));
-        alignas(16) int lanes[4];
-        _mm_store_si128(reinterpret_cast<__m128i*>(lanes), sum);
-        int count = lanes[0] + lanes[1] + lanes[2] + lanes[3];
+        // The four lanes summed in the register: halves, then quarters.
+        const __m128i halves = _mm_add_epi32(sum, _mm_shuffle_epi32(sum, 0x4e));
+        int count = _mm_cvtsi128_si32(_mm_add_epi32(halves, _mm_shuffle_epi32(halves, 0xb1)));
         for (; first != last; ++first) {
             count += *first < pivot ? 1 : 0;
         }
