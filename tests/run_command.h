@@ -6,6 +6,7 @@
 #include <gtest/gtest.h>
 
 #include <fcntl.h>
+#include <sys/resource.h>
 #include <sys/wait.h>
 #include <unistd.h>
 
@@ -24,6 +25,7 @@ struct CommandRun {
     int exitStatus = -1;  // -1 when the program did not exit normally
     std::string out;
     std::string err;
+    long peakKilobytes = 0;  // the most memory resident at once, its children's too
 };
 
 inline std::string readFile(const std::string& path) {
@@ -76,11 +78,13 @@ inline CommandRun runCommand(std::vector<std::string> command, const std::string
     }
     CommandRun run;
     int status = 0;
-    if (pid < 0 || waitpid(pid, &status, 0) != pid) {
+    struct rusage usage {};
+    if (pid < 0 || wait4(pid, &status, 0, &usage) != pid) {
         ADD_FAILURE() << "cannot run " << command.front() << ": " << std::strerror(errno);
     } else if (WIFEXITED(status)) {
         run.exitStatus = WEXITSTATUS(status);
     }
+    run.peakKilobytes = usage.ru_maxrss;
     if (outPath.empty()) {
         run.out = readFile(outFile);
         std::remove(outFile.c_str());

@@ -10,6 +10,7 @@
 
 #include <algorithm>
 #include <climits>
+#include <cmath>
 #include <deque>
 #include <random>
 #include <utility>
@@ -33,7 +34,13 @@ std::vector<int> randomValues(std::mt19937& rng, int n, int spread) {
 void replaySteps(const Call& call, std::vector<int>& array) {
     int i = call.low;
     int j = call.high;
+    // Every comparison counted is one pass or one stop.
+    long long comparisons = 0;
     for (const trace::Step& step : call.steps) {
+        if (step.kind == StepKind::iPasses || step.kind == StepKind::iStops ||
+            step.kind == StepKind::jPasses || step.kind == StepKind::jStops) {
+            ++comparisons;
+        }
         switch (step.kind) {
             case StepKind::iPasses:
                 ASSERT_EQ(step.i, i + 1);
@@ -65,6 +72,7 @@ void replaySteps(const Call& call, std::vector<int>& array) {
     ASSERT_FALSE(call.steps.empty());
     EXPECT_EQ(call.steps.back().kind, StepKind::pivot);
     EXPECT_EQ(i, call.index);
+    EXPECT_EQ(comparisons, call.comparisons);
 }
 
 // Checks trace against the library, call by call, for input.
@@ -78,7 +86,12 @@ void expectFaithful(const std::vector<int>& input, Detail detail) {
     if (input.size() > 1) {
         pending.emplace_back(0, static_cast<int>(input.size()) - 1);
     }
+    int previousFrame = -1;
     for (const Call& call : result.calls) {
+        // Only a recursion opens a frame, on at most half the range.
+        ASSERT_LE(call.frame, previousFrame + 1);
+        ASSERT_LE(static_cast<std::size_t>(call.high - call.low + 1), input.size() >> call.frame);
+        previousFrame = call.frame;
         const auto range =
             std::find(pending.begin(), pending.end(), std::pair{call.low, call.high});
         ASSERT_NE(range, pending.end()) << "partition(" << call.low << ", " << call.high
@@ -164,6 +177,28 @@ TEST(TraceCore, CountsWhatTheScanDoes) {
     EXPECT_EQ(result.calls[2].depth, 1);
     EXPECT_EQ(result.greatestDepth, 1);
     EXPECT_EQ(result.exchanges, 4);
+    // Equal parts: the right one is the recursion, the left one the loop.
+    EXPECT_EQ(result.calls[1].low, 3);
+    EXPECT_EQ(result.calls[1].frame, 1);
+    EXPECT_EQ(result.calls[2].frame, 0);
+    EXPECT_EQ(result.greatestStack, 2);
+}
+
+// The tree of partitions is as deep as the input makes it, the call stack
+// never deeper than log2(n) + 1 frames: on sorted input one frame does it all.
+TEST(TraceCore, KeepsTheCallStackShallow) {
+    std::vector<int> descending(300);
+    for (int k = 0; k < 300; ++k) {
+        descending[k] = 300 - k;
+    }
+    const trace::Trace sorted = trace::traceSort(descending, Detail::calls);
+    EXPECT_EQ(sorted.greatestDepth, 298);
+    EXPECT_EQ(sorted.greatestStack, 1);
+    std::mt19937 rng(7);
+    for (const int n : {2, 100, 4096, 100000}) {
+        const trace::Trace random = trace::traceSort(randomValues(rng, n, INT_MAX), Detail::calls);
+        EXPECT_LE(random.greatestStack, static_cast<int>(std::log2(n)) + 1) << n;
+    }
 }
 
 TEST(TraceCore, StopsRecordingStepsPastTheBudget) {

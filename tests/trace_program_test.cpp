@@ -4,6 +4,7 @@
 
 #include <gtest/gtest.h>
 #include <sys/stat.h>
+#include <sys/sysmacros.h>
 #include <unistd.h>
 
 #include <algorithm>
@@ -12,9 +13,12 @@
 #include <cstring>
 #include <ctime>
 #include <filesystem>
+#include <functional>
 #include <fstream>
 #include <sstream>
 #include <string>
+#include <thread>
+#include <utility>
 #include <vector>
 
 namespace {
@@ -51,13 +55,14 @@ std::vector<int> jsonArray(const std::string& json, const std::string& name) {
 
 // The first call of 3 7 1 9 4, as the README's walkthrough shows it.
 constexpr char firstCallOfExample[] = R"(partition(0, 4) at depth 0, pivot 4
-  step                             array          i  j
-  start                            [3 7 1 9 (4)]  0  4
-  i passes 3, stops on 7           [3 7 1 9 (4)]  1  4
-  j passes 4 and 9, stops on 1     [3 7 1 9 (4)]  1  2
-  exchange 7 and 1                 [3 1 7 9 (4)]  1  2
-  i passes 1, stops where j is     [3 1 7 9 (4)]  2  2
-  exchange the pivot into index 2  [3 1 (4) 9 7]  2  2
+  step                             array              i  j
+  start                            [i>3 7 1 9 (4)<j]  0  4
+  i passes 3, stops on 7           [3 i>7 1 9 (4)<j]  1  4
+  j passes 4 and 9, stops on 1     [3 i>7 1<j 9 (4)]  1  2
+  exchange 7 and 1                 [3 i>1 7<j 9 (4)]  1  2
+  i passes 1, stops where j is     [3 1 i>7<j 9 (4)]  2  2
+  j stops where i is               [3 1 i>7<j 9 (4)]  2  2
+  exchange the pivot into index 2  [3 1 i>(4)<j 9 7]  2  2
   returns 2
   closed form: c = 2 values less than the pivot, so i and j meet at 2
     left zone [0, 1], misplaced (not less than the pivot): 7 at 1
@@ -67,16 +72,17 @@ constexpr char firstCallOfExample[] = R"(partition(0, 4) at depth 0, pivot 4
 
 // Values equal to the pivot stop i and let j pass, so they all end right.
 constexpr char firstCallOfEquals[] = R"(partition(0, 5) at depth 0, pivot 4
-  step                             array            i  j
-  start                            [4 4 1 4 2 (4)]  0  5
-  i stops on 4                     [4 4 1 4 2 (4)]  0  5
-  j passes 4, stops on 2           [4 4 1 4 2 (4)]  0  4
-  exchange 4 and 2                 [2 4 1 4 4 (4)]  0  4
-  i passes 2, stops on 4           [2 4 1 4 4 (4)]  1  4
-  j passes 4 and 4, stops on 1     [2 4 1 4 4 (4)]  1  2
-  exchange 4 and 1                 [2 1 4 4 4 (4)]  1  2
-  i passes 1, stops where j is     [2 1 4 4 4 (4)]  2  2
-  exchange the pivot into index 2  [2 1 (4) 4 4 4]  2  2
+  step                             array                i  j
+  start                            [i>4 4 1 4 2 (4)<j]  0  5
+  i stops on 4                     [i>4 4 1 4 2 (4)<j]  0  5
+  j passes 4, stops on 2           [i>4 4 1 4 2<j (4)]  0  4
+  exchange 4 and 2                 [i>2 4 1 4 4<j (4)]  0  4
+  i passes 2, stops on 4           [2 i>4 1 4 4<j (4)]  1  4
+  j passes 4 and 4, stops on 1     [2 i>4 1<j 4 4 (4)]  1  2
+  exchange 4 and 1                 [2 i>1 4<j 4 4 (4)]  1  2
+  i passes 1, stops where j is     [2 1 i>4<j 4 4 (4)]  2  2
+  j stops where i is               [2 1 i>4<j 4 4 (4)]  2  2
+  exchange the pivot into index 2  [2 1 i>(4)<j 4 4 4]  2  2
   returns 2
   closed form: c = 2 values less than the pivot, so i and j meet at 2
     left zone [0, 1], misplaced (not less than the pivot): 4 at 0, 4 at 1
@@ -84,10 +90,20 @@ constexpr char firstCallOfEquals[] = R"(partition(0, 5) at depth 0, pivot 4
     pairs: 4 at 0 with 2 at 4, 4 at 1 with 1 at 2
 )";
 
+// Past index 9 the columns of i and j widen, and stay aligned.
+constexpr char firstRowsOfEleven[] = R"(partition(0, 10) at depth 0, pivot 5
+  step                                 array                             i   j
+  start                                [i>1 2 3 4 6 7 8 9 10 11 (5)<j]   0  10
+  i passes 1, 2, 3 and 4, stops on 6   [1 2 3 4 i>6 7 8 9 10 11 (5)<j]   4  10
+  j passes 6 values, stops where i is  [1 2 3 4 i>6<j 7 8 9 10 11 (5)]   4   4
+)";
+
 TEST(Trace, ShowsEveryStepOfTheFirstCall) {
     for (const auto& [args, expected] :
          {std::pair{std::vector<std::string>{"3", "7", "1", "9", "4"}, firstCallOfExample},
-          std::pair{std::vector<std::string>{"4", "4", "1", "4", "2", "4"}, firstCallOfEquals}}) {
+          std::pair{std::vector<std::string>{"4", "4", "1", "4", "2", "4"}, firstCallOfEquals},
+          std::pair{std::vector<std::string>{"1", "2", "3", "4", "6", "7", "8", "9", "10", "11", "5"},
+                    firstRowsOfEleven}}) {
         const CommandRun run = runTrace(args);
         ASSERT_EQ(run.exitStatus, 0) << run.err;
         EXPECT_EQ(run.out.substr(0, std::strlen(expected)), expected);
@@ -98,19 +114,24 @@ TEST(Trace, ShowsEveryStepOfTheFirstCall) {
 TEST(Trace, SumsUpAtTheEnd) {
     const CommandRun small = runTrace({"3", "7", "1", "9", "4"});
     EXPECT_NE(small.out.find("\nsorted: 1 3 4 7 9\n3 partition calls, 14 comparisons, 4 exchanges, "
-                             "greatest depth 1\n"),
+                             "greatest depth 1, call stack at most 2 frames deep\n"),
               std::string::npos)
         << small.out;
+    const CommandRun one = runTrace({"2", "1"});
+    EXPECT_NE(one.out.find("\n1 partition call, 3 comparisons, 1 exchange, greatest depth 0, call "
+                           "stack at most 1 frame deep\n"),
+              std::string::npos)
+        << one.out;
     const CommandRun large = runTrace({"--random", "65"});
     ASSERT_EQ(large.exitStatus, 0);
-    EXPECT_EQ(large.out.rfind("depth  low  high  pivot  index  exchanges\n", 0), 0U)
+    EXPECT_EQ(large.out.rfind("depth  frame  low  high  pivot  index  exchanges\n", 0), 0U)
         << "more than 64 values are traced call by call";
     EXPECT_NE(large.out.find("\n65 values, sorted\n"), std::string::npos);
 }
 
 TEST(Trace, ReadsStandardInputAsArguments) {
-    const CommandRun fromArgs = runTrace({"--", "-3", "7", "2147483647", "-2147483648", "4"});
-    const CommandRun fromInput = runTrace({}, " -3\n7\t2147483647 \n-2147483648 4");
+    const CommandRun fromArgs = runTrace({"--", "-3", "7,", "2147483647", "-2147483648,4"});
+    const CommandRun fromInput = runTrace({}, " -3\n7 ,\t2147483647 \n-2147483648,4");
     ASSERT_EQ(fromArgs.exitStatus, 0) << fromArgs.err;
     EXPECT_EQ(fromArgs.out, fromInput.out);
 }
@@ -122,7 +143,7 @@ TEST(Trace, DrawsRandomValuesAsTheDemoDoes) {
     std::vector<int> expected(50);
     std::generate(expected.begin(), expected.end(), [] { return std::rand() % 10000; });
     EXPECT_EQ(jsonArray(run.out, "input"), expected);
-    EXPECT_EQ(run.out.rfind("{\"version\":1,", 0), 0U);
+    EXPECT_EQ(run.out.rfind("{\"version\":2,", 0), 0U);
     EXPECT_NE(run.out.find(",\"seed\":4294967295,"), std::string::npos);
 }
 
@@ -154,8 +175,9 @@ TEST(Trace, HelpListsEveryOption) {
     ASSERT_EQ(run.exitStatus, 0);
     for (const char* option : {"--random", "--seed", "--demo", "--steps", "--calls", "--json",
                                "--html", "--help", "--"}) {
-        EXPECT_NE(run.out.find(std::string("  ") + option + " "), std::string::npos) << option;
+        EXPECT_NE(run.out.find(std::string(" ") + option + " "), std::string::npos) << option;
     }
+    EXPECT_EQ(runTrace({"-h"}).out, run.out);
 }
 
 struct BadInput {
@@ -171,7 +193,11 @@ TEST(Trace, RejectsBadInputWithOneLineAndStatusTwo) {
         {{"abc"}, "", "not an integer: 'abc'"},
         {{"1", "1.5"}, "", "not an integer: '1.5'"},
         {{"0x10"}, "", "not an integer: '0x10'"},
-        {{"3,4"}, "", "not an integer: '3,4'"},
+        {{"3,,4"}, "", "a comma with no value before it"},
+        {{}, ", 3", "a comma with no value before it"},
+        {{"3", ","}, "", "a comma with no value after it"},
+        {{}, "1 2 \xd9\xa3", "not an integer: '\xd9\xa3'"},
+        {{}, "1 2 \xe2\x80\xaex\xff", "not an integer: '\\xe2\\x80\\xaex\\xff'"},
         {{"-"}, "", "unknown option - (see --help)"},
         {{"--", "-"}, "", "not an integer: '-'"},
         {{"2147483648"}, "", range + "'2147483648'"},
@@ -180,7 +206,10 @@ TEST(Trace, RejectsBadInputWithOneLineAndStatusTwo) {
         {{}, " \n\t", "no values to sort"},
         {{"--frobnicate"}, "", "unknown option --frobnicate (see --help)"},
         {{"--random"}, "", "option --random needs a value"},
-        {{"--html"}, "", "option --html needs a value"},
+        {{"--html"}, "", "option --html needs a file name"},
+        {{"--html", "--json", "1"}, "", "option --html needs a file name"},
+        {{"--random", "5", "--random", "6"}, "", "--random cannot be given twice"},
+        {{"-h", "--help"}, "", "--help cannot be given twice"},
         {{"--random", "0"}, "", "--random takes a number from 1 to 100000, not 0"},
         {{"--random", "100001"}, "", "--random takes a number from 1 to 100000, not 100001"},
         {{"--random", "ten"}, "", "--random: not an integer: 'ten'"},
@@ -197,7 +226,8 @@ TEST(Trace, RejectsBadInputWithOneLineAndStatusTwo) {
          "the step trace of these 20000 values takes more than 200000 steps; use --calls"},
         {{"--html", "/nonexistent/dir/page.html", "1", "2"},
          "",
-         "cannot write /nonexistent/dir/page.html: No such file or directory"},
+         "cannot create a temporary file beside /nonexistent/dir/page.html: No such file or "
+         "directory"},
     };
     for (const BadInput& bad : cases) {
         const CommandRun run = runTrace(bad.args, bad.input);
@@ -207,7 +237,9 @@ TEST(Trace, RejectsBadInputWithOneLineAndStatusTwo) {
     }
 }
 
-TEST(Trace, TooManyValuesOnStandardInput) {
+// Input past the limit, or a token longer than any int, ends the reading
+// there: endless input is refused in bounded memory.
+TEST(Trace, StopsReadingAtTheFirstValuePastTheLimit) {
     std::string input;
     for (int k = 0; k <= 100000; ++k) {
         input += "1 ";
@@ -215,43 +247,244 @@ TEST(Trace, TooManyValuesOnStandardInput) {
     const CommandRun run = runTrace({"--calls"}, input);
     EXPECT_EQ(run.exitStatus, 2);
     EXPECT_EQ(run.err, "quicksort-trace: more than 100000 values\n");
+    const std::string program = QUICKSORT_TRACE_PATH;
+    std::string nulBytes;
+    for (int k = 0; k < 40; ++k) {
+        nulBytes += "\\x00";
+    }
+    for (const auto& [pipeline, message] :
+         {std::pair{"yes 1 | " + program, std::string("more than 100000 values")},
+          std::pair{program + " < /dev/zero", "not an integer: '" + nulBytes + "'..."},
+          std::pair{"yes 1 | tr -d '\\n' | " + program,
+                    "outside int (-2147483648 to 2147483647): '" + std::string(40, '1') + "'..."}}) {
+        const CommandRun endless = runCommand({"/bin/sh", "-c", pipeline});
+        EXPECT_EQ(endless.exitStatus, 2) << pipeline;
+        EXPECT_EQ(endless.err, "quicksort-trace: " + message + "\n") << pipeline;
+        std::printf("%s: at most %ld KB resident\n", pipeline.c_str(), endless.peakKilobytes);
+    }
 }
 
-TEST(Trace, WritesThePageWholeOrNotAtAll) {
-    const std::string page = testing::TempDir() + "quicksort-trace-page.html";
-    std::remove(page.c_str());
-    const CommandRun run = runTrace({"--html", page, "3", "7", "1", "9", "4"});
-    ASSERT_EQ(run.exitStatus, 0) << run.err;
-    EXPECT_EQ(run.out, "");
-    const std::string html = readFile(page);
-    EXPECT_EQ(html.rfind("<!DOCTYPE html>", 0), 0U);
+// A folder of the test's own, removed with everything in it at the end.
+class ScratchFolder {
+public:
+    ScratchFolder() : path_(testing::TempDir() + "quicksort-trace-XXXXXX") {
+        if (mkdtemp(path_.data()) == nullptr) {
+            ADD_FAILURE() << "cannot make a folder like " << path_ << ": " << std::strerror(errno);
+        }
+        path_ += "/";
+    }
+    ~ScratchFolder() { std::filesystem::remove_all(path_); }
+    ScratchFolder(const ScratchFolder&) = delete;
+    ScratchFolder& operator=(const ScratchFolder&) = delete;
+    const std::string& path() const { return path_; }
+
+private:
+    std::string path_;
+};
+
+void writeText(const std::string& path, const std::string& text) {
+    std::ofstream(path, std::ios::binary) << text;
+}
+
+mode_t modeOf(const std::string& path) {
     struct stat status {};
-    ASSERT_EQ(stat(page.c_str(), &status), 0);
-    const mode_t mask = umask(0);
-    umask(mask);
-    EXPECT_EQ(status.st_mode & 0777, 0666 & ~mask) << "the page has the mode of any new file";
+    EXPECT_EQ(lstat(path.c_str(), &status), 0) << path;
+    return status.st_mode;
+}
+
+// The names in folder that the program did not mean to leave there: its
+// temporary files.
+std::vector<std::string> temporaryFiles(const std::string& folder) {
+    std::vector<std::string> left;
+    for (const auto& entry : std::filesystem::directory_iterator(folder)) {
+        if (entry.path().filename().string().rfind(".quicksort-trace.", 0) == 0) {
+            left.push_back(entry.path().filename());
+        }
+    }
+    return left;
+}
+
+// One case of --html FILE: what is at FILE before (made in folder), and
+// what must hold after the run.
+struct FileCase {
+    const char* what;
+    std::function<std::string(const std::string& folder)> make;  // returns FILE
+    int status;
+    std::string message;  // after "quicksort-trace: ", with FILE for the path
+    std::function<void(const std::string& folder, const std::string& page)> check;
+};
+
+std::string withPath(std::string message, const std::string& path) {
+    const std::size_t at = message.find("FILE");
+    return at == std::string::npos ? message : message.replace(at, 4, path);
+}
+
+TEST(Trace, WritesThePageWhereverThePathLeads) {
+    const bool root = geteuid() == 0;
+    const std::vector<FileCase> cases = {
+        {"a new file, with the mode any new file gets",
+         [](const std::string& folder) { return folder + "page.html"; }, 0, "",
+         [](const std::string& folder, const std::string& page) {
+             EXPECT_EQ(readFile(folder + "page.html"), page);
+             const mode_t mask = umask(0);
+             umask(mask);
+             EXPECT_EQ(modeOf(folder + "page.html") & 0777, 0666 & ~mask);
+         }},
+        {"a regular file, replaced whole with its mode kept",
+         [](const std::string& folder) {
+             writeText(folder + "page.html", "old");
+             chmod((folder + "page.html").c_str(), 0640);
+             return folder + "page.html";
+         },
+         0, "",
+         [](const std::string& folder, const std::string& page) {
+             EXPECT_EQ(readFile(folder + "page.html"), page);
+             EXPECT_EQ(modeOf(folder + "page.html") & 07777, 0640U);
+         }},
+        {"a symbolic link, whose target is written",
+         [](const std::string& folder) {
+             writeText(folder + "target.html", "old");
+             symlink("target.html", (folder + "link.html").c_str());
+             return folder + "link.html";
+         },
+         0, "",
+         [](const std::string& folder, const std::string& page) {
+             EXPECT_TRUE(S_ISLNK(modeOf(folder + "link.html")));
+             EXPECT_EQ(readFile(folder + "target.html"), page);
+         }},
+        {"a symbolic link to no file yet, whose target is made",
+         [](const std::string& folder) {
+             symlink("new.html", (folder + "link.html").c_str());
+             return folder + "link.html";
+         },
+         0, "",
+         [](const std::string& folder, const std::string& page) {
+             EXPECT_TRUE(S_ISLNK(modeOf(folder + "link.html")));
+             EXPECT_EQ(readFile(folder + "new.html"), page);
+         }},
+        {"a hard link, which stays one",
+         [](const std::string& folder) {
+             writeText(folder + "a.html", "old");
+             link((folder + "a.html").c_str(), (folder + "b.html").c_str());
+             return folder + "a.html";
+         },
+         0, "",
+         [](const std::string& folder, const std::string& page) {
+             EXPECT_EQ(readFile(folder + "b.html"), page);
+         }},
+        {"a read-only file, refused untouched, even by root",
+         [](const std::string& folder) {
+             writeText(folder + "page.html", "old");
+             chmod((folder + "page.html").c_str(), 0444);
+             return folder + "page.html";
+         },
+         2, "cannot write FILE: Permission denied",
+         [](const std::string& folder, const std::string& /*page*/) {
+             EXPECT_EQ(readFile(folder + "page.html"), "old");
+             EXPECT_EQ(modeOf(folder + "page.html") & 07777, 0444U);
+         }},
+        {"a directory, refused",
+         [](const std::string& folder) {
+             std::filesystem::create_directory(folder + "page.html");
+             return folder + "page.html";
+         },
+         2, "cannot write FILE: Is a directory",
+         [](const std::string& folder, const std::string& /*page*/) {
+             EXPECT_TRUE(std::filesystem::is_empty(folder + "page.html"));
+         }},
+        {"a name of 255 bytes",
+         [](const std::string& folder) { return folder + std::string(250, 'p') + ".html"; }, 0,
+         "",
+         [](const std::string& folder, const std::string& page) {
+             EXPECT_EQ(readFile(folder + std::string(250, 'p') + ".html"), page);
+         }},
+        {"a folder that is not there",
+         [](const std::string& folder) { return folder + "missing/page.html"; }, 2,
+         "cannot create a temporary file beside FILE: No such file or directory",
+         [](const std::string& /*folder*/, const std::string& /*page*/) {}},
+        {"a FIFO, written straight into for its reader",
+         [](const std::string& folder) {
+             mkfifo((folder + "fifo").c_str(), 0600);
+             return folder + "fifo";
+         },
+         0, "",
+         [](const std::string& folder, const std::string& page) {
+             EXPECT_TRUE(S_ISFIFO(modeOf(folder + "fifo")));
+             EXPECT_EQ(readFile(folder + "read"), page);
+         }},
+    };
+    std::vector<FileCase> all = cases;
+    // A character device node of the test's own, with the numbers of
+    // /dev/null, then of /dev/full: only root may make one.
+    if (root) {
+        all.push_back({"a character device, written straight into",
+                       [](const std::string& folder) {
+                           mknod((folder + "null").c_str(), S_IFCHR | 0666, makedev(1, 3));
+                           return folder + "null";
+                       },
+                       0, "",
+                       [](const std::string& folder, const std::string& /*page*/) {
+                           EXPECT_TRUE(S_ISCHR(modeOf(folder + "null")));
+                       }});
+        all.push_back({"a character device that fails, a write error",
+                       [](const std::string& folder) {
+                           mknod((folder + "full").c_str(), S_IFCHR | 0666, makedev(1, 7));
+                           return folder + "full";
+                       },
+                       1, std::string("write error: ") + std::strerror(ENOSPC),
+                       [](const std::string& folder, const std::string& /*page*/) {
+                           EXPECT_TRUE(S_ISCHR(modeOf(folder + "full")));
+                       }});
+    } else {
+        std::printf("skipped the character device cases: only root can make a device node\n");
+    }
+    const std::vector<std::string> values = {"3", "7", "1", "9", "4"};
+    std::vector<std::string> toStandardOutput = {"--html", "-"};
+    toStandardOutput.insert(toStandardOutput.end(), values.begin(), values.end());
+    const CommandRun standard = runTrace(toStandardOutput);
+    ASSERT_EQ(standard.exitStatus, 0) << standard.err;
+    const std::string& page = standard.out;
+    EXPECT_EQ(page.rfind("<!DOCTYPE html>", 0), 0U) << "--html - writes the page to standard output";
+    for (const FileCase& fileCase : all) {
+        SCOPED_TRACE(fileCase.what);
+        const ScratchFolder folder;
+        const std::string path = fileCase.make(folder.path());
+        std::vector<std::string> args = {"--html", path};
+        args.insert(args.end(), values.begin(), values.end());
+        // A FIFO's reader runs beside the program, as a shell's would.
+        std::thread reader;
+        if (std::filesystem::is_fifo(path)) {
+            reader = std::thread(
+                [&] { writeText(folder.path() + "read", readFile(folder.path() + "fifo")); });
+        }
+        const CommandRun run = runTrace(args);
+        if (reader.joinable()) {
+            reader.join();
+        }
+        EXPECT_EQ(run.exitStatus, fileCase.status);
+        EXPECT_EQ(run.err, fileCase.status == 0
+                               ? ""
+                               : "quicksort-trace: " + withPath(fileCase.message, path) + "\n");
+        EXPECT_EQ(run.out, "");
+        fileCase.check(folder.path(), page);
+        EXPECT_EQ(temporaryFiles(folder.path()), std::vector<std::string>{});
+    }
+}
+
+// The page carries everything it needs: its placeholders are all filled, and
+// it refers to nothing off the disk.
+TEST(Trace, WritesASelfContainedPage) {
+    const CommandRun run = runTrace({"--html", "-", "3", "7", "1", "9", "4"});
+    ASSERT_EQ(run.exitStatus, 0) << run.err;
+    const std::string& html = run.out;
     EXPECT_NE(html.find("\"input\":[3,7,1,9,4]"), std::string::npos);
-    EXPECT_EQ(html.find("/* page.js */"), std::string::npos) << "a placeholder left in the page";
+    for (const char* placeholder :
+         {"/* page.css */", "/* scripts */", "/* trace.json */", "/* trace.wasm */"}) {
+        EXPECT_EQ(html.find(placeholder), std::string::npos) << placeholder;
+    }
     for (const char* external : {"src=\"http", "href=\"http", "@import", "url("}) {
         EXPECT_EQ(html.find(external), std::string::npos) << external;
     }
-    std::remove(page.c_str());
-}
-
-// The page goes to a temporary file beside the path, renamed at the end; a
-// path that cannot take it (here a directory) leaves nothing behind.
-TEST(Trace, LeavesNoPartialPageBehind) {
-    const std::string parent = testing::TempDir() + "quicksort-trace-parent";
-    const std::string target = parent + "/page.html";
-    std::filesystem::remove_all(parent);
-    std::filesystem::create_directories(target);
-    const CommandRun run = runTrace({"--html", target, "3", "1", "2"});
-    EXPECT_EQ(run.exitStatus, 2);
-    EXPECT_EQ(run.err, "quicksort-trace: cannot write " + target + ": Is a directory\n");
-    const auto entries = std::distance(std::filesystem::directory_iterator(parent),
-                                       std::filesystem::directory_iterator());
-    EXPECT_EQ(entries, 1) << "a temporary file was left in " << parent;
-    std::filesystem::remove_all(parent);
 }
 
 TEST(Trace, ReportsWriteErrorAndFails) {

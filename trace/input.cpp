@@ -1,60 +1,203 @@
 #include "input.h"
 
+#include <utility>
+
 namespace trace {
 
-Values parseValues(std::string_view text, bool commasSeparate, std::size_t limit) {
-    const auto separates = [commasSeparate](char c) {
-        return c == ' ' || c == '\t' || c == '\n' || c == '\r' || c == '\v' || c == '\f' ||
-               (commasSeparate && c == ',');
-    };
-    Values result;
-    std::size_t k = 0;
-    while (k < text.size()) {
-        if (separates(text[k])) {
-            ++k;
-            continue;
-        }
-        std::size_t end = k;
-        while (end < text.size() && !separates(text[end])) {
-            ++end;
-        }
-        const std::string_view token = text.substr(k, end - k);
-        k = end;
-        if (result.values.size() == limit) {
-            result.error = InputError::tooMany;
-            return result;
-        }
-        int value = 0;
-        result.error = parseInteger(token, value);
-        if (result.error != InputError::none) {
-            result.token = token;
-            return result;
-        }
-        result.values.push_back(value);
+namespace {
+
+bool isSpace(char c) {
+    return c == ' ' || c == '\t' || c == '\n' || c == '\r' || c == '\v' || c == '\f';
+}
+
+bool isDigit(char c) { return c >= '0' && c <= '9'; }
+
+// An int has at most ten digits, so eleven significant ones are too many.
+constexpr std::size_t intDigits = 10;
+
+// Of a token that is cut short, enough bytes are kept to finish the last
+// character that starts within the part shown.
+constexpr std::size_t keptBytes = shownBytes + 3;
+
+}  // namespace
+
+bool ValueReader::stop(InputError error) {
+    result_.error = error;
+    if (error == InputError::notInteger || error == InputError::outsideInt) {
+        result_.token = kept_;
     }
-    if (result.values.empty()) {
-        result.error = InputError::noValues;
+    return false;
+}
+
+bool ValueReader::startToken() {
+    if (result_.values.size() == limit_) {
+        return stop(InputError::tooMany);
     }
-    return result;
+    inToken_ = true;
+    commaOpen_ = false;
+    kept_.clear();
+    length_ = 0;
+    decimal_ = true;
+    significant_.clear();
+    return true;
+}
+
+// Adds c to the token; stops once the token is bad and longer than what a
+// message shows of it, since nothing after that changes the message.
+void ValueReader::addToTokenOrStop(char c) {
+    if (kept_.size() < keptBytes) {
+        kept_ += c;
+    }
+    ++length_;
+    if (isDigit(c)) {
+        if ((c != '0' || !significant_.empty()) && significant_.size() <= intDigits) {
+            significant_ += c;
+        }
+    } else if (c != '-' || length_ != 1) {
+        decimal_ = false;
+    }
+    if (length_ > shownBytes && (!decimal_ || significant_.size() > intDigits)) {
+        stop(decimal_ ? InputError::outsideInt : InputError::notInteger);
+    }
+}
+
+bool ValueReader::endToken() {
+    inToken_ = false;
+    const bool negative = kept_.front() == '-';
+    if (!decimal_ || length_ == (negative ? 1U : 0U)) {
+        return stop(InputError::notInteger);
+    }
+    if (significant_.size() > intDigits) {
+        return stop(InputError::outsideInt);
+    }
+    // The token without its leading zeros reads as the token would.
+    std::string digits = negative ? "-" : "";
+    digits += significant_.empty() ? "0" : significant_;
+    int value = 0;
+    const InputError error = parseInteger(digits, value);
+    if (error != InputError::none) {
+        return stop(error);
+    }
+    result_.values.push_back(value);
+    commaAllowed_ = true;
+    return true;
+}
+
+bool ValueReader::comma() {
+    if (!commaAllowed_) {
+        return stop(InputError::commaFirst);
+    }
+    commaAllowed_ = false;
+    commaOpen_ = true;
+    return true;
+}
+
+bool ValueReader::feed(std::string_view text) {
+    for (const char c : text) {
+        if (result_.error != InputError::none) {
+            return false;
+        }
+        const bool separates = isSpace(c) || c == ',';
+        if (separates && inToken_ && !endToken()) {
+            return false;
+        }
+        if (c == ',' && !comma()) {
+            return false;
+        }
+        if (!separates) {
+            if (!inToken_ && !startToken()) {
+                return false;
+            }
+            addToTokenOrStop(c);
+        }
+    }
+    return result_.error == InputError::none;
+}
+
+Values ValueReader::finish() {
+    if (result_.error == InputError::none && inToken_) {
+        endToken();
+    }
+    if (result_.error == InputError::none && commaOpen_) {
+        stop(InputError::commaLast);
+    }
+    if (result_.error == InputError::none && result_.values.empty()) {
+        stop(InputError::noValues);
+    }
+    return std::move(result_);
+}
+
+Values parseValues(std::string_view text, std::size_t limit) {
+    ValueReader reader(limit);
+    reader.feed(text);
+    return reader.finish();
 }
 
 namespace {
 
-// token in quotes as it can be shown safely: bytes that are not printable
-// ASCII as \xNN escapes, and a long token cut short.
+// The bytes of the UTF-8 character that starts text[at], if it is whole and
+// shows as itself on a terminal; 0 for a control character, a character that
+// reorders or hides text, or bytes that are not UTF-8.
+std::size_t shownCharacter(std::string_view text, std::size_t at) {
+    const auto byte = [text](std::size_t k) {
+        return k < text.size() ? static_cast<unsigned char>(text[k]) : 0U;
+    };
+    const unsigned lead = byte(at);
+    if (lead < 0x80) {
+        return lead >= 0x20 && lead < 0x7f ? 1 : 0;
+    }
+    std::size_t size = 0;
+    unsigned lowest = 0x80;  // the least second byte that is not overlong
+    unsigned highest = 0xbf;
+    if (lead >= 0xc2 && lead <= 0xdf) {
+        size = 2;
+    } else if (lead >= 0xe0 && lead <= 0xef) {
+        size = 3;
+        lowest = lead == 0xe0 ? 0xa0 : 0x80;
+        highest = lead == 0xed ? 0x9f : 0xbf;  // no surrogates
+    } else if (lead >= 0xf0 && lead <= 0xf4) {
+        size = 4;
+        lowest = lead == 0xf0 ? 0x90 : 0x80;
+        highest = lead == 0xf4 ? 0x8f : 0xbf;  // nothing past U+10FFFF
+    } else {
+        return 0;
+    }
+    char32_t code = lead & (0xffU >> (size + 1));
+    for (std::size_t k = 1; k < size; ++k) {
+        const unsigned next = byte(at + k);
+        if (next < (k == 1 ? lowest : 0x80U) || next > (k == 1 ? highest : 0xbfU)) {
+            return 0;
+        }
+        code = (code << 6) | (next & 0x3fU);
+    }
+    const bool control = code < 0xa0;
+    const bool hidesOrReorders = code == 0x61c || (code >= 0x200b && code <= 0x200f) ||
+                                 (code >= 0x2028 && code <= 0x202e) ||
+                                 (code >= 0x2060 && code <= 0x2069) || code == 0xfeff;
+    return control || hidesOrReorders ? 0 : size;
+}
+
+// token in quotes as it can be shown safely: characters that show as
+// themselves whole, every other byte as a \xNN escape, and a token longer
+// than shownBytes cut short at a character's end.
 std::string quoted(std::string_view token) {
-    constexpr std::size_t shownBytes = 40;
     constexpr char hex[] = "0123456789abcdef";
     std::string result = "'";
-    for (const char c : token.substr(0, shownBytes)) {
-        const auto byte = static_cast<unsigned char>(c);
-        if (byte >= 0x20 && byte < 0x7f) {
-            result += c;
-        } else {
-            result += "\\x";
-            result += hex[byte >> 4];
-            result += hex[byte & 0xf];
+    std::size_t at = 0;
+    while (at < token.size()) {
+        const std::size_t size = shownCharacter(token, at);
+        if (at + (size == 0 ? 1 : size) > shownBytes) {
+            break;
         }
+        if (size > 0) {
+            result += token.substr(at, size);
+            at += size;
+            continue;
+        }
+        const auto byte = static_cast<unsigned char>(token[at++]);
+        result += "\\x";
+        result += hex[byte >> 4];
+        result += hex[byte & 0xf];
     }
     result += token.size() > shownBytes ? "'..." : "'";
     return result;
@@ -74,6 +217,10 @@ std::string describe(InputError error, std::string_view token, std::size_t limit
             return "no values to sort";
         case InputError::tooMany:
             return "more than " + std::to_string(limit) + " values";
+        case InputError::commaFirst:
+            return "a comma with no value before it";
+        case InputError::commaLast:
+            return "a comma with no value after it";
     }
     return "";
 }

@@ -2,6 +2,11 @@
 #define QUICKSORT_TRACE_INPUT_H
 
 // The values a trace is made of, read from text. No I/O and no exceptions.
+//
+// The one grammar, for arguments, standard input, the page's box and its
+// address: each value is an int in decimal, an optional '-' and digits.
+// Values are separated by white space, by one comma, or by both ("3 1",
+// "3,1", "3, 1"); a comma needs a value before it and after it.
 
 #include <charconv>
 #include <cstddef>
@@ -16,12 +21,25 @@ namespace trace {
 // The most values a trace takes, ten times the demo's.
 constexpr std::size_t valueLimit = 100000;
 
-enum class InputError : std::uint8_t { none, notInteger, outsideInt, noValues, tooMany };
+// Of a bad token, this many bytes are shown; a longer one is cut short.
+constexpr std::size_t shownBytes = 40;
+
+enum class InputError : std::uint8_t {
+    none,
+    notInteger,
+    outsideInt,
+    noValues,
+    tooMany,
+    commaFirst,  // a comma with no value before it
+    commaLast,   // a comma with no value after it
+};
 
 struct Values {
     std::vector<int> values;
     InputError error = InputError::none;
-    std::string token;  // the offending token, for notInteger and outsideInt
+    // For notInteger and outsideInt, the offending token: whole up to
+    // shownBytes, else its first bytes, more than shownBytes of them.
+    std::string token;
 };
 
 // Reads token as an Integer in decimal: an optional '-' and digits, nothing
@@ -43,9 +61,45 @@ InputError parseInteger(std::string_view token, Integer& value) {
     return result.ec == std::errc{} ? InputError::none : InputError::outsideInt;
 }
 
-// Reads the tokens of text, separated by whitespace (and by commas too where
-// commasSeparate), stopping at the first bad one; at most limit values.
-Values parseValues(std::string_view text, bool commasSeparate, std::size_t limit = valueLimit);
+// Reads values from text that may arrive in pieces, as from a pipe. It keeps
+// the values and no more than the first bytes of the token it is in, and
+// tells as soon as the outcome is bad, so that endless input is refused in
+// bounded memory: at the first value past limit, or once a bad token is
+// longer than what is shown of it.
+class ValueReader {
+public:
+    explicit ValueReader(std::size_t limit = valueLimit) : limit_(limit) {}
+
+    // Reads the next piece; false once the input is known to be bad, after
+    // which more text changes nothing.
+    bool feed(std::string_view text);
+
+    // Ends the input: the values, or what was wrong with them.
+    Values finish();
+
+private:
+    bool startToken();
+    void addToTokenOrStop(char c);
+    bool endToken();
+    bool comma();
+    bool stop(InputError error);
+
+    std::size_t limit_;
+    Values result_;
+    bool inToken_ = false;
+    bool commaAllowed_ = false;  // a value came since the last comma
+    bool commaOpen_ = false;     // a comma still waits for its next value
+    // The token so far: its first bytes, its length, whether it is still a
+    // '-' and digits, and its digits without leading zeros (at most one
+    // more than an int has, which is enough to know it is out of range).
+    std::string kept_;
+    std::size_t length_ = 0;
+    bool decimal_ = true;
+    std::string significant_;
+};
+
+// Reads all of text at once, as ValueReader does piece by piece.
+Values parseValues(std::string_view text, std::size_t limit = valueLimit);
 
 // What went wrong, in words, naming the token: "not an integer: 'abc'".
 std::string describe(InputError error, std::string_view token, std::size_t limit = valueLimit);

@@ -50,6 +50,7 @@ void writeCall(Json& json, const Call& call, bool withSteps) {
     json.raw("{").field("low").number(call.low);
     json.raw(",").field("high").number(call.high);
     json.raw(",").field("depth").number(call.depth);
+    json.raw(",").field("frame").number(call.frame);
     json.raw(",").field("pivot").number(call.pivot);
     json.raw(",").field("index").number(call.index);
     json.raw(",").field("comparisons").number(call.comparisons);
@@ -116,7 +117,8 @@ std::string jsonOf(const Trace& trace) {
         static_cast<long long>(trace.calls.size()));
     json.raw(",").field("comparisons").number(trace.comparisons);
     json.raw(",").field("exchanges").number(trace.exchanges);
-    json.raw(",").field("greatestDepth").number(trace.greatestDepth).raw("}}\n");
+    json.raw(",").field("greatestDepth").number(trace.greatestDepth);
+    json.raw(",").field("greatestStack").number(trace.greatestStack).raw("}}\n");
     return json.take();
 }
 

@@ -9,8 +9,10 @@
 
 namespace trace {
 
-// The schema's version; it changes whenever a field changes meaning.
-constexpr int jsonVersion = 1;
+// The schema's version; it changes whenever a field is added or changes
+// meaning. 2 added each call's frame, the summary's greatestStack, and the
+// stop of j where i is that ends a scan.
+constexpr int jsonVersion = 2;
 
 // The name a step has in the JSON: "i-passes", "exchange", ...
 const char* stepName(StepKind kind);

@@ -2,13 +2,13 @@
 // step by step or call by call, as text, JSON or an animated page.
 
 #include "demo_data.h"
+#include "file_output.h"
 #include "html_output.h"
 #include "input.h"
 #include "json_output.h"
 #include "text_output.h"
 #include "trace.h"
 
-#include <sys/stat.h>
 #include <unistd.h>
 
 #include <cerrno>
@@ -16,6 +16,7 @@
 #include <cstdlib>
 #include <cstring>
 #include <optional>
+#include <set>
 #include <string>
 #include <string_view>
 #include <vector>
@@ -27,7 +28,8 @@ constexpr int internalError = 3;
 
 constexpr char usage[] = R"(usage: quicksort-trace [OPTION]... [--] [VALUE]...
 Shows the library's quicksort sorting the values given, or the values read
-from standard input (separated by white space) when none are given.
+from standard input when none are given. Values are ints in decimal,
+separated by white space, by one comma, or by both: 3 7 1, 3,7,1, 3, 7, 1.
 
 Input, instead of values:
   --random N    N values of rand() % 10000 (N from 1 to 100000), drawn after
@@ -43,8 +45,9 @@ Detail:
 Output, instead of text on standard output:
   --json        the whole trace as one JSON document
   --html FILE   a self-contained page that plays the trace, written to FILE
+                (- for standard output)
 
-  --help        show this help and exit
+  -h, --help    show this help and exit
   --            end the options: every argument after it is a value
 
 Exit status: 0 on success, 1 if the output could not be written, 2 for bad
@@ -60,6 +63,7 @@ struct Options {
     bool json = false;
     std::optional<std::string> htmlPath;
     bool help = false;
+    std::set<std::string_view> given;  // the options seen, each at most once
 };
 
 // Says what is wrong on standard error and ends with status 2.
@@ -70,6 +74,11 @@ struct Options {
 
 bool looksLikeValue(std::string_view arg) {
     return arg.size() > 1 && arg[0] == '-' && arg[1] >= '0' && arg[1] <= '9';
+}
+
+// "-" alone names standard output, and "-5" is a number, not an option.
+bool looksLikeOption(std::string_view arg) {
+    return arg.size() > 1 && arg[0] == '-' && !looksLikeValue(arg);
 }
 
 // The number text gives option, from lowest to highest, or the run fails.
@@ -93,10 +102,12 @@ public:
     Arguments(int argc, char** argv) : argc_(argc), argv_(argv) {}
     bool done() const { return next_ == argc_; }
     std::string_view take() { return argv_[next_++]; }
-    // The value of option, the next argument, or the run fails.
-    std::string_view valueOf(std::string_view option) {
-        if (done()) {
-            fail("option " + std::string(option) + " needs a value");
+    // The value of option, the next argument, or the run fails; what says
+    // what the value is ("a value", "a file name"). An option in its place
+    // is an option forgotten, not a value.
+    std::string_view valueOf(std::string_view option, const char* what = "a value") {
+        if (done() || looksLikeOption(argv_[next_])) {
+            fail("option " + std::string(option) + " needs " + what);
         }
         return take();
     }
@@ -119,6 +130,12 @@ bool takeOption(Options& options, std::string_view option, Arguments& arguments)
     if (option == "--") {
         return false;
     }
+    if (option == "-h") {
+        option = "--help";
+    }
+    if (!options.given.insert(option).second) {
+        fail(std::string(option) + " cannot be given twice");
+    }
     if (option == "--help") {
         options.help = true;
     } else if (option == "--random") {
@@ -134,7 +151,7 @@ bool takeOption(Options& options, std::string_view option, Arguments& arguments)
     } else if (option == "--json") {
         options.json = true;
     } else if (option == "--html") {
-        options.htmlPath = std::string(arguments.valueOf(option));
+        options.htmlPath = std::string(arguments.valueOf(option, "a file name"));
     } else {
         fail("unknown option " + std::string(option) + " (see --help)");
     }
@@ -177,18 +194,36 @@ std::vector<int> drawn(int count) {
     return values;
 }
 
-// All of standard input, or the run fails.
-std::string standardInput() {
-    std::string text;
+// The values on standard input, read a piece at a time, so that reading
+// ends as soon as they are known to be bad; or the run fails.
+trace::Values standardInput() {
+    trace::ValueReader reader;
     char buffer[1 << 16];
     std::size_t n = 0;
     while ((n = std::fread(buffer, 1, sizeof buffer, stdin)) > 0) {
-        text.append(buffer, n);
+        if (!reader.feed(std::string_view(buffer, n))) {
+            return reader.finish();
+        }
     }
     if (std::ferror(stdin) != 0) {
         fail(std::string("cannot read standard input: ") + std::strerror(errno));
     }
-    return text;
+    return reader.finish();
+}
+
+// The values of the arguments: each argument is one token, or a value and
+// its comma, so one that holds white space, or none at all, is bad.
+trace::Values argumentValues(const std::vector<std::string_view>& arguments) {
+    trace::ValueReader reader;
+    for (const std::string_view argument : arguments) {
+        if (argument.empty() || argument.find_first_of(" \t\n\r\v\f") != std::string_view::npos) {
+            fail(trace::describe(trace::InputError::notInteger, argument));
+        }
+        if (!reader.feed(argument) || !reader.feed(" ")) {
+            break;
+        }
+    }
+    return reader.finish();
 }
 
 struct Input {
@@ -207,54 +242,12 @@ Input inputOf(const Options& options) {
         std::srand(seed);
         return {drawn(static_cast<int>(*options.randomCount)), seed};
     }
-    trace::Values read;
-    if (!options.values.empty()) {
-        std::string joined;
-        for (const std::string_view value : options.values) {
-            // Each argument is one token, so one with a space in it is bad.
-            if (value.empty() || value.find_first_of(" \t\n\r\v\f") != std::string_view::npos) {
-                fail(trace::describe(trace::InputError::notInteger, value));
-            }
-            joined += std::string(value) + " ";
-        }
-        read = trace::parseValues(joined, false);
-    } else {
-        read = trace::parseValues(standardInput(), false);
-    }
+    const trace::Values read =
+        options.values.empty() ? standardInput() : argumentValues(options.values);
     if (read.error != trace::InputError::none) {
         fail(trace::describe(read.error, read.token));
     }
     return {read.values, std::nullopt};
-}
-
-// Writes text to path through a temporary file beside it, renamed into place
-// once complete, so that a failure leaves no half-written file.
-void writeFileAtomically(const std::string& path, const std::string& text) {
-    std::string temporary = path + ".XXXXXX";
-    const int fd = mkstemp(temporary.data());
-    if (fd < 0) {
-        fail("cannot write " + path + ": " + std::strerror(errno));
-    }
-    std::size_t written = 0;
-    while (written < text.size()) {
-        const ssize_t n = write(fd, text.data() + written, text.size() - written);
-        if (n < 0) {
-            const int error = errno;
-            close(fd);
-            std::remove(temporary.c_str());
-            fail("cannot write " + path + ": " + std::strerror(error));
-        }
-        written += static_cast<std::size_t>(n);
-    }
-    // mkstemp makes the file private; give it the mode any new file gets.
-    const mode_t mask = umask(0);
-    umask(mask);
-    if (fchmod(fd, 0666 & ~mask) != 0 || close(fd) != 0 ||
-        std::rename(temporary.c_str(), path.c_str()) != 0) {
-        const int error = errno;
-        std::remove(temporary.c_str());
-        fail("cannot write " + path + ": " + std::strerror(error));
-    }
 }
 
 // Writes text to standard output; on failure says why and returns false.
@@ -297,7 +290,14 @@ int main(int argc, char** argv) {
         return internalError;
     }
     if (options.htmlPath) {
-        writeFileAtomically(*options.htmlPath, trace::htmlOf(result));
+        const trace::FileResult written = trace::writeOutputFile(*options.htmlPath, trace::htmlOf(result));
+        if (written.outcome == trace::FileOutcome::refused) {
+            fail(written.message);
+        }
+        if (written.outcome == trace::FileOutcome::writeError) {
+            std::fprintf(stderr, "quicksort-trace: %s\n", written.message.c_str());
+            return EXIT_FAILURE;
+        }
         return EXIT_SUCCESS;
     }
     const std::string text =

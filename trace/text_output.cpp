@@ -51,11 +51,16 @@ std::string rightAligned(const std::string& text, std::size_t width) {
     return std::string(width - std::min(width, text.size()), ' ') + text;
 }
 
+// "1 exchange", "2 exchanges": count and noun, the noun plural but for 1.
+std::string counted(long long count, const char* noun) {
+    return cat(count, " ", noun, count == 1 ? "" : "s");
+}
+
 // "4", "4 and 9", "3, 1 and 2", or past four values just how many.
 std::string listOf(const std::vector<int>& values) {
     constexpr std::size_t mostNamed = 4;
     if (values.size() > mostNamed) {
-        return cat(values.size(), " values");
+        return counted(static_cast<long long>(values.size()), "value");
     }
     std::string text;
     for (std::size_t k = 0; k < values.size(); ++k) {
@@ -68,7 +73,9 @@ std::string listOf(const std::vector<int>& values) {
 }
 
 // The whole array, the call's range in brackets; the pivot (while at high,
-// and where it lands) in parentheses; in colour, the values at i and j too.
+// and where it lands) in parentheses; the value at i marked "i>" and the
+// value at j "<j", so that a reader without colour sees them too; in
+// colour, the pivot and the values at i and j coloured as well.
 Cell arrayCell(const std::vector<int>& array, const Call& call, int i, int j, bool pivotPlaced,
                bool colour) {
     const int pivotAt = pivotPlaced ? call.index : call.high;
@@ -85,7 +92,8 @@ Cell arrayCell(const std::vector<int>& array, const Call& call, int i, int j, bo
         if (colour) {
             escape = k == pivotAt ? pivotColour : k == i ? iColour : k == j ? jColour : nullptr;
         }
-        cell.add(k == pivotAt ? cat("(", value, ")") : value, escape);
+        const std::string shown = k == pivotAt ? cat("(", value, ")") : value;
+        cell.add(cat(k == i ? "i>" : "", shown, k == j ? "<j" : ""), escape);
         if (k == call.high) {
             cell.add("]");
         }
@@ -205,6 +213,8 @@ std::string stepsText(const Trace& trace, bool colour) {
         const std::vector<Row> rows = rowsOf(call, array, colour);
         std::size_t whatWidth = 4;
         std::size_t arrayWidth = 5;
+        // i and j stay within the range, so high has the most digits.
+        const std::size_t indexWidth = std::to_string(call.high).size();
         for (const Row& row : rows) {
             whatWidth = std::max(whatWidth, row.what.width);
             arrayWidth = std::max(arrayWidth, row.array.width);
@@ -215,10 +225,11 @@ std::string stepsText(const Trace& trace, bool colour) {
         Cell arrayHeading;
         arrayHeading.add("array");
         text += cat("  ", padded(whatHeading, whatWidth), "  ", padded(arrayHeading, arrayWidth),
-                    "  i  j\n");
+                    "  ", rightAligned("i", indexWidth), "  ", rightAligned("j", indexWidth), "\n");
         for (const Row& row : rows) {
             text += cat("  ", padded(row.what, whatWidth), "  ", padded(row.array, arrayWidth),
-                        "  ", row.i, "  ", row.j, "\n");
+                        "  ", rightAligned(std::to_string(row.i), indexWidth), "  ",
+                        rightAligned(std::to_string(row.j), indexWidth), "\n");
         }
         text += cat("  returns ", call.index, "\n", closedFormText(call, before), "\n");
     }
@@ -227,12 +238,13 @@ std::string stepsText(const Trace& trace, bool colour) {
 
 // One line per call, in columns.
 std::string callsText(const Trace& trace) {
-    const std::vector<std::string> headings = {"depth", "low",   "high",
+    const std::vector<std::string> headings = {"depth", "frame", "low",      "high",
                                                "pivot", "index", "exchanges"};
     std::vector<std::vector<std::string>> lines;
     lines.reserve(trace.calls.size());
     for (const Call& call : trace.calls) {
-        lines.push_back({std::to_string(call.depth), std::to_string(call.low),
+        lines.push_back({std::to_string(call.depth), std::to_string(call.frame),
+                         std::to_string(call.low),
                          std::to_string(call.high), std::to_string(call.pivot),
                          std::to_string(call.index), std::to_string(call.exchanges.size())});
     }
@@ -272,8 +284,12 @@ std::string summaryText(const Trace& trace) {
         const bool sorted = std::is_sorted(trace.sorted.begin(), trace.sorted.end());
         text += cat(trace.sorted.size(), " values, ", sorted ? "sorted" : "NOT sorted", "\n");
     }
-    return text + cat(trace.calls.size(), " partition calls, ", trace.comparisons, " comparisons, ",
-                      trace.exchanges, " exchanges, greatest depth ", trace.greatestDepth, "\n");
+    const auto calls = static_cast<long long>(trace.calls.size());
+    return text + cat(counted(calls, "partition call"), ", ",
+                      counted(trace.comparisons, "comparison"), ", ",
+                      counted(trace.exchanges, "exchange"), ", greatest depth ",
+                      trace.greatestDepth, ", call stack at most ",
+                      counted(trace.greatestStack, "frame"), " deep\n");
 }
 
 }  // namespace

@@ -41,11 +41,7 @@ int scanSteps(std::vector<int>& range, int low, Call& call, std::vector<Step>* s
             record(StepKind::iPasses, i, j);
         }
         record(StepKind::iStops, i, j);
-        if (i == j) {
-            // The right scan's first comparison ends it at once.
-            ++call.comparisons;
-            break;
-        }
+        // Where i has reached j, this scan still compares once and stops.
         while (!lessThanPivot(j) && i < j) {
             --j;
             record(StepKind::jPasses, i, j);
@@ -105,7 +101,7 @@ class Recorder {
 public:
     Recorder(Trace& trace, long long budget) : trace_(trace), budget_(budget) {}
 
-    void beforePartition(const int* array, int low, int high, int depth) {
+    void beforePartition(const int* array, int low, int high, int depth, int frame) {
         if (trace_.status != Status::ok) {
             return;
         }
@@ -114,6 +110,7 @@ public:
         call.low = low;
         call.high = high;
         call.depth = depth;
+        call.frame = frame;
         call.pivot = array[high];
         call.closedForm = closedFormOf(range_, low);
         std::vector<Step>* const steps = trace_.detail == Detail::steps ? &call.steps : nullptr;
@@ -122,6 +119,7 @@ public:
         trace_.comparisons += call.comparisons;
         trace_.exchanges += static_cast<long long>(call.exchanges.size());
         trace_.greatestDepth = std::max(trace_.greatestDepth, depth);
+        trace_.greatestStack = std::max(trace_.greatestStack, frame + 1);
         if (trace_.steps > budget_) {
             trace_.status = Status::tooManySteps;
             call.steps.clear();

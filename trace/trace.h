@@ -15,6 +15,10 @@
 namespace trace {
 
 // One step of the two-index scan. i and j are the indices after the step.
+// Each pass and each stop is one comparison of a value with the pivot, so
+// the steps account for every comparison counted: a scan compares the value
+// it is on before it checks i < j, and stops where the other index is after
+// comparing that value too.
 enum class StepKind : std::uint8_t {
     iPasses,   // i moved past the value at i - 1, which is less than the pivot
     iStops,    // i stopped on a value not less than the pivot, or where j is
@@ -46,6 +50,7 @@ struct Call {
     int low = 0;
     int high = 0;
     int depth = 0;  // the range's level in the tree of partitions
+    int frame = 0;  // the level on quickSort's call stack of the call that made it
     int pivot = 0;
     int index = 0;  // where partition put the pivot
     long long comparisons = 0;
@@ -76,6 +81,9 @@ struct Trace {
     long long comparisons = 0;
     long long exchanges = 0;
     int greatestDepth = 0;
+    // The most frames of quickSort on the call stack during a partition
+    // call; quickSort's own frame is there even when it partitions nothing.
+    int greatestStack = 1;
 };
 
 // The most steps a step trace keeps: measured so that the page made from

@@ -28,11 +28,11 @@ extern "C" __attribute__((export_name("trace_input_buffer"))) char* traceInputBu
     return input.data();
 }
 
-// Traces the values of the input buffer (separated by white space or
-// commas), step by step, taking at most valueLimit values. The output is the
+// Traces the values of the input buffer, read as the program reads its
+// standard input, step by step, taking at most valueLimit values. The output is the
 // trace's JSON, or for bad input the message that says why.
 extern "C" __attribute__((export_name("trace_run"))) int traceRun(std::size_t valueLimit) {
-    const trace::Values read = trace::parseValues(input, true, valueLimit);
+    const trace::Values read = trace::parseValues(input, valueLimit);
     if (read.error != trace::InputError::none) {
         output = trace::describe(read.error, read.token, valueLimit);
         if (read.error == trace::InputError::tooMany) {
