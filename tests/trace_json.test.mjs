@@ -27,7 +27,7 @@ function randomValues(seed, n, lowest, highest) {
 }
 
 function expectReplays(trace, where) {
-  assert.equal(trace.version, 1);
+  assert.equal(trace.version, 2);
   const array = trace.input.slice();
   const pending = trace.input.length > 1 ? [`0,${trace.input.length - 1}`] : [];
   for (const call of trace.calls) {
@@ -40,6 +40,9 @@ function expectReplays(trace, where) {
       const fromSteps = call.steps.filter(([kind]) => kind === 'exchange' || kind === 'pivot')
         .map(([kind, i, j]) => (kind === 'pivot' ? [i, call.high] : [i, j]));
       assert.deepEqual(fromSteps, call.exchanges, `${where}: steps of partition(${call.low}, ${call.high})`);
+      // Every comparison counted is a pass or a stop.
+      const compared = call.steps.filter(([kind]) => kind.endsWith('-passes') || kind.endsWith('-stops')).length;
+      assert.equal(compared, call.comparisons, `${where}: comparisons of partition(${call.low}, ${call.high})`);
     }
     for (const [a, b] of call.exchanges) [array[a], array[b]] = [array[b], array[a]];
     assert.equal(array[call.index], call.pivot);

@@ -13,8 +13,8 @@
 #include <cstring>
 #include <ctime>
 #include <filesystem>
-#include <functional>
 #include <fstream>
+#include <functional>
 #include <sstream>
 #include <string>
 #include <thread>
@@ -102,8 +102,9 @@ TEST(Trace, ShowsEveryStepOfTheFirstCall) {
     for (const auto& [args, expected] :
          {std::pair{std::vector<std::string>{"3", "7", "1", "9", "4"}, firstCallOfExample},
           std::pair{std::vector<std::string>{"4", "4", "1", "4", "2", "4"}, firstCallOfEquals},
-          std::pair{std::vector<std::string>{"1", "2", "3", "4", "6", "7", "8", "9", "10", "11", "5"},
-                    firstRowsOfEleven}}) {
+          std::pair{
+              std::vector<std::string>{"1", "2", "3", "4", "6", "7", "8", "9", "10", "11", "5"},
+              firstRowsOfEleven}}) {
         const CommandRun run = runTrace(args);
         ASSERT_EQ(run.exitStatus, 0) << run.err;
         EXPECT_EQ(run.out.substr(0, std::strlen(expected)), expected);
@@ -255,8 +256,9 @@ TEST(Trace, StopsReadingAtTheFirstValuePastTheLimit) {
     for (const auto& [pipeline, message] :
          {std::pair{"yes 1 | " + program, std::string("more than 100000 values")},
           std::pair{program + " < /dev/zero", "not an integer: '" + nulBytes + "'..."},
-          std::pair{"yes 1 | tr -d '\\n' | " + program,
-                    "outside int (-2147483648 to 2147483647): '" + std::string(40, '1') + "'..."}}) {
+          std::pair{
+              "yes 1 | tr -d '\\n' | " + program,
+              "outside int (-2147483648 to 2147483647): '" + std::string(40, '1') + "'..."}}) {
         const CommandRun endless = runCommand({"/bin/sh", "-c", pipeline});
         EXPECT_EQ(endless.exitStatus, 2) << pipeline;
         EXPECT_EQ(endless.err, "quicksort-trace: " + message + "\n") << pipeline;
@@ -393,8 +395,7 @@ TEST(Trace, WritesThePageWhereverThePathLeads) {
              EXPECT_TRUE(std::filesystem::is_empty(folder + "page.html"));
          }},
         {"a name of 255 bytes",
-         [](const std::string& folder) { return folder + std::string(250, 'p') + ".html"; }, 0,
-         "",
+         [](const std::string& folder) { return folder + std::string(250, 'p') + ".html"; }, 0, "",
          [](const std::string& folder, const std::string& page) {
              EXPECT_EQ(readFile(folder + std::string(250, 'p') + ".html"), page);
          }},
@@ -444,7 +445,8 @@ TEST(Trace, WritesThePageWhereverThePathLeads) {
     const CommandRun standard = runTrace(toStandardOutput);
     ASSERT_EQ(standard.exitStatus, 0) << standard.err;
     const std::string& page = standard.out;
-    EXPECT_EQ(page.rfind("<!DOCTYPE html>", 0), 0U) << "--html - writes the page to standard output";
+    EXPECT_EQ(page.rfind("<!DOCTYPE html>", 0), 0U)
+        << "--html - writes the page to standard output";
     for (const FileCase& fileCase : all) {
         SCOPED_TRACE(fileCase.what);
         const ScratchFolder folder;

@@ -1,6 +1,8 @@
 // The trace page's WebAssembly module traces exactly as the native program
 // does: for each input of a table its JSON is the program's --json --steps,
-// byte for byte, and its messages for bad input are the program's.
+// byte for byte; one table of the input grammar gives the same values or
+// the same message through the program's standard input, its arguments and
+// the module; and the module reads an option's number as the program does.
 //
 // usage: node trace_wasm.test.mjs QUICKSORT_TRACE MODULE.wasm
 
@@ -54,21 +56,84 @@ test('the module\'s trace is the program\'s, byte for byte', async () => {
   const tracer = await loadTracer();
   for (const [name, values] of Object.entries(inputs)) {
     const native = execFileSync(program, ['--json', '--steps'], { input: values.join(' '), encoding: 'utf8' });
-    // The page separates by commas too.
     const { status, out } = traceWith(tracer, values.join(', '));
     assert.equal(status, 0, `${name}: ${out}`);
     assert.equal(out, native, name);
   }
 });
 
-test('the module rejects what the program rejects, with the same words', async () => {
+// The input grammar: each text, with the values it holds or what is wrong.
+const grammar = [
+  ['3 7 1', [3, 7, 1]],
+  ['3 1,5 2', [3, 1, 5, 2]],
+  ['3,7,1', [3, 7, 1]],
+  ['3, 7 ,1 , 9', [3, 7, 1, 9]],
+  ['1\r2\v3\f4\t5\n6', [1, 2, 3, 4, 5, 6]],
+  ['007 -0 -2147483648 2147483647', [7, 0, -2147483648, 2147483647]],
+  ['3,,1', 'a comma with no value before it'],
+  [', 3', 'a comma with no value before it'],
+  [' , ', 'a comma with no value before it'],
+  ['3 1,', 'a comma with no value after it'],
+  ['abc', 'not an integer: \'abc\''],
+  ['1 1.5', 'not an integer: \'1.5\''],
+  ['0x10', 'not an integer: \'0x10\''],
+  ['3 - 4', 'not an integer: \'-\''],
+  ['--5', 'not an integer: \'--5\''],
+  ['+5', 'not an integer: \'+5\''],
+  ['1\x012', 'not an integer: \'1\\x012\''],
+  ['x\u00e9 1', 'not an integer: \'x\u00e9\''],
+  ['\u0663', 'not an integer: \'\u0663\''],
+  ['a\u202ez', 'not an integer: \'a\\xe2\\x80\\xaez\''],
+  ['2147483648', 'outside int (-2147483648 to 2147483647): \'2147483648\''],
+  ['-2147483649', 'outside int (-2147483648 to 2147483647): \'-2147483649\''],
+  ['1'.repeat(40), 'outside int (-2147483648 to 2147483647): \'' + '1'.repeat(40) + '\''],
+  ['1'.repeat(41), 'outside int (-2147483648 to 2147483647): \'' + '1'.repeat(40) + '\'...'],
+  [`${'\u00e9'.repeat(20)}x`, `not an integer: '${'\u00e9'.repeat(20)}'...`],
+  [' \n', 'no values to sort'],
+];
+
+test('one grammar: standard input, arguments and the module agree', async () => {
   const tracer = await loadTracer();
-  for (const text of ['abc', '1 1.5', '0x10', '2147483648', '-2147483649', ' \n', '3 - 4', 'x\u00e9']) {
-    const native = spawnSync(program, [], { input: text, encoding: 'utf8' });
+  for (const [text, expected] of grammar) {
+    const fromInput = spawnSync(program, ['--json'], { input: text, encoding: 'utf8' });
+    const args = text.split(/[ \t\n\r\v\f]+/).filter((arg) => arg !== '');
+    const fromArgs = spawnSync(program, ['--json', '--', ...args], { encoding: 'utf8' });
     const { status, out } = traceWith(tracer, text);
-    assert.equal(status, 2, text);
-    assert.equal(native.status, 2, text);
-    assert.equal(`quicksort-trace: ${out}\n`, native.stderr, text);
+    for (const [how, run] of [['standard input', fromInput], ['arguments', fromArgs]]) {
+      if (Array.isArray(expected)) {
+        assert.equal(run.status, 0, `${how}: ${text}: ${run.stderr}`);
+        assert.deepEqual(JSON.parse(run.stdout).input, expected, `${how}: ${text}`);
+      } else {
+        assert.equal(run.status, 2, `${how}: ${text}`);
+        assert.equal(run.stderr, `quicksort-trace: ${expected}\n`, `${how}: ${text}`);
+      }
+    }
+    if (Array.isArray(expected)) {
+      assert.equal(status, 0, `module: ${text}: ${out}`);
+      assert.deepEqual(JSON.parse(out).input, expected, `module: ${text}`);
+    } else {
+      assert.equal(status, 2, `module: ${text}`);
+      assert.equal(out, expected, `module: ${text}`);
+    }
+  }
+});
+
+test('the module reads an option\'s number with the program\'s words', async () => {
+  const tracer = await loadTracer();
+  for (const seed of ['0', '4294967295', '-5', '4294967296', '99999999999', 'abc', '1.5', '']) {
+    const run = spawnSync(program, ['--random', '3', '--seed', seed], { encoding: 'utf8' });
+    const bytes = new TextEncoder().encode(`--seed${seed}`);
+    const at = tracer.trace_input_buffer(bytes.length);
+    new Uint8Array(tracer.memory.buffer, at, bytes.length).set(bytes);
+    const status = tracer.trace_read_number(6, 0, 4294967295);
+    const out = new TextDecoder().decode(new Uint8Array(tracer.memory.buffer, tracer.trace_output(), tracer.trace_output_size()));
+    if (run.status === 0) {
+      assert.equal(status, 0, seed);
+      assert.equal(out, '', seed);
+    } else {
+      assert.equal(status, 2, seed);
+      assert.equal(`quicksort-trace: ${out}\n`, run.stderr, seed);
+    }
   }
 });
 

@@ -1,21 +1,36 @@
-# Writes OUTPUT, a C++ source that defines each file of the page as a string
-# and the WebAssembly module WASM (if not empty) as bytes:
+# Writes OUTPUT, a C++ source that defines the page's files as strings and
+# the WebAssembly module WASM (if not empty) as bytes:
 #   cmake -DPAGE_DIR=dir -DWASM=file.wasm -DOUTPUT=file.cpp -P embed_page.cmake
-# page.html becomes pageHtml, page.css pageCss, page.js pageJs, and the
-# module traceWasm with traceWasmSize bytes (none without a module).
+# page.html becomes pageHtml and page.css pageCss; the scripts, each in a
+# <script> element of its own and in the order below, become pageScripts;
+# the module becomes traceWasm with traceWasmSize bytes (none without one).
+set(scripts dom events random draw controls playground main)
 set(delimiter "qs_page")
+
+# Appends to text the definition of a string named name holding content.
+function(append_string name content)
+  if(content MATCHES "\\)${delimiter}\"")
+    message(FATAL_ERROR "${name} holds the string delimiter )${delimiter}\"")
+  endif()
+  string(APPEND text "extern const char ${name}[] = R\"${delimiter}(${content})${delimiter}\";\n\n")
+  set(text "${text}" PARENT_SCOPE)
+endfunction()
+
 set(text "// Made by embed_page.cmake from the page's files; do not edit.\n\n")
 string(APPEND text "#include <cstddef>\n\nnamespace trace {\n\n")
-foreach(name html css js)
-  file(READ ${PAGE_DIR}/page.${name} content)
-  if(content MATCHES "\\)${delimiter}\"")
-    message(FATAL_ERROR "page.${name} holds the string delimiter )${delimiter}\"")
+file(READ ${PAGE_DIR}/page.html html)
+append_string(pageHtml "${html}")
+file(READ ${PAGE_DIR}/page.css css)
+append_string(pageCss "${css}")
+set(elements "")
+foreach(script ${scripts})
+  file(READ ${PAGE_DIR}/${script}.js content)
+  if(content MATCHES "</script")
+    message(FATAL_ERROR "${script}.js holds </script, which would end its element")
   endif()
-  string(TOUPPER ${name} upper)
-  string(SUBSTRING ${upper} 0 1 first)
-  string(SUBSTRING ${name} 1 -1 rest)
-  string(APPEND text "extern const char page${first}${rest}[] = R\"${delimiter}(${content})${delimiter}\";\n\n")
+  string(APPEND elements "<script>\n${content}</script>\n")
 endforeach()
+append_string(pageScripts "${elements}")
 if(WASM)
   file(READ ${WASM} bytes HEX)
   string(LENGTH "${bytes}" digits)

@@ -161,8 +161,9 @@ FileResult replaceWhole(const std::string& shown, const Target& target, std::str
 
 FileResult writeOutputFile(const std::string& path, std::string_view text) {
     if (path == "-") {
-        return writeAll(STDOUT_FILENO, text) ? FileResult{}
-                                             : failure(FileOutcome::writeError, "write error", errno);
+        return writeAll(STDOUT_FILENO, text)
+                   ? FileResult{}
+                   : failure(FileOutcome::writeError, "write error", errno);
     }
     int error = 0;
     const std::optional<Target> target = followLinks(path, error);

@@ -12,7 +12,7 @@ namespace trace {
 // embed_page.cmake; a build without the module has traceWasmSize 0.
 extern const char pageHtml[];
 extern const char pageCss[];
-extern const char pageJs[];
+extern const char pageScripts[];
 extern const unsigned char traceWasm[];
 extern const std::size_t traceWasmSize;
 
@@ -56,7 +56,7 @@ std::string htmlOf(const Trace& trace) {
     fill(page, "/* trace.json */", jsonOf(trace));
     fill(page, "/* trace.wasm */", base64(traceWasm, traceWasmSize));
     fill(page, "/* page.css */", pageCss);
-    fill(page, "/* page.js */", pageJs);
+    fill(page, "/* scripts */", pageScripts);
     return page;
 }
 

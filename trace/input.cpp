@@ -205,6 +205,20 @@ std::string quoted(std::string_view token) {
 
 }  // namespace
 
+std::string readOptionNumber(std::string_view option, std::string_view text, long long lowest,
+                             long long highest, long long& number) {
+    const InputError error = parseInteger(text, number);
+    if (error == InputError::notInteger) {
+        return std::string(option) + ": " + describe(error, text);
+    }
+    // Only a sign and digits are left, so the text is safe to show.
+    if (error != InputError::none || number < lowest || number > highest) {
+        return std::string(option) + " takes a number from " + std::to_string(lowest) + " to " +
+               std::to_string(highest) + ", not " + std::string(text);
+    }
+    return "";
+}
+
 std::string describe(InputError error, std::string_view token, std::size_t limit) {
     switch (error) {
         case InputError::none:

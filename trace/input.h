@@ -101,6 +101,12 @@ private:
 // Reads all of text at once, as ValueReader does piece by piece.
 Values parseValues(std::string_view text, std::size_t limit = valueLimit);
 
+// Reads text as the number that option takes, from lowest to highest: ""
+// if it is one, with number set to it, else what is wrong, in words:
+// "--seed takes a number from 0 to 4294967295, not -5".
+std::string readOptionNumber(std::string_view option, std::string_view text, long long lowest,
+                             long long highest, long long& number);
+
 // What went wrong, in words, naming the token: "not an integer: 'abc'".
 std::string describe(InputError error, std::string_view token, std::size_t limit = valueLimit);
 

@@ -85,13 +85,9 @@ bool looksLikeOption(std::string_view arg) {
 long long optionNumber(std::string_view option, std::string_view text, long long lowest,
                        long long highest) {
     long long number = 0;
-    const trace::InputError error = trace::parseInteger(text, number);
-    if (error == trace::InputError::notInteger) {
-        fail(std::string(option) + ": " + trace::describe(error, text));
-    }
-    if (error != trace::InputError::none || number < lowest || number > highest) {
-        fail(std::string(option) + " takes a number from " + std::to_string(lowest) + " to " +
-             std::to_string(highest) + ", not " + std::string(text));
+    const std::string wrong = trace::readOptionNumber(option, text, lowest, highest, number);
+    if (!wrong.empty()) {
+        fail(wrong);
     }
     return number;
 }
@@ -290,7 +286,8 @@ int main(int argc, char** argv) {
         return internalError;
     }
     if (options.htmlPath) {
-        const trace::FileResult written = trace::writeOutputFile(*options.htmlPath, trace::htmlOf(result));
+        const trace::FileResult written =
+            trace::writeOutputFile(*options.htmlPath, trace::htmlOf(result));
         if (written.outcome == trace::FileOutcome::refused) {
             fail(written.message);
         }

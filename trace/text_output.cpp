@@ -244,9 +244,9 @@ std::string callsText(const Trace& trace) {
     lines.reserve(trace.calls.size());
     for (const Call& call : trace.calls) {
         lines.push_back({std::to_string(call.depth), std::to_string(call.frame),
-                         std::to_string(call.low),
-                         std::to_string(call.high), std::to_string(call.pivot),
-                         std::to_string(call.index), std::to_string(call.exchanges.size())});
+                         std::to_string(call.low), std::to_string(call.high),
+                         std::to_string(call.pivot), std::to_string(call.index),
+                         std::to_string(call.exchanges.size())});
     }
     std::vector<std::size_t> widths;
     widths.reserve(headings.size());
@@ -285,11 +285,10 @@ std::string summaryText(const Trace& trace) {
         text += cat(trace.sorted.size(), " values, ", sorted ? "sorted" : "NOT sorted", "\n");
     }
     const auto calls = static_cast<long long>(trace.calls.size());
-    return text + cat(counted(calls, "partition call"), ", ",
-                      counted(trace.comparisons, "comparison"), ", ",
-                      counted(trace.exchanges, "exchange"), ", greatest depth ",
-                      trace.greatestDepth, ", call stack at most ",
-                      counted(trace.greatestStack, "frame"), " deep\n");
+    return text +
+           cat(counted(calls, "partition call"), ", ", counted(trace.comparisons, "comparison"),
+               ", ", counted(trace.exchanges, "exchange"), ", greatest depth ", trace.greatestDepth,
+               ", call stack at most ", counted(trace.greatestStack, "frame"), " deep\n");
 }
 
 }  // namespace

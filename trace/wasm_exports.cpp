@@ -8,14 +8,15 @@
 
 #include <cstddef>
 #include <string>
+#include <string_view>
 
 namespace {
 
 std::string input;
 std::string output;
 
-// What trace_run returns: as the program's exit statuses.
-constexpr int traced = 0;
+// What the exports return: as the program's exit statuses.
+constexpr int succeeded = 0;
 constexpr int badInput = 2;
 constexpr int internalError = 3;
 
@@ -50,7 +51,21 @@ extern "C" __attribute__((export_name("trace_run"))) int traceRun(std::size_t va
         return internalError;
     }
     output = trace::jsonOf(result);
-    return traced;
+    return succeeded;
+}
+
+// Reads the input buffer as an option's name, nameLength bytes, then the
+// number it is given, which must lie from lowest to highest (whole numbers,
+// as doubles hold them exactly). The output is empty for a good number,
+// else the message the program gives for such an option.
+extern "C" __attribute__((export_name("trace_read_number"))) int traceReadNumber(
+    std::size_t nameLength, double lowest, double highest) {
+    const std::string_view text = input;
+    long long number = 0;
+    output = trace::readOptionNumber(text.substr(0, nameLength), text.substr(nameLength),
+                                     static_cast<long long>(lowest),
+                                     static_cast<long long>(highest), number);
+    return output.empty() ? succeeded : badInput;
 }
 
 extern "C" __attribute__((export_name("trace_output"))) const char* traceOutput() {

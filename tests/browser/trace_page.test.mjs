@@ -1,14 +1,16 @@
 // Opens pages made by quicksort-trace --html in headless Chromium, from
 // disk, and checks that what they show at chosen steps is what the JSON
-// trace of the same input says.
+// trace of the same input says, that they keep the action in view, answer
+// the keyboard as a reader expects, and that axe-core finds nothing to fault.
 //
 // usage: node trace_page.test.mjs QUICKSORT_TRACE OUTPUT_DIR
 // Chromium comes from $CHROMIUM or PATH. With $TRACE_DOCS_DIR set, the
 // README's screenshots (trace.png, playground.png) are written there too.
 // Exits 77, saying why, when no browser or no puppeteer-core is installed.
 
-import { execFileSync } from 'node:child_process';
-import { existsSync, mkdirSync, mkdtempSync, rmSync } from 'node:fs';
+import { execFileSync, spawnSync } from 'node:child_process';
+import { existsSync, mkdirSync, mkdtempSync, readFileSync, rmSync } from 'node:fs';
+import { createRequire } from 'node:module';
 import { tmpdir } from 'node:os';
 import path from 'node:path';
 import { after, before, test } from 'node:test';
@@ -45,10 +47,12 @@ function findChromium() {
 const chromium = findChromium();
 if (!chromium) skip('no chromium on PATH or in $CHROMIUM (Debian package chromium)');
 let puppeteer;
+let axeSource;
 try {
   puppeteer = (await import('puppeteer-core')).default;
+  axeSource = readFileSync(createRequire(import.meta.url).resolve('axe-core/axe.min.js'), 'utf8');
 } catch {
-  skip('puppeteer-core is not installed (npm ci in tests/browser)');
+  skip('puppeteer-core or axe-core is not installed (npm ci --prefix tests/browser)');
 }
 
 mkdirSync(outputDir, { recursive: true });
@@ -94,38 +98,49 @@ async function openPage(args, name, viewport) {
 }
 
 // The frames the page should show, replayed from the JSON alone: for each
-// event, the array after it, i, j and where the pivot stands.
+// event, the array after it, i, j and where the pivot stands, and the counts
+// so far; the last frame is the sorted array, with no marks.
 function expectedFrames(trace) {
   const array = trace.input.slice();
   const frames = [];
-  const swap = (a, b) => { const t = array[a]; array[a] = array[b]; array[b] = t; };
+  const counts = { comparisons: 0, exchanges: 0 };
+  const swap = (a, b) => { const t = array[a]; array[a] = array[b]; array[b] = t; counts.exchanges++; };
+  const frame = (fields) => frames.push({ ...fields, array: array.slice(), ...counts });
   trace.calls.forEach((call, c) => {
     if (trace.detail === 'calls') {
       for (const [a, b] of call.exchanges) swap(a, b);
-      frames.push({ call: c, array: array.slice(), pivot: call.index });
+      counts.comparisons += call.comparisons;
+      frame({ call: c, pivot: call.index });
       return;
     }
-    frames.push({ call: c, array: array.slice(), i: call.low, j: call.high, pivot: call.high });
+    frame({ call: c, i: call.low, j: call.high, pivot: call.high });
     for (const [kind, i, j] of call.steps) {
       if (kind === 'exchange') swap(i, j);
       if (kind === 'pivot') swap(i, call.high);
-      frames.push({ call: c, array: array.slice(), i, j, pivot: kind === 'pivot' ? call.index : call.high });
+      if (kind.endsWith('-passes') || kind.endsWith('-stops')) counts.comparisons++;
+      frame({ call: c, i, j, pivot: kind === 'pivot' ? call.index : call.high });
     }
   });
+  if (trace.calls.length > 0) frame({ call: trace.calls.length - 1, sorted: true });
   return frames;
 }
 
 async function shown(page) {
   return page.evaluate(() => {
     const marked = (name) => [...document.querySelectorAll(`#boxes .box.${name}`)].map((box) => Number(box.dataset.index));
+    const body = document.body.dataset;
     return {
-      position: Number(document.body.dataset.position),
+      position: Number(body.position),
       values: [...document.querySelectorAll('#boxes .box .value')].map((value) => Number(value.textContent)),
+      indices: [...document.querySelectorAll('#boxes .box .index')].map((index) => index.textContent),
       array: window.tracePage.array(),
       i: marked('i'),
       j: marked('j'),
       pivot: marked('pivot'),
-      sorted: document.body.dataset.sorted === 'true',
+      sorted: body.sorted === 'true',
+      comparisons: Number(body.comparisons),
+      exchanges: Number(body.exchanges),
+      stack: [...document.querySelectorAll('#stack li')].map((item) => item.textContent),
       pairs: [...document.querySelectorAll('#pairs li[data-pair]')].map((item) => item.dataset.pair),
     };
   });
@@ -133,16 +148,19 @@ async function shown(page) {
 
 function expectBoxes(now, frame, where) {
   assert.deepEqual(now.values, frame.array, `values at ${where}`);
-  assert.deepEqual(now.i, [frame.i], `i at ${where}`);
-  assert.deepEqual(now.j, [frame.j], `j at ${where}`);
-  assert.deepEqual(now.pivot, [frame.pivot], `pivot at ${where}`);
+  const mark = (k) => (frame.sorted || k === undefined ? [] : [k]);
+  assert.deepEqual(now.i, mark(frame.i), `i at ${where}`);
+  assert.deepEqual(now.j, mark(frame.j), `j at ${where}`);
+  assert.deepEqual(now.pivot, mark(frame.pivot), `pivot at ${where}`);
+  assert.equal(now.comparisons, frame.comparisons, `comparisons so far at ${where}`);
+  assert.equal(now.exchanges, frame.exchanges, `exchanges so far at ${where}`);
 }
 
-async function jumpToCall(page, call) {
-  await page.$eval('#call', (slider, value) => {
-    slider.value = String(value);
+async function setSlider(page, selector, value) {
+  await page.$eval(selector, (slider, to) => {
+    slider.value = String(to);
     slider.dispatchEvent(new Event('input'));
-  }, call);
+  }, value);
 }
 
 // Lets an exchange's animation finish, so that a screenshot shows the frame.
@@ -152,25 +170,34 @@ function settle() {
 
 async function playToEnd(page) {
   await page.$eval('#speed', (slider) => { slider.value = slider.max; });
-  await page.focus('#play');
+  await page.evaluate(() => document.activeElement?.blur());
   await page.keyboard.press('Space');
   await page.waitForSelector('body[data-sorted="true"]', { timeout: 30000 });
 }
 
-const desktop = { width: 1200, height: 900 };
+// What axe-core finds to fault on the page as it is now.
+async function axeViolations(page) {
+  if (!(await page.evaluate(() => typeof window.axe !== 'undefined'))) await page.addScriptTag({ content: axeSource });
+  const results = await page.evaluate(() => window.axe.run(document, { resultTypes: ['violations'] }));
+  return results.violations.map((v) => `${v.id}: ${v.nodes.slice(0, 3).map((n) => n.target.join(' ')).join('; ')}`);
+}
+
+const desktop = { width: 1280, height: 800 };
 const phone = { width: 390, height: 844, isMobile: true, hasTouch: true, deviceScaleFactor: 2 };
 
-test('steps through 3 7 1 9 4 as the JSON trace says', async () => {
+test('steps through 3 7 1 9 4 as the JSON trace says, counting as it goes', async () => {
   const args = ['3', '7', '1', '9', '4'];
-  const frames = expectedFrames(traceOf(args));
+  const trace = traceOf(args);
+  const frames = expectedFrames(trace);
   const { page, problems } = await openPage(args, 'example', desktop);
-  const firstCall = traceOf(args).calls[0];
+  assert.deepEqual((await shown(page)).indices, ['0', '1', '2', '3', '4'], 'every box shows its index');
+  const firstCall = trace.calls[0];
   for (let p = 0; p < frames.length; p++) {
     await page.keyboard.press('ArrowRight');
     const now = await shown(page);
     assert.equal(now.position, p);
     expectBoxes(now, frames[p], `step ${p}`);
-    if (frames[p].call === 0) {
+    if (frames[p].call === 0 && !frames[p].sorted) {
       const pairs = firstCall.closedForm.leftMisplaced.map((left, k) => `${left},${firstCall.closedForm.rightMisplaced[k]}`);
       assert.deepEqual(now.pairs, pairs, 'the closed form lists the first call\'s pairs');
       assert.deepEqual(pairs, firstCall.exchanges.slice(0, -1).map((pair) => pair.join(',')),
@@ -178,20 +205,52 @@ test('steps through 3 7 1 9 4 as the JSON trace says', async () => {
     }
     if (p === 4) await settle().then(() => page.screenshot({ path: path.join(outputDir, 'trace-desktop.png') }));
   }
-  assert.ok((await shown(page)).sorted, 'the last step shows the sorted array');
+  const end = await shown(page);
+  assert.ok(end.sorted, 'the last step shows the sorted array');
+  assert.equal(end.comparisons, trace.summary.comparisons, 'the counts end at the summary\'s');
+  assert.equal(end.exchanges, trace.summary.exchanges);
+  assert.equal(await page.$$eval('#boxes .box.outside', (boxes) => boxes.length), 0, 'the sorted array is shown plainly');
   for (let p = frames.length - 2; p >= frames.length - 6; p--) {
     await page.keyboard.press('ArrowLeft');
     expectBoxes(await shown(page), frames[p], `step ${p}, stepping back`);
   }
-  await jumpToCall(page, 2);
+  await setSlider(page, '#call', 2);
   const jumped = await shown(page);
   assert.equal(frames[jumped.position].call, 2);
   assert.equal(frames[jumped.position - 1].call, 1, 'the jump lands on the call\'s first step');
   expectBoxes(jumped, frames[jumped.position], 'the jump to call 2');
+  await setSlider(page, '#step', 9);
+  expectBoxes(await shown(page), frames[8], 'step 9 of the step slider');
   await page.keyboard.press('Home');
   assert.equal((await shown(page)).position, -1);
   await playToEnd(page);
   assert.deepEqual((await shown(page)).values, [1, 3, 4, 7, 9]);
+  assert.deepEqual(problems, []);
+  await page.close();
+});
+
+test('a focused button takes Space and Enter, a focused slider its own keys', async () => {
+  const { page, problems } = await openPage(['3', '7', '1', '9', '4'], 'keys', desktop);
+  await page.focus('#forward');
+  await page.keyboard.press('Space');
+  await page.keyboard.press('Enter');
+  assert.equal((await shown(page)).position, 1, 'Space and Enter each pressed Forward once');
+  assert.equal(await page.$eval('#play', (button) => button.textContent), 'Play', 'and did not start playing');
+  await page.focus('#back');
+  await page.keyboard.press('Space');
+  assert.equal((await shown(page)).position, 0, 'Space pressed Back');
+  await page.focus('#step');
+  await page.keyboard.press('End');
+  const events = await page.evaluate(() => window.tracePage.events());
+  assert.equal((await shown(page)).position, events - 1, 'End on the step slider goes to the last step');
+  await page.keyboard.press('ArrowLeft');
+  assert.equal((await shown(page)).position, events - 2, 'and its arrows step');
+  await page.focus('#call');
+  await page.keyboard.press('Home');
+  assert.equal((await shown(page)).position, 0, 'Home on the call slider goes to the first call');
+  await page.evaluate(() => document.activeElement.blur());
+  await page.keyboard.press('End');
+  assert.equal((await shown(page)).position, events - 1, 'the page\'s End, with nothing focused');
   assert.deepEqual(problems, []);
   await page.close();
 });
@@ -212,19 +271,105 @@ test('fits a phone, with 4 4 1 4 2 4 and every value equal to the pivot going ri
   await page.close();
 });
 
+// Whether every box's value and index fit inside it, no two boxes overlap,
+// and i, j and the pivot are inside the window.
+async function layoutFaults(page) {
+  return page.evaluate(() => {
+    const faults = [];
+    const boxes = [...document.querySelectorAll('#boxes .box')];
+    const rects = boxes.map((box) => box.getBoundingClientRect());
+    boxes.forEach((box, k) => {
+      for (const label of box.querySelectorAll('.value, .index, .marks')) {
+        const r = label.getBoundingClientRect();
+        if (r.width > rects[k].width + 0.5) faults.push(`the ${label.className} of box ${k} is wider than its box`);
+      }
+      const next = rects[k + 1];
+      if (next && next.top < rects[k].bottom - 0.5 && next.left < rects[k].right - 0.5 && next.left >= rects[k].left) {
+        faults.push(`boxes ${k} and ${k + 1} overlap`);
+      }
+    });
+    for (const name of ['i', 'j', 'pivot']) {
+      for (const box of document.querySelectorAll(`#boxes .box.${name}`)) {
+        const r = box.getBoundingClientRect();
+        if (r.top < 0 || r.bottom > window.innerHeight || r.left < 0 || r.right > window.innerWidth) {
+          faults.push(`${name} at ${box.dataset.index} is out of view`);
+        }
+      }
+    }
+    if (document.documentElement.scrollWidth > window.innerWidth) faults.push('the page scrolls sideways');
+    return faults;
+  });
+}
+
+test('64 four-digit values: every label readable, i, j and the pivot always in view', async () => {
+  const args = ['--random', '64', '--seed', '3'];
+  const frames = expectedFrames(traceOf(args));
+  for (const [name, viewport] of [['desktop', desktop], ['phone', phone]]) {
+    const { page, problems } = await openPage(args, `view-${name}`, viewport);
+    // Boxes that slide past each other would overlap for a moment.
+    await page.emulateMediaFeatures([{ name: 'prefers-reduced-motion', value: 'reduce' }]);
+    // Every step of the first call, stepped through, then every twentieth
+    // step after it, by the slider.
+    const endOfFirstCall = frames.findLastIndex((frame) => frame.call === 0);
+    for (let p = 0; p < frames.length; p++) {
+      if (p <= endOfFirstCall) await page.keyboard.press('ArrowRight');
+      else if (p % 20 === 0 || p === frames.length - 1) await setSlider(page, '#step', p + 1);
+      else continue;
+      assert.deepEqual(await layoutFaults(page), [], `${name}, step ${p}`);
+    }
+    await page.screenshot({ path: path.join(outputDir, `trace-64-${name}.png`) });
+    assert.deepEqual(problems, []);
+    await page.close();
+  }
+});
+
+test('the call stack is quickSort\'s own: one frame on sorted input, log2 n + 1 at most', async () => {
+  // The stack stays as it is through a call's steps, so visiting each call's
+  // first step sees every stack there is.
+  const framesAtEachCall = async (page, calls) => {
+    const depths = [];
+    for (let c = 0; c < calls; c++) {
+      await setSlider(page, '#call', c);
+      depths.push((await shown(page)).stack.length);
+    }
+    return depths;
+  };
+  const { page, problems } = await openPage(['9', '8', '7', '6', '5', '4', '3', '2', '1'], 'stack', desktop);
+  assert.deepEqual(await framesAtEachCall(page, 8), new Array(8).fill(1), 'one frame at every call');
+  const deepest = [];
+  for (const n of [40, 64]) {
+    const args = ['--random', String(n), '--seed', '11'];
+    const trace = traceOf(args);
+    const random = await openPage(args, `stack-${n}`, desktop);
+    const depths = await framesAtEachCall(random.page, trace.calls.length);
+    assert.deepEqual(depths, trace.calls.map((call) => call.frame + 1), `${n} values: the frames of each call`);
+    const most = Math.max(...depths);
+    assert.ok(most <= Math.floor(Math.log2(n)) + 1, `${n} values: ${most} frames`);
+    deepest.push(`${n} values: ${most} frames`);
+    await random.page.close();
+  }
+  console.log(`# the deepest call stacks seen: 9 8 7 6 5 4 3 2 1: 1 frame; ${deepest.join('; ')}`);
+  assert.deepEqual(problems, []);
+  await page.close();
+});
+
 test('plays 10,000 values one call a frame, as the JSON trace says', async () => {
   const args = ['--random', '10000', '--seed', '1'];
   const trace = traceOf(args);
   const frames = expectedFrames(trace);
   const { page, problems } = await openPage(args, 'large', desktop);
   assert.ok(await page.$eval('#bars', (canvas) => !canvas.hidden), 'large inputs are drawn on a canvas');
+  const legend = await page.$$eval('#legend li:not([hidden])', (items) => items.map((item) => item.textContent));
+  assert.ok(!legend.includes('i') && !legend.includes('left zone'), `the legend lists only what is drawn: ${legend}`);
   for (let p = 0; p < 3; p++) await page.keyboard.press('ArrowRight');
   assert.deepEqual((await shown(page)).array, frames[2].array, 'the array after three calls');
+  assert.equal(await page.$$eval('#code li.lit', (lines) => lines.length), 0, 'no line of the scan is lit by call');
   const middle = Math.floor(trace.calls.length / 2);
-  await jumpToCall(page, middle);
+  await setSlider(page, '#call', middle);
   const now = await shown(page);
   assert.equal(now.position, middle);
   assert.deepEqual(now.array, frames[middle].array, 'the array after the jump');
+  assert.equal(now.comparisons, frames[middle].comparisons, 'the counts after the jump');
   // How long a frame takes to draw, for the record; a test does not time.
   const milliseconds = await page.evaluate(() => {
     const start = performance.now();
@@ -234,10 +379,47 @@ test('plays 10,000 values one call a frame, as the JSON trace says', async () =>
   console.log(`# 10,000 values: ${milliseconds.toFixed(2)} ms a frame`);
   assert.equal((await shown(page)).position, middle + 20, 'twenty frames forward');
   await page.screenshot({ path: path.join(outputDir, 'trace-large.png') });
-  await jumpToCall(page, trace.calls.length - 5);
+  await setSlider(page, '#call', trace.calls.length - 5);
   await playToEnd(page);
   const end = await shown(page);
   assert.deepEqual(end.array, trace.sorted, 'playing to the end shows the sorted array');
+  assert.equal(end.comparisons, trace.summary.comparisons, 'the counts end at the summary\'s');
+  assert.equal(end.exchanges, trace.summary.exchanges);
+  assert.deepEqual(problems, []);
+  await page.close();
+});
+
+test('axe-core finds no violation at the start, the middle and the end, at both sizes', async () => {
+  const found = [];
+  for (const args of [['3', '7', '1', '9', '4'], ['--random', '40'], ['--random', '64'], ['--random', '10000']]) {
+    for (const [name, viewport] of [['desktop', desktop], ['phone', phone]]) {
+      const { page, problems } = await openPage(args, `axe-${name}`, viewport);
+      // Without motion, each frame is whole at once.
+      await page.emulateMediaFeatures([{ name: 'prefers-reduced-motion', value: 'reduce' }]);
+      const events = await page.evaluate(() => window.tracePage.events());
+      for (const [where, position] of [['start', 0], ['middle', Math.floor(events / 2)], ['end', events]]) {
+        await setSlider(page, '#step', position);
+        const violations = await axeViolations(page);
+        found.push(...violations);
+        assert.deepEqual(violations, [], `${args.join(' ')} at ${name} size, ${where}`);
+      }
+      assert.deepEqual(problems, []);
+      await page.close();
+    }
+  }
+  console.log(`# axe-core: ${found.length} violations on 4 pages at 3 places and 2 sizes`);
+});
+
+test('under prefers-reduced-motion nothing animates', async () => {
+  const { page, problems } = await openPage(['3', '7', '1', '9', '4'], 'reduced', desktop);
+  await page.emulateMediaFeatures([{ name: 'prefers-reduced-motion', value: 'reduce' }]);
+  for (let p = 0; p < 7; p++) await page.keyboard.press('ArrowRight');
+  assert.equal((await shown(page)).exchanges, 1, 'the first exchange has been made');
+  assert.equal(await page.evaluate(() => document.getAnimations().length), 0);
+  await page.emulateMediaFeatures([{ name: 'prefers-reduced-motion', value: 'no-preference' }]);
+  await page.keyboard.press('ArrowLeft');
+  await page.keyboard.press('ArrowRight');
+  assert.ok(await page.evaluate(() => document.getAnimations().length) > 0, 'without it the exchange slides');
   assert.deepEqual(problems, []);
   await page.close();
 });
@@ -277,6 +459,12 @@ async function expectSteps(page, frames, where) {
   }
 }
 
+function messageOf(args) {
+  const run = spawnSync(program, args, { encoding: 'utf8' });
+  assert.equal(run.status, 2, args.join(' '));
+  return run.stderr.replace(/^quicksort-trace: /, '').trimEnd();
+}
+
 test('the playground traces typed values with the library itself', async (t) => {
   const { page, problems } = await openPage(['3', '7', '1', '9', '4'], 'playground', desktop);
   if (!(await expectModule(page))) {
@@ -288,7 +476,7 @@ test('the playground traces typed values with the library itself', async (t) => 
   const state = await playgroundState(page);
   assert.equal(state.error, '');
   assert.equal(state.hash, `#values=${typed.join(',')}`, 'the address shares the input');
-  await page.focus('#forward');
+  await page.evaluate(() => document.activeElement.blur());
   await expectSteps(page, expectedFrames(traceOf(typed.map(String))), 'typed values');
   await page.keyboard.press('Home');
   await playToEnd(page);
@@ -300,9 +488,9 @@ test('the playground traces typed values with the library itself', async (t) => 
   for (const [text, message] of [
     ['3 abc 4', 'not an integer: \'abc\''],
     ['1.5', 'not an integer: \'1.5\''],
-    ['0x10', 'not an integer: \'0x10\''],
     ['2147483648', 'outside int (-2147483648 to 2147483647): \'2147483648\''],
-    [' , ', 'no values to sort'],
+    ['3,,1', 'a comma with no value before it'],
+    [' ', 'no values to sort'],
     [new Array(1001).fill(1).join(','), 'more than 1000 values: the page traces that many at most; try fewer'],
     [sortedThousand, 'the step trace of these 1000 values takes more than 200000 steps; try fewer values'],
   ]) {
@@ -321,17 +509,11 @@ test('the playground traces typed values with the library itself', async (t) => 
   await page.select('#preset', 'equal');
   assert.equal(await page.$eval('#values', (box) => box.value), new Array(20).fill(5).join(' '));
   assert.equal((await playgroundState(page)).error, '');
-  await page.focus('#forward');
+  await page.evaluate(() => document.activeElement.blur());
   await expectSteps(page, expectedFrames(traceOf(new Array(20).fill('5'))).slice(0, 12), 'all equal');
-  await page.$eval('#seed', (box) => { box.value = '7'; });
-  await page.select('#preset', 'random');
-  const random = (await page.$eval('#values', (box) => box.value)).split(' ');
-  assert.equal(random.length, 20);
-  await page.focus('#forward');
-  await expectSteps(page, expectedFrames(traceOf(random)).slice(0, 12), 'random preset');
   if (process.env.TRACE_DOCS_DIR) {
     await typeValues(page, '4, 4, 1, 4, 2, 4, 9, -3, 4');
-    await page.focus('#forward');
+    await page.evaluate(() => document.activeElement.blur());
     for (let p = 0; p < 7; p++) await page.keyboard.press('ArrowRight');
     await settle();
     await page.screenshot({ path: path.join(process.env.TRACE_DOCS_DIR, 'playground.png') });
@@ -340,7 +522,41 @@ test('the playground traces typed values with the library itself', async (t) => 
   await page.close();
 });
 
-test('a link with values in its address opens on them', async (t) => {
+async function setField(page, selector, value) {
+  await page.$eval(selector, (box, to) => {
+    box.value = to;
+    box.dispatchEvent(new Event('change'));
+  }, value);
+}
+
+test('the random preset draws what --random N --seed S draws, and refuses what --seed refuses', async (t) => {
+  const { page, problems } = await openPage(['1', '2'], 'seeds', desktop);
+  if (!(await expectModule(page))) {
+    t.skip('the page was made without its WebAssembly module');
+    return;
+  }
+  await page.select('#preset', 'random');
+  for (const [count, seed] of [['20', '1'], ['20', '0'], ['7', '7'], ['300', '4294967295'], ['1', '2026']]) {
+    await setField(page, '#count', count);
+    await setField(page, '#seed', seed);
+    const values = (await page.$eval('#values', (box) => box.value)).split(' ').map(Number);
+    assert.deepEqual(values, traceOf(['--random', count, '--seed', seed]).input, `N ${count}, seed ${seed}`);
+    assert.equal((await playgroundState(page)).error, '');
+  }
+  const before = await page.$eval('#values', (box) => box.value);
+  for (const seed of ['-5', '99999999999', 'ten']) {
+    await setField(page, '#seed', seed);
+    assert.equal((await playgroundState(page)).error, messageOf(['--random', '5', '--seed', seed]), seed);
+    assert.equal(await page.$eval('#values', (box) => box.value), before, 'a refused seed draws nothing');
+  }
+  await setField(page, '#seed', '3');
+  await setField(page, '#count', '1001');
+  assert.equal((await playgroundState(page)).error, 'N takes a number from 1 to 1000, not 1001');
+  assert.deepEqual(problems, []);
+  await page.close();
+});
+
+test('a link with values in its address opens on them, and a changed address is followed', async (t) => {
   const file = path.join(scratch, 'shared.html');
   execFileSync(program, ['--html', file, '1', '2']);
   const page = await browser.newPage();
@@ -353,9 +569,16 @@ test('a link with values in its address opens on them', async (t) => {
     return;
   }
   await page.waitForFunction(() => document.getElementById('values').value !== '');
-  assert.equal(await page.$eval('#values', (box) => box.value), '4 4 1 4 2 4');
-  await page.focus('#forward');
+  assert.equal(await page.$eval('#values', (box) => box.value), '4,4,1,4,2,4');
   await expectSteps(page, expectedFrames(traceOf(['4', '4', '1', '4', '2', '4'])), 'the linked values');
+  await page.evaluate(() => { location.hash = '#values=3,%201,2'; });
+  await page.waitForFunction(() => document.getElementById('values').value === '3, 1,2');
+  await expectSteps(page, expectedFrames(traceOf(['3', '1', '2'])), 'the edited address');
+  await typeValues(page, '9 8 7');
+  assert.equal((await playgroundState(page)).hash, '#values=9,8,7');
+  await page.goBack();
+  await page.waitForFunction(() => location.hash === '#values=3,%201,2');
+  await page.waitForFunction(() => window.tracePage.array().join(' ') === '3 1 2');
   assert.deepEqual(problems, []);
   await page.close();
 });
