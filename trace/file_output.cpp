@@ -69,7 +69,10 @@ std::optional<Target> followLinks(std::string path, int& error) {
             return std::nullopt;
         }
         link.resize(static_cast<std::size_t>(size));
-        path = !link.empty() && link.front() == '/' ? link : folderOf(path) + link;
+        if (link.empty() || link.front() != '/') {
+            link.insert(0, folderOf(path));
+        }
+        path = link;
     }
     error = ELOOP;
     return std::nullopt;

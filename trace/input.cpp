@@ -135,46 +135,60 @@ Values parseValues(std::string_view text, std::size_t limit) {
 
 namespace {
 
-// The bytes of the UTF-8 character that starts text[at], if it is whole and
-// shows as itself on a terminal; 0 for a control character, a character that
-// reorders or hides text, or bytes that are not UTF-8.
-std::size_t shownCharacter(std::string_view text, std::size_t at) {
-    const auto byte = [text](std::size_t k) {
-        return k < text.size() ? static_cast<unsigned char>(text[k]) : 0U;
-    };
-    const unsigned lead = byte(at);
-    if (lead < 0x80) {
-        return lead >= 0x20 && lead < 0x7f ? 1 : 0;
-    }
+// What a UTF-8 lead byte starts: how many bytes, and the range the second
+// byte must lie in for the character to be neither overlong, a surrogate,
+// nor past U+10FFFF; size 0 for a byte that starts none.
+struct Sequence {
     std::size_t size = 0;
-    unsigned lowest = 0x80;  // the least second byte that is not overlong
+    unsigned lowest = 0x80;
     unsigned highest = 0xbf;
+};
+
+Sequence sequenceOf(unsigned lead) {
     if (lead >= 0xc2 && lead <= 0xdf) {
-        size = 2;
-    } else if (lead >= 0xe0 && lead <= 0xef) {
-        size = 3;
-        lowest = lead == 0xe0 ? 0xa0 : 0x80;
-        highest = lead == 0xed ? 0x9f : 0xbf;  // no surrogates
-    } else if (lead >= 0xf0 && lead <= 0xf4) {
-        size = 4;
-        lowest = lead == 0xf0 ? 0x90 : 0x80;
-        highest = lead == 0xf4 ? 0x8f : 0xbf;  // nothing past U+10FFFF
-    } else {
+        return {2};
+    }
+    if (lead >= 0xe0 && lead <= 0xef) {
+        return {3, lead == 0xe0 ? 0xa0U : 0x80U, lead == 0xed ? 0x9fU : 0xbfU};
+    }
+    if (lead >= 0xf0 && lead <= 0xf4) {
+        return {4, lead == 0xf0 ? 0x90U : 0x80U, lead == 0xf4 ? 0x8fU : 0xbfU};
+    }
+    return {};
+}
+
+// Whether a terminal shows the character as itself: not a control
+// character, nor one that reorders or hides the text around it.
+bool showsAsItself(char32_t code) {
+    const bool control = code < 0x20 || (code >= 0x7f && code < 0xa0);
+    const bool hidesOrReorders = code == 0x61c || (code >= 0x200b && code <= 0x200f) ||
+                                 (code >= 0x2028 && code <= 0x202e) ||
+                                 (code >= 0x2060 && code <= 0x2069) || code == 0xfeff;
+    return !control && !hidesOrReorders;
+}
+
+// The bytes of the UTF-8 character that starts text[at], if it is whole and
+// shows as itself; 0 for any other byte.
+std::size_t shownCharacter(std::string_view text, std::size_t at) {
+    const auto lead = static_cast<unsigned char>(text[at]);
+    if (lead < 0x80) {
+        return showsAsItself(lead) ? 1 : 0;
+    }
+    const Sequence sequence = sequenceOf(lead);
+    if (sequence.size == 0 || at + sequence.size > text.size()) {
         return 0;
     }
-    char32_t code = lead & (0xffU >> (size + 1));
-    for (std::size_t k = 1; k < size; ++k) {
-        const unsigned next = byte(at + k);
-        if (next < (k == 1 ? lowest : 0x80U) || next > (k == 1 ? highest : 0xbfU)) {
+    char32_t code = lead & (0xffU >> (sequence.size + 1));
+    for (std::size_t k = 1; k < sequence.size; ++k) {
+        const auto next = static_cast<unsigned char>(text[at + k]);
+        const unsigned lowest = k == 1 ? sequence.lowest : 0x80U;
+        const unsigned highest = k == 1 ? sequence.highest : 0xbfU;
+        if (next < lowest || next > highest) {
             return 0;
         }
         code = (code << 6) | (next & 0x3fU);
     }
-    const bool control = code < 0xa0;
-    const bool hidesOrReorders = code == 0x61c || (code >= 0x200b && code <= 0x200f) ||
-                                 (code >= 0x2028 && code <= 0x202e) ||
-                                 (code >= 0x2060 && code <= 0x2069) || code == 0xfeff;
-    return control || hidesOrReorders ? 0 : size;
+    return showsAsItself(code) ? sequence.size : 0;
 }
 
 // token in quotes as it can be shown safely: characters that show as

@@ -72,6 +72,17 @@ std::string listOf(const std::vector<int>& values) {
     return text;
 }
 
+// The colour of the value at k in colour text: the pivot's, i's, j's or none.
+const char* colourAt(int k, int pivotAt, int i, int j) {
+    if (k == pivotAt) {
+        return pivotColour;
+    }
+    if (k == i) {
+        return iColour;
+    }
+    return k == j ? jColour : nullptr;
+}
+
 // The whole array, the call's range in brackets; the pivot (while at high,
 // and where it lands) in parentheses; the value at i marked "i>" and the
 // value at j "<j", so that a reader without colour sees them too; in
@@ -81,22 +92,12 @@ Cell arrayCell(const std::vector<int>& array, const Call& call, int i, int j, bo
     const int pivotAt = pivotPlaced ? call.index : call.high;
     Cell cell;
     for (int k = 0; k < static_cast<int>(array.size()); ++k) {
-        if (k > 0) {
-            cell.add(" ");
-        }
-        if (k == call.low) {
-            cell.add("[");
-        }
+        cell.add(cat(k > 0 ? " " : "", k == call.low ? "[" : ""));
         const std::string value = std::to_string(array[k]);
-        const char* escape = nullptr;
-        if (colour) {
-            escape = k == pivotAt ? pivotColour : k == i ? iColour : k == j ? jColour : nullptr;
-        }
         const std::string shown = k == pivotAt ? cat("(", value, ")") : value;
-        cell.add(cat(k == i ? "i>" : "", shown, k == j ? "<j" : ""), escape);
-        if (k == call.high) {
-            cell.add("]");
-        }
+        cell.add(cat(k == i ? "i>" : "", shown, k == j ? "<j" : ""),
+                 colour ? colourAt(k, pivotAt, i, j) : nullptr);
+        cell.add(k == call.high ? "]" : "");
     }
     return cell;
 }

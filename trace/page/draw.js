@@ -313,7 +313,7 @@ function render(view) {
   if (event) elements.says.textContent = describe(view, event);
   else elements.says.textContent = view.calls.length === 0 ? 'Nothing to partition: the values are sorted already.' : 'Press Forward or Play to start.';
   const counts = atStart ? { comparisons: 0, exchanges: 0 } : view.counts[view.position];
-  elements.counts.textContent = `${counted(counts.comparisons, 'comparison')} and ${counted(counts.exchanges, 'exchange')} so far`;
+  elements.counts.textContent = `so far: ${counted(counts.comparisons, 'comparison')}, ${counted(counts.exchanges, 'exchange')}`;
   elements.position.textContent = `step ${view.position + 1} of ${view.events.length}` + (event && event.kind !== 'sorted' ? `, call ${event.call + 1} of ${view.calls.length}` : '');
   elements.stepSlider.value = String(view.position + 1);
   if (event) elements.callSlider.value = String(event.call);
