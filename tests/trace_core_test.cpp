@@ -3,7 +3,9 @@
 // ranges quickSort partitions, and the steps and the closed form agree with
 // the exchanges.
 
+#include "base64.h"
 #include "quicksort.h"
+#include "sort_internal.h"
 #include "trace.h"
 
 #include <gtest/gtest.h>
@@ -209,6 +211,96 @@ TEST(TraceCore, StopsRecordingStepsPastTheBudget) {
     // About n^2 / 2 steps on ascending input: far past a budget of 1000.
     EXPECT_EQ(trace::traceSort(ascending, Detail::steps, 1000).status, trace::Status::tooManySteps);
     EXPECT_EQ(trace::traceSort(ascending, Detail::calls, 1000).status, trace::Status::ok);
+    // A budget of exactly the steps taken is enough.
+    const long long steps = trace::traceSort(ascending, Detail::steps, LLONG_MAX).steps;
+    EXPECT_EQ(trace::traceSort(ascending, Detail::steps, steps).status, trace::Status::ok);
+    EXPECT_EQ(trace::traceSort(ascending, Detail::steps, steps - 1).status,
+              trace::Status::tooManySteps);
+}
+
+// Partitions that go wrong, as a fault in the library would: the recorder
+// names the call that differs from the scan, or says that values outside
+// every range changed.
+constexpr int wrongLength = 9;
+
+int exchangesOnePairTooMany(int* array, int low, int high) {
+    const int p = partition(array, low, high);
+    std::swap(array[low], array[high]);
+    return p;
+}
+
+int returnsAnotherIndex(int* array, int low, int high) {
+    const int p = partition(array, low, high);
+    return p > low ? p - 1 : p + 1;
+}
+
+// From the second call on, each exchanges a value at its range's end with
+// the one beside it outside the range.
+int movesAValueOutOfItsRange(int* array, int low, int high) {
+    const int p = partition(array, low, high);
+    if (high + 1 < wrongLength) {
+        std::swap(array[high], array[high + 1]);
+    } else if (low > 0) {
+        std::swap(array[low - 1], array[low]);
+    }
+    return p;
+}
+
+// From the second call on, each writes to an end of the array outside its
+// range.
+int writesOutsideItsRange(int* array, int low, int high) {
+    const int p = partition(array, low, high);
+    if (low > 0 || high + 1 < wrongLength) {
+        array[low > 0 ? 0 : wrongLength - 1] = -1;
+    }
+    return p;
+}
+
+template <int (*Partition)(int*, int, int)>
+trace::Trace traceWith(const std::vector<int>& input) {
+    trace::Trace result;
+    result.input = input;
+    result.sorted = input;
+    result.detail = Detail::steps;
+    trace::Recorder recorder(result, trace::stepBudget);
+    quicksort_internal::quickSortWith<Partition>(result.sorted.data(), 0,
+                                                 static_cast<int>(input.size()) - 1, recorder);
+    recorder.finish();
+    return result;
+}
+
+TEST(TraceCore, NamesThePartitionThatDiffersFromTheScan) {
+    // The first call puts the pivot 5 at index 4, and quickSort takes the
+    // right part, [5, 8], first, as the parts are equally long.
+    const std::vector<int> input = {3, 9, 1, 7, 8, 2, 6, 4, 5};
+    ASSERT_EQ(input.size(), static_cast<std::size_t>(wrongLength));
+    ASSERT_EQ(traceWith<partition>(input).status, trace::Status::ok);
+    for (const auto& [result, message] :
+         {std::pair{traceWith<exchangesOnePairTooMany>(input),
+                    "internal error: partition(0, 8) differs from the two-index scan"},
+          std::pair{traceWith<returnsAnotherIndex>(input),
+                    "internal error: partition(0, 8) differs from the two-index scan"},
+          std::pair{traceWith<movesAValueOutOfItsRange>(input),
+                    "internal error: partition(5, 8) differs from the two-index scan"},
+          std::pair{traceWith<writesOutsideItsRange>(input),
+                    "internal error: quickSort changed values outside the ranges it "
+                    "partitioned"}}) {
+        EXPECT_EQ(result.status, trace::Status::mismatch) << message;
+        EXPECT_EQ(trace::describeMismatch(result), message);
+    }
+}
+
+TEST(TraceCore, EncodesTheModuleInBase64) {
+    const auto encoded = [](const std::string& bytes) {
+        return trace::base64(reinterpret_cast<const unsigned char*>(bytes.data()), bytes.size());
+    };
+    // RFC 4648's own examples, each remainder of three, and the high bits.
+    for (const auto& [bytes, text] :
+         {std::pair{"", ""}, std::pair{"f", "Zg=="}, std::pair{"fo", "Zm8="},
+          std::pair{"foo", "Zm9v"}, std::pair{"foob", "Zm9vYg=="}, std::pair{"fooba", "Zm9vYmE="},
+          std::pair{"\xff\xfe\xfd", "//79"}}) {
+        EXPECT_EQ(encoded(bytes), text) << bytes;
+    }
 }
 
 }  // namespace

@@ -98,6 +98,77 @@ constexpr char firstRowsOfEleven[] = R"(partition(0, 10) at depth 0, pivot 5
   j passes 6 values, stops where i is  [1 2 3 4 i>6<j 7 8 9 10 11 (5)]   4   4
 )";
 
+// A folder of the test's own, removed with everything in it at the end.
+class ScratchFolder {
+public:
+    ScratchFolder() : path_(testing::TempDir() + "quicksort-trace-XXXXXX") {
+        if (mkdtemp(path_.data()) == nullptr) {
+            ADD_FAILURE() << "cannot make a folder like " << path_ << ": " << std::strerror(errno);
+        }
+        path_ += "/";
+    }
+    ~ScratchFolder() { std::filesystem::remove_all(path_); }
+    ScratchFolder(const ScratchFolder&) = delete;
+    ScratchFolder& operator=(const ScratchFolder&) = delete;
+    const std::string& path() const { return path_; }
+
+private:
+    std::string path_;
+};
+
+// Every kind of step, every field: the JSON of 3 7 1 9 4 whole.
+constexpr char jsonOfExample[] = R"({"version":2,"detail":"steps","input":[3,7,1,9,4],
+"calls":[
+{"low":0,"high":4,"depth":0,"frame":0,"pivot":4,"index":2,"comparisons":8,"exchanges":[[1,2],[2,4]],"closedForm":{"count":2,"split":2,"leftMisplaced":[1],"rightMisplaced":[2]},"steps":[["i-passes",1,4],["i-stops",1,4],["j-passes",1,3],["j-passes",1,2],["j-stops",1,2],["exchange",1,2],["i-passes",2,2],["i-stops",2,2],["j-stops",2,2],["meet",2,2],["pivot",2,2]]},
+{"low":3,"high":4,"depth":1,"frame":1,"pivot":7,"index":3,"comparisons":3,"exchanges":[[3,4]],"closedForm":{"count":0,"split":3,"leftMisplaced":[],"rightMisplaced":[]},"steps":[["i-stops",3,4],["j-passes",3,3],["j-stops",3,3],["meet",3,3],["pivot",3,3]]},
+{"low":0,"high":1,"depth":1,"frame":0,"pivot":1,"index":0,"comparisons":3,"exchanges":[[0,1]],"closedForm":{"count":0,"split":0,"leftMisplaced":[],"rightMisplaced":[]},"steps":[["i-stops",0,1],["j-passes",0,0],["j-stops",0,0],["meet",0,0],["pivot",0,0]]}
+],
+"sorted":[1,3,4,7,9],
+"summary":{"calls":3,"comparisons":14,"exchanges":4,"greatestDepth":1,"greatestStack":2}}
+)";
+
+// A call per line, each column as wide as its widest cell.
+constexpr char callsOfWideValue[] = R"(depth  frame  low  high       pivot  index  exchanges
+    0      0    0     4  2147483647      4          1
+    1      0    0     3           3      0          1
+    2      0    1     3           5      1          1
+    3      0    2     3          12      3          1
+
+sorted: 3 5 7 12 2147483647
+4 partition calls, 18 comparisons, 4 exchanges, greatest depth 3, call stack at most 1 frame deep
+)";
+
+TEST(Trace, WritesWhatTheGoldenOutputsSay) {
+    for (const auto& [args, expected] :
+         {std::pair{std::vector<std::string>{"--json", "3", "7", "1", "9", "4"}, jsonOfExample},
+          std::pair{std::vector<std::string>{"--calls", "5", "12", "7", "3", "2147483647"},
+                    callsOfWideValue}}) {
+        const CommandRun run = runTrace(args);
+        ASSERT_EQ(run.exitStatus, 0) << run.err;
+        EXPECT_EQ(run.out, expected);
+    }
+}
+
+// On a terminal the pivot, i and j are coloured too, unless NO_COLOR is set
+// and not empty; script(1) gives the program a terminal.
+TEST(Trace, ColoursOnlyATerminal) {
+    const std::string command = std::string(QUICKSORT_TRACE_PATH) + " 3 1 2";
+    for (const auto& [noColour, coloured] :
+         {std::pair{"", true}, std::pair{"NO_COLOR= ", true}, std::pair{"NO_COLOR=1 ", false}}) {
+        const CommandRun run = runCommand(
+            {"/bin/sh", "-c", std::string("script -qec '") + noColour + command + "' /dev/null"});
+        if (run.exitStatus == 127) {
+            GTEST_SKIP() << "script(1) is not there (Debian package bsdutils)";
+        }
+        ASSERT_EQ(run.exitStatus, 0) << run.err;
+        EXPECT_EQ(run.out.find("[i>3 1 (2)<j]") != std::string::npos, !coloured) << noColour;
+        const bool hasColour = run.out.find("[\x1b[1;32mi>3\x1b[0m 1 \x1b[1;33m(2)<j\x1b[0m]") !=
+                               std::string::npos;
+        EXPECT_EQ(hasColour, coloured) << noColour << run.out;
+        EXPECT_EQ(run.out.find('\x1b') != std::string::npos, coloured) << noColour;
+    }
+}
+
 TEST(Trace, ShowsEveryStepOfTheFirstCall) {
     for (const auto& [args, expected] :
          {std::pair{std::vector<std::string>{"3", "7", "1", "9", "4"}, firstCallOfExample},
@@ -128,6 +199,14 @@ TEST(Trace, SumsUpAtTheEnd) {
     EXPECT_EQ(large.out.rfind("depth  frame  low  high  pivot  index  exchanges\n", 0), 0U)
         << "more than 64 values are traced call by call";
     EXPECT_NE(large.out.find("\n65 values, sorted\n"), std::string::npos);
+    const CommandRun listed = runTrace({"--random", "64"});
+    ASSERT_EQ(listed.exitStatus, 0);
+    EXPECT_EQ(listed.out.rfind("partition(0, 63) at depth 0, pivot ", 0), 0U)
+        << "up to 64 values are traced step by step";
+    EXPECT_NE(listed.out.find("\nsorted: "), std::string::npos) << "and listed";
+    const CommandRun options = runTrace({"-9", "-0", "5"});
+    EXPECT_NE(options.out.find("\nsorted: -9 0 5\n"), std::string::npos)
+        << "values that look like options are values";
 }
 
 TEST(Trace, ReadsStandardInputAsArguments) {
@@ -146,6 +225,11 @@ TEST(Trace, DrawsRandomValuesAsTheDemoDoes) {
     EXPECT_EQ(jsonArray(run.out, "input"), expected);
     EXPECT_EQ(run.out.rfind("{\"version\":2,", 0), 0U);
     EXPECT_NE(run.out.find(",\"seed\":4294967295,"), std::string::npos);
+    EXPECT_NE(runTrace({"--random", "3", "--json"}).out.find(",\"seed\":1,"), std::string::npos)
+        << "the seed is 1 when none is given";
+    const CommandRun one = runTrace({"--random", "1", "--seed", "0", "--json"});
+    ASSERT_EQ(one.exitStatus, 0) << one.err;
+    EXPECT_NE(one.out.find(",\"seed\":0,\n\"calls\":[\n\n],"), std::string::npos) << one.out;
 }
 
 // The sorted array of the traced run equals what quicksort-demo printed,
@@ -198,6 +282,19 @@ TEST(Trace, RejectsBadInputWithOneLineAndStatusTwo) {
         {{}, ", 3", "a comma with no value before it"},
         {{"3", ","}, "", "a comma with no value after it"},
         {{}, "1 2 \xd9\xa3", "not an integer: '\xd9\xa3'"},
+        {{}, "1\x01" "2", "not an integer: '1\\x012'"},
+        {{}, "1\x7f", "not an integer: '1\\x7f'"},
+        {{"1 2"}, "", "not an integer: '1 2'"},
+        {{"1", ""}, "", "not an integer: ''"},
+        {{"-5x"}, "", "not an integer: '-5x'"},
+        {{"+5"}, "", "not an integer: '+5'"},
+        {{"-x"}, "", "unknown option -x (see --help)"},
+        {{"--random", "5", "--seed", "99999999999999999999"},
+         "",
+         "--seed takes a number from 0 to 4294967295, not 99999999999999999999"},
+        {{"--random", "5", "--seed", "4294967296"},
+         "",
+         "--seed takes a number from 0 to 4294967295, not 4294967296"},
         {{}, "1 2 \xe2\x80\xaex\xff", "not an integer: '\\xe2\\x80\\xaex\\xff'"},
         {{"-"}, "", "unknown option - (see --help)"},
         {{"--", "-"}, "", "not an integer: '-'"},
@@ -242,12 +339,17 @@ TEST(Trace, RejectsBadInputWithOneLineAndStatusTwo) {
 // there: endless input is refused in bounded memory.
 TEST(Trace, StopsReadingAtTheFirstValuePastTheLimit) {
     std::string input;
-    for (int k = 0; k <= 100000; ++k) {
+    for (int k = 0; k < 100000; ++k) {
         input += "1 ";
     }
-    const CommandRun run = runTrace({"--calls"}, input);
+    EXPECT_EQ(runTrace({"--calls"}, input).exitStatus, 0) << "100000 values are taken";
+    const CommandRun run = runTrace({"--calls"}, input + "1");
     EXPECT_EQ(run.exitStatus, 2);
     EXPECT_EQ(run.err, "quicksort-trace: more than 100000 values\n");
+    const CommandRun directory =
+        runCommand({"/bin/sh", "-c", std::string(QUICKSORT_TRACE_PATH) + " < /"});
+    EXPECT_EQ(directory.exitStatus, 2);
+    EXPECT_EQ(directory.err, "quicksort-trace: cannot read standard input: Is a directory\n");
     const std::string program = QUICKSORT_TRACE_PATH;
     std::string nulBytes;
     for (int k = 0; k < 40; ++k) {
@@ -265,24 +367,6 @@ TEST(Trace, StopsReadingAtTheFirstValuePastTheLimit) {
         std::printf("%s: at most %ld KB resident\n", pipeline.c_str(), endless.peakKilobytes);
     }
 }
-
-// A folder of the test's own, removed with everything in it at the end.
-class ScratchFolder {
-public:
-    ScratchFolder() : path_(testing::TempDir() + "quicksort-trace-XXXXXX") {
-        if (mkdtemp(path_.data()) == nullptr) {
-            ADD_FAILURE() << "cannot make a folder like " << path_ << ": " << std::strerror(errno);
-        }
-        path_ += "/";
-    }
-    ~ScratchFolder() { std::filesystem::remove_all(path_); }
-    ScratchFolder(const ScratchFolder&) = delete;
-    ScratchFolder& operator=(const ScratchFolder&) = delete;
-    const std::string& path() const { return path_; }
-
-private:
-    std::string path_;
-};
 
 void writeText(const std::string& path, const std::string& text) {
     std::ofstream(path, std::ios::binary) << text;
@@ -497,6 +581,34 @@ TEST(Trace, ReportsWriteErrorAndFails) {
     EXPECT_EQ(run.exitStatus, 1);
     EXPECT_EQ(run.err,
               std::string("quicksort-trace: write error: ") + std::strerror(ENOSPC) + "\n");
+}
+
+// One write fails under strace: the text's second (its output is written in
+// pieces), or the page's first, into the temporary file, which is then
+// removed with nothing left in its place.
+TEST(Trace, ReportsAWriteThatFailsMidway) {
+    const std::string strace = QUICKSORT_STRACE_PATH;
+    if (strace.empty()) {
+        GTEST_SKIP() << "strace not found (Debian package strace)";
+    }
+    const auto underStrace = [&strace](const char* inject, std::vector<std::string> args) {
+        std::vector<std::string> command = {strace, "-o", "/dev/null", "-E",
+                                            "ASAN_OPTIONS=detect_leaks=0", "-e", "trace=write",
+                                            "-e", inject, QUICKSORT_TRACE_PATH};
+        command.insert(command.end(), args.begin(), args.end());
+        return runCommand(command);
+    };
+    const CommandRun text = underStrace("inject=write:error=EIO:when=2", {"--random", "3000"});
+    EXPECT_EQ(text.exitStatus, 1);
+    EXPECT_EQ(text.err, std::string("quicksort-trace: write error: ") + std::strerror(EIO) + "\n");
+    const ScratchFolder folder;
+    const std::string page = folder.path() + "page.html";
+    const CommandRun html =
+        underStrace("inject=write:error=ENOSPC:when=1", {"--html", page, "3", "1", "2"});
+    EXPECT_EQ(html.exitStatus, 2);
+    EXPECT_EQ(html.err,
+              "quicksort-trace: cannot write " + page + ": " + std::strerror(ENOSPC) + "\n");
+    EXPECT_TRUE(std::filesystem::is_empty(folder.path())) << "something was left behind";
 }
 
 // Every block of the README that starts with "$ quicksort-trace ARGS", with

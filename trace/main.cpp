@@ -278,11 +278,7 @@ int main(int argc, char** argv) {
         fail(trace::describeStepBudget(count) + "; use --calls");
     }
     if (result.status == trace::Status::mismatch) {
-        const trace::Call& call = result.calls[result.mismatchCall];
-        std::fprintf(stderr,
-                     "quicksort-trace: internal error: partition(%d, %d) differs from the "
-                     "two-index scan\n",
-                     call.low, call.high);
+        std::fprintf(stderr, "quicksort-trace: %s\n", trace::describeMismatch(result).c_str());
         return internalError;
     }
     if (options.htmlPath) {

@@ -95,60 +95,65 @@ bool pairsMatchExchanges(const Call& call) {
     return form.split == call.index;
 }
 
-// Sees quickSort's partition calls: before each, runs the scan on a copy of
-// the range; after it, checks that partition left what the scan left.
-class Recorder {
-public:
-    Recorder(Trace& trace, long long budget) : trace_(trace), budget_(budget) {}
-
-    void beforePartition(const int* array, int low, int high, int depth, int frame) {
-        if (trace_.status != Status::ok) {
-            return;
-        }
-        range_.assign(array + low, array + high + 1);
-        Call& call = trace_.calls.emplace_back();
-        call.low = low;
-        call.high = high;
-        call.depth = depth;
-        call.frame = frame;
-        call.pivot = array[high];
-        call.closedForm = closedFormOf(range_, low);
-        std::vector<Step>* const steps = trace_.detail == Detail::steps ? &call.steps : nullptr;
-        call.index = scanSteps(range_, low, call, steps);
-        trace_.steps += static_cast<long long>(call.steps.size());
-        trace_.comparisons += call.comparisons;
-        trace_.exchanges += static_cast<long long>(call.exchanges.size());
-        trace_.greatestDepth = std::max(trace_.greatestDepth, depth);
-        trace_.greatestStack = std::max(trace_.greatestStack, frame + 1);
-        if (trace_.steps > budget_) {
-            trace_.status = Status::tooManySteps;
-            call.steps.clear();
-        }
-    }
-
-    void afterPartition(const int* array, int low, int high, int p) {
-        if (trace_.status != Status::ok) {
-            return;
-        }
-        const Call& call = trace_.calls.back();
-        if (p != call.index || !std::equal(range_.begin(), range_.end(), array + low) ||
-            !pairsMatchExchanges(call) || high - low + 1 != static_cast<int>(range_.size())) {
-            trace_.status = Status::mismatch;
-            trace_.mismatchCall = static_cast<int>(trace_.calls.size()) - 1;
-        }
-    }
-
-private:
-    Trace& trace_;
-    long long budget_;
-    std::vector<int> range_;  // the scan's copy of the current range
-};
-
 }  // namespace
 
 std::string describeStepBudget(std::size_t valueCount) {
     return "the step trace of these " + std::to_string(valueCount) + " values takes more than " +
            std::to_string(stepBudget) + " steps";
+}
+
+Recorder::Recorder(Trace& trace, long long budget)
+    : trace_(trace), budget_(budget), replay_(trace.input) {}
+
+void Recorder::beforePartition(const int* array, int low, int high, int depth, int frame) {
+    if (trace_.status != Status::ok) {
+        return;
+    }
+    range_.assign(array + low, array + high + 1);
+    // The range holds what the calls before left in it, or something outside
+    // their ranges changed it.
+    if (!std::equal(range_.begin(), range_.end(), replay_.begin() + low)) {
+        trace_.status = Status::mismatch;
+        return;
+    }
+    Call& call = trace_.calls.emplace_back();
+    call.low = low;
+    call.high = high;
+    call.depth = depth;
+    call.frame = frame;
+    call.pivot = array[high];
+    call.closedForm = closedFormOf(range_, low);
+    std::vector<Step>* const steps = trace_.detail == Detail::steps ? &call.steps : nullptr;
+    call.index = scanSteps(range_, low, call, steps);
+    trace_.steps += static_cast<long long>(call.steps.size());
+    trace_.comparisons += call.comparisons;
+    trace_.exchanges += static_cast<long long>(call.exchanges.size());
+    trace_.greatestDepth = std::max(trace_.greatestDepth, depth);
+    trace_.greatestStack = std::max(trace_.greatestStack, frame + 1);
+    if (trace_.steps > budget_) {
+        trace_.status = Status::tooManySteps;
+        call.steps.clear();
+    }
+}
+
+void Recorder::afterPartition(const int* array, int low, int high, int p) {
+    if (trace_.status != Status::ok) {
+        return;
+    }
+    const Call& call = trace_.calls.back();
+    if (p != call.index || !std::equal(range_.begin(), range_.end(), array + low) ||
+        !pairsMatchExchanges(call) || high - low + 1 != static_cast<int>(range_.size())) {
+        trace_.status = Status::mismatch;
+        trace_.mismatchCall = static_cast<int>(trace_.calls.size()) - 1;
+        return;
+    }
+    std::copy(range_.begin(), range_.end(), replay_.begin() + low);
+}
+
+void Recorder::finish() {
+    if (trace_.status == Status::ok && replay_ != trace_.sorted) {
+        trace_.status = Status::mismatch;
+    }
 }
 
 Trace traceSort(const std::vector<int>& input, Detail detail, long long budget) {
@@ -159,7 +164,17 @@ Trace traceSort(const std::vector<int>& input, Detail detail, long long budget) 
     Recorder recorder(trace, budget);
     quicksort_internal::quickSortWith<partition>(
         trace.sorted.data(), 0, static_cast<int>(trace.sorted.size()) - 1, recorder);
+    recorder.finish();
     return trace;
+}
+
+std::string describeMismatch(const Trace& trace) {
+    if (trace.mismatchCall < 0) {
+        return "internal error: quickSort changed values outside the ranges it partitioned";
+    }
+    const Call& call = trace.calls[static_cast<std::size_t>(trace.mismatchCall)];
+    return "internal error: partition(" + std::to_string(call.low) + ", " +
+           std::to_string(call.high) + ") differs from the two-index scan";
 }
 
 }  // namespace trace

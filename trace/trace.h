@@ -76,7 +76,9 @@ struct Trace {
     std::vector<Call> calls;
     Detail detail = Detail::calls;
     Status status = Status::ok;
-    int mismatchCall = -1;  // the index in calls of the call that differed
+    // The index in calls of the call that differed; -1 where values outside
+    // every call's range changed.
+    int mismatchCall = -1;
     long long steps = 0;
     long long comparisons = 0;
     long long exchanges = 0;
@@ -98,6 +100,33 @@ std::string describeStepBudget(std::size_t valueCount);
 // partition call, checking it against the step-by-step scan. Steps are
 // recorded for Detail::steps, up to budget.
 Trace traceSort(const std::vector<int>& input, Detail detail, long long budget = stepBudget);
+
+// What a trace whose status is mismatch says went wrong, in words:
+// "internal error: partition(0, 4) differs from the two-index scan".
+std::string describeMismatch(const Trace& trace);
+
+// The observer traceSort gives quickSort's loop (see sort_internal.h): before
+// each partition call it runs the scan on a copy of the range and records
+// the call in trace; after it, it checks that partition left exactly what
+// the scan left, and marks the trace a mismatch where it did not. Once a
+// trace is not ok, it records nothing more.
+class Recorder {
+public:
+    // trace.input and trace.detail are set; trace.sorted is what is sorted.
+    Recorder(Trace& trace, long long budget);
+    void beforePartition(const int* array, int low, int high, int depth, int frame);
+    void afterPartition(const int* array, int low, int high, int p);
+    // After the sort: checks that nothing outside the calls' ranges changed
+    // since the last call, so that the sorted array is what the calls'
+    // exchanges make of input, as each call's range was before it.
+    void finish();
+
+private:
+    Trace& trace_;
+    long long budget_;
+    std::vector<int> range_;   // the scan's copy of the current range
+    std::vector<int> replay_;  // the input with every call's exchanges made
+};
 
 }  // namespace trace
 

@@ -47,7 +47,7 @@ extern "C" __attribute__((export_name("trace_run"))) int traceRun(std::size_t va
         return badInput;
     }
     if (result.status == trace::Status::mismatch) {
-        output = "internal error: partition differs from the two-index scan";
+        output = trace::describeMismatch(result);
         return internalError;
     }
     output = trace::jsonOf(result);
