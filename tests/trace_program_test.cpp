@@ -306,6 +306,7 @@ TEST(Trace, RejectsBadInputWithOneLineAndStatusTwo) {
         {{"--random"}, "", "option --random needs a value"},
         {{"--html"}, "", "option --html needs a file name"},
         {{"--html", "--json", "1"}, "", "option --html needs a file name"},
+        {{"--html", "", "1"}, "", "option --html needs a file name, not an empty one"},
         {{"--random", "5", "--random", "6"}, "", "--random cannot be given twice"},
         {{"-h", "--help"}, "", "--help cannot be given twice"},
         {{"--random", "0"}, "", "--random takes a number from 1 to 100000, not 0"},

@@ -148,6 +148,9 @@ bool takeOption(Options& options, std::string_view option, Arguments& arguments)
         options.json = true;
     } else if (option == "--html") {
         options.htmlPath = std::string(arguments.valueOf(option, "a file name"));
+        if (options.htmlPath->empty()) {
+            fail("option --html needs a file name, not an empty one");
+        }
     } else {
         fail("unknown option " + std::string(option) + " (see --help)");
     }
