@@ -162,8 +162,8 @@ TEST(Trace, ColoursOnlyATerminal) {
         }
         ASSERT_EQ(run.exitStatus, 0) << run.err;
         EXPECT_EQ(run.out.find("[i>3 1 (2)<j]") != std::string::npos, !coloured) << noColour;
-        const bool hasColour = run.out.find("[\x1b[1;32mi>3\x1b[0m 1 \x1b[1;33m(2)<j\x1b[0m]") !=
-                               std::string::npos;
+        const bool hasColour =
+            run.out.find("[\x1b[1;32mi>3\x1b[0m 1 \x1b[1;33m(2)<j\x1b[0m]") != std::string::npos;
         EXPECT_EQ(hasColour, coloured) << noColour << run.out;
         EXPECT_EQ(run.out.find('\x1b') != std::string::npos, coloured) << noColour;
     }
@@ -282,7 +282,10 @@ TEST(Trace, RejectsBadInputWithOneLineAndStatusTwo) {
         {{}, ", 3", "a comma with no value before it"},
         {{"3", ","}, "", "a comma with no value after it"},
         {{}, "1 2 \xd9\xa3", "not an integer: '\xd9\xa3'"},
-        {{}, "1\x01" "2", "not an integer: '1\\x012'"},
+        {{},
+         "1\x01"
+         "2",
+         "not an integer: '1\\x012'"},
         {{}, "1\x7f", "not an integer: '1\\x7f'"},
         {{"1 2"}, "", "not an integer: '1 2'"},
         {{"1", ""}, "", "not an integer: ''"},
@@ -337,11 +340,14 @@ TEST(Trace, RejectsBadInputWithOneLineAndStatusTwo) {
 }
 
 // Input past the limit, or a token longer than any int, ends the reading
-// there: endless input is refused in bounded memory.
+// there: endless input is refused in bounded memory. Where SIGPIPE is
+// ignored, the producers complain of the closed pipe; that is theirs.
 TEST(Trace, StopsReadingAtTheFirstValuePastTheLimit) {
+    // Values spread by a multiplier, so that sorting the 100000 taken is
+    // quick; equal or sorted values would take quadratic time.
     std::string input;
-    for (int k = 0; k < 100000; ++k) {
-        input += "1 ";
+    for (long long k = 0; k < 100000; ++k) {
+        input += std::to_string(k * 7919 % 100003) + " ";
     }
     EXPECT_EQ(runTrace({"--calls"}, input).exitStatus, 0) << "100000 values are taken";
     const CommandRun run = runTrace({"--calls"}, input + "1");
@@ -357,10 +363,10 @@ TEST(Trace, StopsReadingAtTheFirstValuePastTheLimit) {
         nulBytes += "\\x00";
     }
     for (const auto& [pipeline, message] :
-         {std::pair{"yes 1 | " + program, std::string("more than 100000 values")},
+         {std::pair{"yes 1 2>/dev/null | " + program, std::string("more than 100000 values")},
           std::pair{program + " < /dev/zero", "not an integer: '" + nulBytes + "'..."},
           std::pair{
-              "yes 1 | tr -d '\\n' | " + program,
+              "yes 1 2>/dev/null | tr -d '\\n' 2>/dev/null | " + program,
               "outside int (-2147483648 to 2147483647): '" + std::string(40, '1') + "'..."}}) {
         const CommandRun endless = runCommand({"/bin/sh", "-c", pipeline});
         EXPECT_EQ(endless.exitStatus, 2) << pipeline;
@@ -593,9 +599,9 @@ TEST(Trace, ReportsAWriteThatFailsMidway) {
         GTEST_SKIP() << "strace not found (Debian package strace)";
     }
     const auto underStrace = [&strace](const char* inject, std::vector<std::string> args) {
-        std::vector<std::string> command = {strace, "-o", "/dev/null", "-E",
-                                            "ASAN_OPTIONS=detect_leaks=0", "-e", "trace=write",
-                                            "-e", inject, QUICKSORT_TRACE_PATH};
+        std::vector<std::string> command = {
+            strace, "-o",          "/dev/null", "-E",   "ASAN_OPTIONS=detect_leaks=0",
+            "-e",   "trace=write", "-e",        inject, QUICKSORT_TRACE_PATH};
         command.insert(command.end(), args.begin(), args.end());
         return runCommand(command);
     };
