@@ -1,9 +1,10 @@
 // The trace records the library's own partition calls: replaying each call's
 // exchanges gives what partition itself leaves, the calls are exactly the
 // ranges quickSort partitions, and the steps and the closed form agree with
-// the exchanges.
+// the exchanges. The input reader shows bad tokens safely.
 
 #include "base64.h"
+#include "input.h"
 #include "quicksort.h"
 #include "sort_internal.h"
 #include "trace.h"
@@ -301,6 +302,76 @@ TEST(TraceCore, EncodesTheModuleInBase64) {
           std::pair{"\xff\xfe\xfd", "//79"}}) {
         EXPECT_EQ(encoded(bytes), text) << bytes;
     }
+}
+
+}  // namespace
+
+namespace {
+
+// What the reader says of text: its values, or its message.
+std::string readOf(const std::string& text) {
+    const trace::Values parsed = trace::parseValues(text);
+    if (parsed.error != trace::InputError::none) {
+        return trace::describe(parsed.error, parsed.token);
+    }
+    std::string shown;
+    for (const int value : parsed.values) {
+        shown += shown.empty() ? "" : " ";
+        shown += std::to_string(value);
+    }
+    return shown;
+}
+
+// shown in quotes and marked as cut short.
+std::string cutShort(const std::string& shown) {
+    std::string text = "'";
+    text += shown;
+    return text + "'...";
+}
+
+// A bad token is shown as its characters where they are whole UTF-8 that a
+// terminal shows as themselves, else byte by byte as \xNN; a long one is
+// cut at a character's end. Leading zeros are no part of an int's length.
+TEST(TraceInput, ShowsEachTokenAsItCanBeShownSafely) {
+    const std::string a39(39, 'a');
+    const std::string zeros(50, '0');
+    const std::vector<std::pair<std::string, std::string>> cases = {
+        {"x", "'x'"},
+        {"\xc2\xa0", "'\xc2\xa0'"},                    // U+00A0, the first after C1
+        {"\xc2\x85", "'\\xc2\\x85'"},                  // U+0085, a C1 control
+        {"\xc1\xbf", "'\\xc1\\xbf'"},                  // overlong
+        {"\xc2\x7f", "'\\xc2\\x7f'"},                  // no continuation byte
+        {"\xdf\xbf", "'\xdf\xbf'"},                    // U+07FF
+        {"\xe0\x9f\xbf", "'\\xe0\\x9f\\xbf'"},         // overlong
+        {"\xe0\xa0\x80", "'\xe0\xa0\x80'"},            // U+0800
+        {"\xe2\x82\xac", "'\xe2\x82\xac'"},            // the euro sign
+        {"\xe2\x82\x41", "'\\xe2\\x82A'"},             // a third byte that continues nothing
+        {"\xe2\x82", "'\\xe2\\x82'"},                  // cut short
+        {"\xed\x9f\xbf", "'\xed\x9f\xbf'"},            // U+D7FF
+        {"\xed\xa0\x80", "'\\xed\\xa0\\x80'"},         // a surrogate
+        {"\xef\xbf\xbd", "'\xef\xbf\xbd'"},            // U+FFFD
+        {"\xef\xbb\xbf", "'\\xef\\xbb\\xbf'"},         // U+FEFF, hidden
+        {"\xd8\x9b\xd8\x9c", "'\xd8\x9b\\xd8\\x9c'"},  // U+061B shown, U+061C reorders
+        {"\xe2\x80\x8a\xe2\x80\x8b", "'\xe2\x80\x8a\\xe2\\x80\\x8b'"},  // U+200A, U+200B
+        {"\xe2\x80\xaf\xe2\x80\xae", "'\xe2\x80\xaf\\xe2\\x80\\xae'"},  // U+202F, U+202E
+        {"\xe2\x81\xa9\xe2\x81\xaa", "'\\xe2\\x81\\xa9\xe2\x81\xaa'"},  // U+2069, U+206A
+        {"\xf0\x8f\xbf\xbf", "'\\xf0\\x8f\\xbf\\xbf'"},                 // overlong
+        {"\xf0\x9f\x98\x80", "'\xf0\x9f\x98\x80'"},                     // U+1F600
+        {"\xf3\xbf\xbf\xbf", "'\xf3\xbf\xbf\xbf'"},                     // U+FFFFF
+        {"\xf4\x8f\xbf\xbf", "'\xf4\x8f\xbf\xbf'"},                     // U+10FFFF
+        {"\xf4\x90\x80\x80", "'\\xf4\\x90\\x80\\x80'"},                 // past U+10FFFF
+        {"\xf5\x80\x80\x80", "'\\xf5\\x80\\x80\\x80'"},
+        {a39 + "\xf0\x9f\x98\x80", cutShort(a39)},  // a character across the cut
+        {std::string(36, 'a') + "\xf0\x9f\x98\x80x",
+         cutShort(std::string(36, 'a') + "\xf0\x9f\x98\x80")},
+    };
+    for (const auto& [token, shown] : cases) {
+        EXPECT_EQ(readOf(token), "not an integer: " + shown) << shown;
+    }
+    EXPECT_EQ(readOf(zeros + "5 -" + std::string(31, '0') + "2147483648"), "5 -2147483648");
+    EXPECT_EQ(
+        readOf(std::string(31, '0') + "2147483648"),
+        "outside int (-2147483648 to 2147483647): " + cutShort(std::string(31, '0') + "214748364"));
 }
 
 }  // namespace

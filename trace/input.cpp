@@ -42,8 +42,8 @@ bool ValueReader::startToken() {
     return true;
 }
 
-// Adds c to the token; stops once the token is bad and longer than what a
-// message shows of it, since nothing after that changes the message.
+// Adds c to the token; stops once the token is bad and all the bytes a
+// message may show of it are kept, since nothing after that changes it.
 void ValueReader::addToTokenOrStop(char c) {
     if (kept_.size() < keptBytes) {
         kept_ += c;
@@ -56,7 +56,7 @@ void ValueReader::addToTokenOrStop(char c) {
     } else if (c != '-' || length_ != 1) {
         decimal_ = false;
     }
-    if (length_ > shownBytes && (!decimal_ || significant_.size() > intDigits)) {
+    if (length_ >= keptBytes && (!decimal_ || significant_.size() > intDigits)) {
         stop(decimal_ ? InputError::outsideInt : InputError::notInteger);
     }
 }
