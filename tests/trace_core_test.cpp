@@ -232,7 +232,7 @@ int exchangesOnePairTooMany(int* array, int low, int high) {
 
 int returnsAnotherIndex(int* array, int low, int high) {
     const int p = partition(array, low, high);
-    return p > low ? p - 1 : p + 1;
+    return p < high ? p + 1 : p - 1;
 }
 
 // From the second call on, each exchanges a value at its range's end with
@@ -253,6 +253,21 @@ int writesOutsideItsRange(int* array, int low, int high) {
     const int p = partition(array, low, high);
     if (low > 0 || high + 1 < wrongLength) {
         array[low > 0 ? 0 : wrongLength - 1] = -1;
+    }
+    return p;
+}
+
+// From the second call on, each writes value where the first call put its
+// pivot, which no later range holds.
+int firstPivot = -1;
+
+template <int value>
+int writesOverThePlacedPivot(int* array, int low, int high) {
+    const int p = partition(array, low, high);
+    if (low == 0 && high == wrongLength - 1) {
+        firstPivot = p;
+    } else {
+        array[firstPivot] = value;
     }
     return p;
 }
@@ -285,9 +300,34 @@ TEST(TraceCore, NamesThePartitionThatDiffersFromTheScan) {
                     "internal error: partition(5, 8) differs from the two-index scan"},
           std::pair{traceWith<writesOutsideItsRange>(input),
                     "internal error: quickSort changed values outside the ranges it "
+                    "partitioned"},
+          std::pair{traceWith<writesOverThePlacedPivot<-1>>(input),
+                    "internal error: quickSort changed values outside the ranges it "
+                    "partitioned"},
+          std::pair{traceWith<writesOverThePlacedPivot<100>>(input),
+                    "internal error: quickSort changed values outside the ranges it "
                     "partitioned"}}) {
         EXPECT_EQ(result.status, trace::Status::mismatch) << message;
         EXPECT_EQ(trace::describeMismatch(result), message);
+    }
+}
+
+// The recorder's check of the closed form against the scan, on a call
+// of 3 7 1 9 4 as recorded and with each of its parts wrong in turn.
+TEST(TraceCore, ChecksTheClosedFormAgainstTheExchanges) {
+    const trace::Call call = trace::traceSort({3, 7, 1, 9, 4, 2, 8, 0, 5}, Detail::calls).calls[0];
+    ASSERT_EQ(call.closedForm.leftMisplaced.size(), 2U) << "the call needs two pairs";
+    ASSERT_TRUE(trace::pairsMatchExchanges(call));
+    std::vector<trace::Call> wrong(7, call);
+    wrong[0].closedForm.leftMisplaced.pop_back();                   // a pair too few on the left
+    wrong[1].closedForm.rightMisplaced.pop_back();                  // on the right
+    wrong[2].exchanges.insert(wrong[2].exchanges.begin(), {0, 1});  // an exchange too many
+    wrong[3].exchanges.erase(wrong[3].exchanges.begin());           // one too few
+    std::swap(wrong[4].closedForm.leftMisplaced[0], wrong[4].closedForm.leftMisplaced[1]);
+    ++wrong[5].closedForm.split;
+    --wrong[6].closedForm.split;
+    for (std::size_t k = 0; k < wrong.size(); ++k) {
+        EXPECT_FALSE(trace::pairsMatchExchanges(wrong[k])) << k;
     }
 }
 

@@ -79,8 +79,8 @@ ClosedForm closedFormOf(const std::vector<int>& range, int low) {
     return form;
 }
 
-// Whether the closed form's pairs are exactly the scan's exchanges of
-// values, that is, all of them but the pivot's.
+}  // namespace
+
 bool pairsMatchExchanges(const Call& call) {
     const ClosedForm& form = call.closedForm;
     if (form.leftMisplaced.size() != form.rightMisplaced.size() ||
@@ -94,8 +94,6 @@ bool pairsMatchExchanges(const Call& call) {
     }
     return form.split == call.index;
 }
-
-}  // namespace
 
 std::string describeStepBudget(std::size_t valueCount) {
     return "the step trace of these " + std::to_string(valueCount) + " values takes more than " +
@@ -136,13 +134,13 @@ void Recorder::beforePartition(const int* array, int low, int high, int depth, i
     }
 }
 
-void Recorder::afterPartition(const int* array, int low, int high, int p) {
+void Recorder::afterPartition(const int* array, int low, int /*high*/, int p) {
     if (trace_.status != Status::ok) {
         return;
     }
     const Call& call = trace_.calls.back();
     if (p != call.index || !std::equal(range_.begin(), range_.end(), array + low) ||
-        !pairsMatchExchanges(call) || high - low + 1 != static_cast<int>(range_.size())) {
+        !pairsMatchExchanges(call)) {
         trace_.status = Status::mismatch;
         trace_.mismatchCall = static_cast<int>(trace_.calls.size()) - 1;
         return;

@@ -101,6 +101,10 @@ std::string describeStepBudget(std::size_t valueCount);
 // recorded for Detail::steps, up to budget.
 Trace traceSort(const std::vector<int>& input, Detail detail, long long budget = stepBudget);
 
+// Whether call's closed form meets at its index and its pairs are exactly
+// its exchanges of values, that is, all of them but the pivot's.
+bool pairsMatchExchanges(const Call& call);
+
 // What a trace whose status is mismatch says went wrong, in words:
 // "internal error: partition(0, 4) differs from the two-index scan".
 std::string describeMismatch(const Trace& trace);
