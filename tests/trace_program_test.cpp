@@ -90,12 +90,13 @@ constexpr char firstCallOfEquals[] = R"(partition(0, 5) at depth 0, pivot 4
     pairs: 4 at 0 with 2 at 4, 4 at 1 with 1 at 2
 )";
 
-// Past index 9 the columns of i and j widen, and stay aligned.
-constexpr char firstRowsOfEleven[] = R"(partition(0, 10) at depth 0, pivot 5
-  step                                 array                             i   j
-  start                                [i>1 2 3 4 6 7 8 9 10 11 (5)<j]   0  10
-  i passes 1, 2, 3 and 4, stops on 6   [1 2 3 4 i>6 7 8 9 10 11 (5)<j]   4  10
-  j passes 6 values, stops where i is  [1 2 3 4 i>6<j 7 8 9 10 11 (5)]   4   4
+// Past index 9 the columns of i and j widen, and stay aligned; up to four
+// values passed are named, more are counted.
+constexpr char firstRowsOfEleven[] = R"(partition(0, 10) at depth 0, pivot 6
+  step                                array                              i   j
+  start                               [i>1 2 3 4 9 5 8 10 11 12 (6)<j]   0  10
+  i passes 1, 2, 3 and 4, stops on 9  [1 2 3 4 i>9 5 8 10 11 12 (6)<j]   4  10
+  j passes 5 values, stops on 5       [1 2 3 4 i>9 5<j 8 10 11 12 (6)]   4   5
 )";
 
 // A folder of the test's own, removed with everything in it at the end.
@@ -149,8 +150,21 @@ TEST(Trace, WritesWhatTheGoldenOutputsSay) {
     }
 }
 
-// On a terminal the pivot, i and j are coloured too, unless NO_COLOR is set
-// and not empty; script(1) gives the program a terminal.
+// The steps of 3 1 2 on a terminal: the pivot, i and j coloured too, the
+// columns as wide as without colour.
+constexpr char colouredSteps[] =
+    "  start                            [\x1b[1;32mi>3\x1b[0m 1 \x1b[1;33m(2)<j\x1b[0m]  0  2\r\n"
+    "  i stops on 3                     [\x1b[1;32mi>3\x1b[0m 1 \x1b[1;33m(2)<j\x1b[0m]  0  2\r\n"
+    "  j passes 2, stops on 1           [\x1b[1;32mi>3\x1b[0m \x1b[1;36m1<j\x1b[0m "
+    "\x1b[1;33m(2)\x1b[0m]  0  1\r\n"
+    "  exchange 3 and 1                 [\x1b[1;32mi>1\x1b[0m \x1b[1;36m3<j\x1b[0m "
+    "\x1b[1;33m(2)\x1b[0m]  0  1\r\n"
+    "  i passes 1, stops where j is     [1 \x1b[1;32mi>3<j\x1b[0m \x1b[1;33m(2)\x1b[0m]  1  1\r\n"
+    "  j stops where i is               [1 \x1b[1;32mi>3<j\x1b[0m \x1b[1;33m(2)\x1b[0m]  1  1\r\n"
+    "  exchange the pivot into index 1  [1 \x1b[1;33mi>(2)<j\x1b[0m 3]  1  1\r\n";
+
+// Colour goes only to a terminal, and not there where NO_COLOR is set and
+// not empty; script(1) gives the program a terminal.
 TEST(Trace, ColoursOnlyATerminal) {
     const std::string command = std::string(QUICKSORT_TRACE_PATH) + " 3 1 2";
     for (const auto& [noColour, coloured] :
@@ -161,11 +175,10 @@ TEST(Trace, ColoursOnlyATerminal) {
             GTEST_SKIP() << "script(1) is not there (Debian package bsdutils)";
         }
         ASSERT_EQ(run.exitStatus, 0) << run.err;
-        EXPECT_EQ(run.out.find("[i>3 1 (2)<j]") != std::string::npos, !coloured) << noColour;
-        const bool hasColour =
-            run.out.find("[\x1b[1;32mi>3\x1b[0m 1 \x1b[1;33m(2)<j\x1b[0m]") != std::string::npos;
-        EXPECT_EQ(hasColour, coloured) << noColour << run.out;
+        EXPECT_EQ(run.out.find(colouredSteps) != std::string::npos, coloured)
+            << noColour << run.out;
         EXPECT_EQ(run.out.find('\x1b') != std::string::npos, coloured) << noColour;
+        EXPECT_EQ(run.out.find("[i>3 1 (2)<j]") != std::string::npos, !coloured) << noColour;
     }
 }
 
@@ -174,7 +187,7 @@ TEST(Trace, ShowsEveryStepOfTheFirstCall) {
          {std::pair{std::vector<std::string>{"3", "7", "1", "9", "4"}, firstCallOfExample},
           std::pair{std::vector<std::string>{"4", "4", "1", "4", "2", "4"}, firstCallOfEquals},
           std::pair{
-              std::vector<std::string>{"1", "2", "3", "4", "6", "7", "8", "9", "10", "11", "5"},
+              std::vector<std::string>{"1", "2", "3", "4", "9", "5", "8", "10", "11", "12", "6"},
               firstRowsOfEleven}}) {
         const CommandRun run = runTrace(args);
         ASSERT_EQ(run.exitStatus, 0) << run.err;
@@ -189,6 +202,9 @@ TEST(Trace, SumsUpAtTheEnd) {
                              "greatest depth 1, call stack at most 2 frames deep\n"),
               std::string::npos)
         << small.out;
+    EXPECT_EQ(runTrace({"5"}).out,
+              "sorted: 5\n0 partition calls, 0 comparisons, 0 exchanges, greatest depth 0, call "
+              "stack at most 1 frame deep\n");
     const CommandRun one = runTrace({"2", "1"});
     EXPECT_NE(one.out.find("\n1 partition call, 3 comparisons, 1 exchange, greatest depth 0, call "
                            "stack at most 1 frame deep\n"),
