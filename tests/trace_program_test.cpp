@@ -417,6 +417,16 @@ std::vector<std::string> temporaryFiles(const std::string& folder) {
     return left;
 }
 
+// Links link1 to linkN in folder, each to the next and the last to
+// target.html, which is not there; returns link1.
+std::string linkChain(const std::string& folder, int links) {
+    for (int k = 1; k <= links; ++k) {
+        const std::string next = k == links ? "target.html" : "link" + std::to_string(k + 1);
+        symlink(next.c_str(), (folder + "link" + std::to_string(k)).c_str());
+    }
+    return folder + "link1";
+}
+
 // One case of --html FILE: what is at FILE before (made in folder), and
 // what must hold after the run.
 struct FileCase {
@@ -474,6 +484,26 @@ TEST(Trace, WritesThePageWhereverThePathLeads) {
          [](const std::string& folder, const std::string& page) {
              EXPECT_TRUE(S_ISLNK(modeOf(folder + "link.html")));
              EXPECT_EQ(readFile(folder + "new.html"), page);
+         }},
+        {"a chain of 40 symbolic links, as many as the kernel follows",
+         [](const std::string& folder) { return linkChain(folder, 40); }, 0, "",
+         [](const std::string& folder, const std::string& page) {
+             EXPECT_EQ(readFile(folder + "target.html"), page);
+         }},
+        {"a chain of 41 symbolic links, refused",
+         [](const std::string& folder) { return linkChain(folder, 41); }, 2,
+         "cannot write FILE: Too many levels of symbolic links",
+         [](const std::string& folder, const std::string& /*page*/) {
+             EXPECT_FALSE(std::filesystem::exists(folder + "target.html"));
+         }},
+        {"a path through a regular file, refused",
+         [](const std::string& folder) {
+             writeText(folder + "file", "old");
+             return folder + "file/page.html";
+         },
+         2, "cannot write FILE: Not a directory",
+         [](const std::string& folder, const std::string& /*page*/) {
+             EXPECT_EQ(readFile(folder + "file"), "old");
          }},
         {"a hard link, which stays one",
          [](const std::string& folder) {
@@ -566,7 +596,8 @@ TEST(Trace, WritesThePageWhereverThePathLeads) {
         args.insert(args.end(), values.begin(), values.end());
         // A FIFO's reader runs beside the program, as a shell's would.
         std::thread reader;
-        if (std::filesystem::is_fifo(path)) {
+        std::error_code unreadable;  // a loop of links has no status
+        if (std::filesystem::is_fifo(path, unreadable)) {
             reader = std::thread(
                 [&] { writeText(folder.path() + "read", readFile(folder.path() + "fifo")); });
         }
