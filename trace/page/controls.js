@@ -151,8 +151,10 @@ function bindControls() {
     goTo(view.firstEventOfCall[Number(elements.callSlider.value)] ?? -1);
   });
   document.addEventListener('keydown', pageKey);
+  // A new width lays the boxes out again; the last exchange does not slide again.
   window.addEventListener('resize', () => {
     layOut();
+    view.lastSwaps = [];
     render(view);
   });
 }
