@@ -35,14 +35,6 @@ function makeView(trace) {
 
 let view = null;
 
-function applySwaps(array, swaps) {
-  for (const [a, b] of swaps) {
-    const t = array[a];
-    array[a] = array[b];
-    array[b] = t;
-  }
-}
-
 // Each swap undoes itself, so stepping back applies the same swaps again,
 // in reverse order.
 function goTo(position) {

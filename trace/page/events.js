@@ -31,6 +31,15 @@ function buildEvents(trace) {
   return events;
 }
 
+// Makes each exchange of swaps in array, in order.
+function applySwaps(array, swaps) {
+  for (const [a, b] of swaps) {
+    const t = array[a];
+    array[a] = array[b];
+    array[b] = t;
+  }
+}
+
 // The comparisons and exchanges made up to and including each event.
 function buildCounts(events) {
   let comparisons = 0;
