@@ -641,9 +641,8 @@ TEST(Trace, ReportsWriteErrorAndFails) {
               std::string("quicksort-trace: write error: ") + std::strerror(ENOSPC) + "\n");
 }
 
-// One write fails under strace: the text's second (its output is written in
-// pieces), or the page's first, into the temporary file, which is then
-// removed with nothing left in its place.
+// One write fails under strace: the text's, or the page's into the temporary
+// file, which is then removed with nothing left in its place.
 TEST(Trace, ReportsAWriteThatFailsMidway) {
     const std::string strace = QUICKSORT_STRACE_PATH;
     if (strace.empty()) {
@@ -656,7 +655,7 @@ TEST(Trace, ReportsAWriteThatFailsMidway) {
         command.insert(command.end(), args.begin(), args.end());
         return runCommand(command);
     };
-    const CommandRun text = underStrace("inject=write:error=EIO:when=2", {"--random", "3000"});
+    const CommandRun text = underStrace("inject=write:error=EIO:when=1", {"--random", "3000"});
     EXPECT_EQ(text.exitStatus, 1);
     EXPECT_EQ(text.err, std::string("quicksort-trace: write error: ") + std::strerror(EIO) + "\n");
     const ScratchFolder folder;

@@ -249,14 +249,18 @@ Input inputOf(const Options& options) {
     return {read.values, std::nullopt};
 }
 
-// Writes text to standard output; on failure says why and returns false.
-bool writeOutput(const std::string& text) {
-    std::fwrite(text.data(), 1, text.size(), stdout);
-    if (std::fflush(stdout) == 0 && std::ferror(stdout) == 0) {
-        return true;
+// Writes text to standard output (or, for --html, to its file); on a
+// refusal exits with status 2, on a failed write says why and returns 1.
+int writeOutput(const std::string& path, const std::string& text) {
+    const trace::FileResult written = trace::writeOutputFile(path, text);
+    if (written.outcome == trace::FileOutcome::refused) {
+        fail(written.message);
     }
-    std::fprintf(stderr, "quicksort-trace: write error: %s\n", std::strerror(errno));
-    return false;
+    if (written.outcome == trace::FileOutcome::writeError) {
+        std::fprintf(stderr, "quicksort-trace: %s\n", written.message.c_str());
+        return EXIT_FAILURE;
+    }
+    return EXIT_SUCCESS;
 }
 
 bool wantsColour() {
@@ -269,7 +273,7 @@ bool wantsColour() {
 int main(int argc, char** argv) {
     const Options options = parseOptions(argc, argv);
     if (options.help) {
-        return writeOutput(usage) ? EXIT_SUCCESS : EXIT_FAILURE;
+        return writeOutput("-", usage);
     }
     const Input input = inputOf(options);
     const std::size_t count = input.values.size();
@@ -285,18 +289,9 @@ int main(int argc, char** argv) {
         return internalError;
     }
     if (options.htmlPath) {
-        const trace::FileResult written =
-            trace::writeOutputFile(*options.htmlPath, trace::htmlOf(result));
-        if (written.outcome == trace::FileOutcome::refused) {
-            fail(written.message);
-        }
-        if (written.outcome == trace::FileOutcome::writeError) {
-            std::fprintf(stderr, "quicksort-trace: %s\n", written.message.c_str());
-            return EXIT_FAILURE;
-        }
-        return EXIT_SUCCESS;
+        return writeOutput(*options.htmlPath, trace::htmlOf(result));
     }
     const std::string text =
         options.json ? trace::jsonOf(result) : trace::textOf(result, wantsColour());
-    return writeOutput(text) ? EXIT_SUCCESS : EXIT_FAILURE;
+    return writeOutput("-", text);
 }
