@@ -342,7 +342,7 @@ TEST(Trace, RejectsBadInputWithOneLineAndStatusTwo) {
         {{"--random", "5", "1"}, "", "values, --random and --demo cannot be given together"},
         {{"--demo", "--random", "5"}, "", "values, --random and --demo cannot be given together"},
         {{"--steps", "--calls", "1"}, "", "--steps and --calls cannot be given together"},
-        {{"--json", "--html", "x.html", "1"}, "", "--json and --html cannot be given together"},
+        {{"--json", "--html", "x.html", "1"}, "", "--json, --html and --svg cannot be given together"},
         {{"--steps", "--random", "20000"},
          "",
          "the step trace of these 20000 values takes more than 200000 steps; use --calls"},

@@ -6,6 +6,7 @@
 #include "html_output.h"
 #include "input.h"
 #include "json_output.h"
+#include "svg_output.h"
 #include "text_output.h"
 #include "trace.h"
 
@@ -46,6 +47,8 @@ Output, instead of text on standard output:
   --json        the whole trace as one JSON document
   --html FILE   a self-contained page that plays the trace, written to FILE
                 (- for standard output)
+  --svg FILE    an animated SVG picture of the trace that plays by itself, for
+                up to 64 values, written to FILE (- for standard output)
 
   -h, --help    show this help and exit
   --            end the options: every argument after it is a value
@@ -62,6 +65,7 @@ struct Options {
     std::optional<trace::Detail> detail;
     bool json = false;
     std::optional<std::string> htmlPath;
+    std::optional<std::string> svgPath;
     bool help = false;
     std::set<std::string_view> given;  // the options seen, each at most once
 };
@@ -146,10 +150,11 @@ bool takeOption(Options& options, std::string_view option, Arguments& arguments)
         setDetail(options, option == "--steps" ? trace::Detail::steps : trace::Detail::calls);
     } else if (option == "--json") {
         options.json = true;
-    } else if (option == "--html") {
-        options.htmlPath = std::string(arguments.valueOf(option, "a file name"));
-        if (options.htmlPath->empty()) {
-            fail("option --html needs a file name, not an empty one");
+    } else if (option == "--html" || option == "--svg") {
+        std::optional<std::string>& path = option == "--html" ? options.htmlPath : options.svgPath;
+        path = std::string(arguments.valueOf(option, "a file name"));
+        if (path->empty()) {
+            fail("option " + std::string(option) + " needs a file name, not an empty one");
         }
     } else {
         fail("unknown option " + std::string(option) + " (see --help)");
@@ -166,8 +171,10 @@ void checkConflicts(const Options& options) {
     if (options.seed && !options.randomCount) {
         fail("--seed goes with --random");
     }
-    if (options.json && options.htmlPath) {
-        fail("--json and --html cannot be given together");
+    const int outputs =
+        (options.json ? 1 : 0) + (options.htmlPath ? 1 : 0) + (options.svgPath ? 1 : 0);
+    if (outputs > 1) {
+        fail("--json, --html and --svg cannot be given together");
     }
 }
 
@@ -277,6 +284,10 @@ int main(int argc, char** argv) {
     }
     const Input input = inputOf(options);
     const std::size_t count = input.values.size();
+    if (options.svgPath && count > trace::svgValueLimit) {
+        fail("--svg draws at most " + std::to_string(trace::svgValueLimit) + " values, not " +
+             std::to_string(count) + "; use --html");
+    }
     const trace::Detail detail = options.detail.value_or(
         count <= trace::listedValues ? trace::Detail::steps : trace::Detail::calls);
     trace::Trace result = trace::traceSort(input.values, detail);
@@ -290,6 +301,9 @@ int main(int argc, char** argv) {
     }
     if (options.htmlPath) {
         return writeOutput(*options.htmlPath, trace::htmlOf(result));
+    }
+    if (options.svgPath) {
+        return writeOutput(*options.svgPath, trace::svgOf(result));
     }
     const std::string text =
         options.json ? trace::jsonOf(result) : trace::textOf(result, wantsColour());

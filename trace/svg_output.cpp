@@ -1,0 +1,369 @@
+#include "svg_output.h"
+
+#include <algorithm>
+#include <cstddef>
+#include <cstdio>
+#include <string>
+#include <utility>
+#include <vector>
+
+namespace trace {
+
+namespace {
+
+// What one frame shows: which input value stands at each index, the call's
+// range, i, j and the pivot (none before the first call and once sorted),
+// and its sentence.
+struct Frame {
+    std::vector<int> order;  // order[k]: the index in the input of the value now at k
+    bool marked = false;
+    int low = 0;
+    int high = 0;
+    int i = -1;  // -1 where the frame shows no scan
+    int j = -1;
+    int pivotAt = 0;
+    std::string says;
+};
+
+const char* const colourOutside = "#ffffff";
+const char* const colourRange = "#dce7f8";
+const char* const colourDone = "#dfe8d8";
+const char* const colourBar = "#8fa3bf";
+const char* const colourPivot = "#f2a541";
+const char* const colourI = "#1e7b47";
+const char* const colourJ = "#6b3fce";
+
+// Milliseconds each frame is shown, and the sorted values at the end.
+constexpr int frameMs = 900;
+constexpr int holdMs = 3000;
+
+// Sizes, in the picture's pixels.
+constexpr int margin = 12;
+constexpr int barTop = 36;
+constexpr int barBottom = 100;
+constexpr int valueLine = 116;
+constexpr int indexLine = 131;
+constexpr int markLine = 148;
+constexpr int sayLine = 174;
+constexpr int height = 188;
+constexpr int leastWidth = 600;
+
+std::string number(int value) { return std::to_string(value); }
+
+std::string named(const Call& call) {
+    return "partition(" + number(call.low) + ", " + number(call.high) + ")";
+}
+
+// The frames of trace in order: the input, each step (or each call), the
+// sorted values.
+class FrameMaker {
+public:
+    explicit FrameMaker(const Trace& trace) : trace_(trace) {
+        for (std::size_t k = 0; k < trace.input.size(); ++k) {
+            now_.order.push_back(static_cast<int>(k));
+        }
+        doneFrom_.assign(trace.input.size(), static_cast<std::size_t>(-1));
+        now_.says = trace.calls.empty()
+                        ? "Nothing to partition: the values are sorted already."
+                        : "quickSort(0, " + number(static_cast<int>(trace.input.size()) - 1) +
+                              ") on " + number(static_cast<int>(trace.input.size())) + " values";
+        frames_.push_back(now_);
+    }
+
+    std::vector<Frame> frames() {
+        for (const Call& call : trace_.calls) {
+            if (trace_.detail == Detail::steps) {
+                addSteps(call);
+            } else {
+                addCall(call);
+            }
+        }
+        now_.marked = false;
+        now_.i = now_.j = -1;
+        now_.says = "Sorted: every value is in its final place.";
+        frames_.push_back(now_);
+        return frames_;
+    }
+
+    // For each index, the first frame from which it holds its final value:
+    // the frame where its call places the pivot, for the pivot's index and a
+    // part of one value beside it; the sorted frame for the rest.
+    std::vector<std::size_t> doneFrom() const {
+        std::vector<std::size_t> done = doneFrom_;
+        for (std::size_t& f : done) {
+            f = std::min(f, frames_.size() - 1);
+        }
+        return done;
+    }
+
+private:
+    int valueAt(int k) const { return trace_.input[now_.order[k]]; }
+
+    void exchange(int a, int b) { std::swap(now_.order[a], now_.order[b]); }
+
+    void add(std::string says) {
+        now_.says = std::move(says);
+        frames_.push_back(now_);
+    }
+
+    void placed(const Call& call) {
+        const std::size_t now = frames_.size() - 1;
+        const auto finalAt = [&](int k) { doneFrom_[k] = std::min(doneFrom_[k], now); };
+        finalAt(call.index);
+        if (call.index - 1 == call.low) {
+            finalAt(call.low);
+        }
+        if (call.index + 1 == call.high) {
+            finalAt(call.high);
+        }
+    }
+
+    void mark(const Call& call, int i, int j, int pivotAt) {
+        now_.marked = true;
+        now_.low = call.low;
+        now_.high = call.high;
+        now_.i = i;
+        now_.j = j;
+        now_.pivotAt = pivotAt;
+    }
+
+    void addCall(const Call& call) {
+        for (const auto& [a, b] : call.exchanges) {
+            exchange(a, b);
+        }
+        mark(call, -1, -1, call.index);
+        add(named(call) + ": the pivot " + number(call.pivot) + " lands at index " +
+            number(call.index));
+        placed(call);
+    }
+
+    void addSteps(const Call& call) {
+        const std::string pivot = number(call.pivot);
+        mark(call, call.low, call.high, call.high);
+        add(named(call) + ": the pivot is " + pivot + "; i starts at " + number(call.low) + ", j at " + number(call.high));
+        for (const Step& step : call.steps) {
+            const bool met = step.i == step.j;
+            mark(call, step.i, step.j, call.high);
+            switch (step.kind) {
+                case StepKind::iPasses:
+                    add("i passes " + number(valueAt(step.i - 1)) + ": less than the pivot " +
+                        pivot);
+                    break;
+                case StepKind::iStops:
+                    add(met ? "i stops where j is"
+                            : "i stops on " + number(valueAt(step.i)) +
+                                  ": not less than the pivot " + pivot);
+                    break;
+                case StepKind::jPasses:
+                    add(step.j + 1 == call.high
+                            ? "j passes the pivot " + pivot + " itself"
+                            : "j passes " + number(valueAt(step.j + 1)) +
+                                  ": not less than the pivot " + pivot);
+                    break;
+                case StepKind::jStops:
+                    add(met ? "j stops where i is"
+                            : "j stops on " + number(valueAt(step.j)) + ": less than the pivot " +
+                                  pivot);
+                    break;
+                case StepKind::exchange:
+                    exchange(step.i, step.j);
+                    add("exchange " + number(valueAt(step.j)) + " and " + number(valueAt(step.i)));
+                    break;
+                case StepKind::meet:
+                    add("i and j meet at " + number(step.i));
+                    break;
+                case StepKind::pivot:
+                    exchange(step.i, call.high);
+                    mark(call, step.i, step.j, call.index);
+                    add("the pivot " + pivot + " lands at index " + number(call.index));
+                    placed(call);
+                    break;
+            }
+        }
+    }
+
+    const Trace& trace_;
+    Frame now_;
+    std::vector<Frame> frames_;
+    std::vector<std::size_t> doneFrom_;
+};
+
+// The times of the frames as fractions of the whole loop, for keyTimes.
+class Clock {
+public:
+    explicit Clock(std::size_t frames)
+        : total_(static_cast<long long>(frames - 1) * frameMs + holdMs) {}
+
+    std::string duration() const { return std::to_string(total_) + "ms"; }
+
+    std::string keyTime(std::size_t frame) const {
+        char text[16];
+        std::snprintf(text, sizeof text, "%.5f",
+                      static_cast<double>(frame) * frameMs / static_cast<double>(total_));
+        return text;
+    }
+
+    // An animation of attribute through valueAt (one value a frame), naming
+    // only the frames where the value changes; "" where it never does.
+    std::string discrete(const char* element, const std::string& attribute,
+                         const std::vector<std::string>& valueAt) const {
+        std::string times;
+        std::string values;
+        for (std::size_t f = 0; f < valueAt.size(); ++f) {
+            if (f > 0 && valueAt[f] == valueAt[f - 1]) {
+                continue;
+            }
+            if (f > 0) {
+                times += ';';
+                values += ';';
+            }
+            times += keyTime(f);
+            values += valueAt[f];
+        }
+        if (times.find(';') == std::string::npos) {
+            return "";
+        }
+        std::string type = std::string(element) == "animateTransform" ? " type=\"translate\"" : "";
+        return "<" + std::string(element) + " attributeName=\"" + attribute + "\"" + type +
+               " calcMode=\"discrete\" dur=\"" + duration() +
+               "\" repeatCount=\"indefinite\" keyTimes=\"" + times + "\" values=\"" + values +
+               "\"/>";
+    }
+
+private:
+    long long total_;
+};
+
+// The same attribute for every frame, made by valueOf(frame).
+template <typename Of>
+std::vector<std::string> perFrame(const std::vector<Frame>& frames, Of valueOf) {
+    std::vector<std::string> values;
+    values.reserve(frames.size());
+    for (std::size_t f = 0; f < frames.size(); ++f) {
+        values.push_back(valueOf(frames[f], f));
+    }
+    return values;
+}
+
+}  // namespace
+
+std::string svgOf(const Trace& trace) {
+    FrameMaker maker(trace);
+    const std::vector<Frame> frames = maker.frames();
+    const std::vector<std::size_t> done = maker.doneFrom();
+    const Clock clock(frames.size());
+    const int n = static_cast<int>(trace.input.size());
+    std::size_t widest = 1;
+    int lowest = 0;
+    int highest = 0;
+    if (n > 0) {
+        lowest = *std::min_element(trace.input.begin(), trace.input.end());
+        highest = *std::max_element(trace.input.begin(), trace.input.end());
+    }
+    for (const int value : trace.input) {
+        widest = std::max(widest, number(value).size());
+    }
+    const int cell = std::max(36, static_cast<int>(widest) * 8 + 10);
+    const int width = std::max(leastWidth, 2 * margin + n * cell);
+    const int left = (width - n * cell) / 2;
+    const auto xOf = [&](int k) { return left + k * cell; };
+    std::string listed;
+    for (const int value : trace.input) {
+        listed += listed.empty() ? "" : " ";
+        listed += number(value);
+    }
+
+    std::string svg = "<svg xmlns=\"http://www.w3.org/2000/svg\" viewBox=\"0 0 " + number(width) +
+                      " " + number(height) + "\" width=\"" + number(width) + "\" height=\"" +
+                      number(height) + "\" font-family=\"sans-serif\" font-size=\"13\">\n";
+    svg += "<title>quicksort of " + listed + "</title>\n";
+    svg += "<desc>Each step of the library's quickSort on these values, then the sorted values, "
+           "over and over.</desc>\n";
+    svg += "<rect width=\"100%\" height=\"100%\" fill=\"#fbfaf7\"/>\n";
+    svg += "<text x=\"" + number(margin) + "\" y=\"20\" font-weight=\"bold\">quicksort, step by "
+           "step</text>\n";
+    // Each index's cell: outside the call's range, in it, or done.
+    for (int k = 0; k < n; ++k) {
+        const auto fill = perFrame(frames, [&](const Frame& frame, std::size_t f) {
+            if (done[k] <= f) {
+                return std::string(colourDone);
+            }
+            const bool inRange = frame.marked && k >= frame.low && k <= frame.high;
+            return std::string(inRange ? colourRange : colourOutside);
+        });
+        svg += "<rect class=\"cell\" x=\"" + number(xOf(k) + 1) + "\" y=\"" + number(barTop - 4) +
+               "\" width=\"" + number(cell - 2) + "\" height=\"" +
+               number(indexLine - barTop + 8) + "\" rx=\"3\" fill=\"" + fill.front() + "\">" +
+               clock.discrete("animate", "fill", fill) + "</rect>\n";
+        svg += "<text x=\"" + number(xOf(k) + cell / 2) + "\" y=\"" + number(indexLine) +
+               "\" text-anchor=\"middle\" font-size=\"11\" fill=\"#4f5866\">" + number(k) +
+               "</text>\n";
+    }
+    // The pivot's outline, and i and j below the values.
+    const auto place = [&](auto indexOf) {
+        return perFrame(frames, [&](const Frame& frame, std::size_t) {
+            const int k = indexOf(frame);
+            return number(xOf(std::max(k, 0)));
+        });
+    };
+    const auto shown = [&](auto indexOf) {
+        return perFrame(frames, [&](const Frame& frame, std::size_t) {
+            return std::string(indexOf(frame) >= 0 ? "visible" : "hidden");
+        });
+    };
+    const auto pivotIndex = [](const Frame& frame) { return frame.marked ? frame.pivotAt : -1; };
+    const auto iIndex = [](const Frame& frame) { return frame.i; };
+    const auto jIndex = [](const Frame& frame) { return frame.j; };
+    {
+        const auto x = place(pivotIndex);
+        const auto visibility = shown(pivotIndex);
+        svg += "<rect class=\"pivot\" x=\"" + x.front() + "\" y=\"" + number(barTop - 6) +
+               "\" width=\"" + number(cell) + "\" height=\"" + number(valueLine - barTop + 12) +
+               "\" rx=\"4\" fill=\"none\" stroke=\"" + colourPivot +
+               "\" stroke-width=\"3\" visibility=\"" + visibility.front() + "\">" +
+               clock.discrete("animate", "x", x) +
+               clock.discrete("animate", "visibility", visibility) + "</rect>\n";
+    }
+    const auto scanMark = [&](const char* name, const char* colour, auto indexOf, int shift) {
+        const auto x = perFrame(frames, [&](const Frame& frame, std::size_t) {
+            return number(xOf(std::max(indexOf(frame), 0)) + cell / 2 + shift);
+        });
+        const auto visibility = shown(indexOf);
+        svg += "<text class=\"" + std::string(name) + "\" x=\"" + x.front() + "\" y=\"" +
+               number(markLine) + "\" text-anchor=\"middle\" font-weight=\"bold\" fill=\"" +
+               colour + "\" visibility=\"" + visibility.front() + "\">" + name +
+               clock.discrete("animate", "x", x) +
+               clock.discrete("animate", "visibility", visibility) + "</text>\n";
+    };
+    scanMark("i", colourI, iIndex, -6);
+    scanMark("j", colourJ, jIndex, 6);
+    // Each value, as a bar with its number, moving with every exchange.
+    for (int e = 0; e < n; ++e) {
+        const auto at = perFrame(frames, [&](const Frame& frame, std::size_t) {
+            const auto k = std::find(frame.order.begin(), frame.order.end(), e) - frame.order.begin();
+            return number(xOf(static_cast<int>(k))) + " 0";
+        });
+        const double share =
+            highest == lowest ? 1.0 : static_cast<double>(trace.input[e] - lowest) / (highest - lowest);
+        const int bar = static_cast<int>((0.15 + 0.85 * share) * (barBottom - barTop));
+        svg += "<g class=\"value\" transform=\"translate(" + at.front() + ")\">" +
+               clock.discrete("animateTransform", "transform", at) + "<rect x=\"" +
+               number(cell / 2 - 9) + "\" y=\"" + number(barBottom - bar) +
+               "\" width=\"18\" height=\"" + number(bar) + "\" fill=\"" + colourBar +
+               "\"/><text x=\"" + number(cell / 2) + "\" y=\"" + number(valueLine) +
+               "\" text-anchor=\"middle\">" + number(trace.input[e]) + "</text></g>\n";
+    }
+    // One sentence a frame, each shown in its own time.
+    for (std::size_t f = 0; f < frames.size(); ++f) {
+        const auto visibility = perFrame(frames, [f](const Frame&, std::size_t g) {
+            return std::string(g == f ? "visible" : "hidden");
+        });
+        svg += "<text class=\"says\" x=\"" + number(margin) + "\" y=\"" + number(sayLine) +
+               "\" font-weight=\"bold\" visibility=\"" + visibility.front() + "\">" +
+               frames[f].says + clock.discrete("animate", "visibility", visibility) + "</text>\n";
+    }
+    svg += "</svg>\n";
+    return svg;
+}
+
+}  // namespace trace
