@@ -4,7 +4,7 @@
 # page.html becomes pageHtml and page.css pageCss; the scripts, each in a
 # <script> element of its own and in the order below, become pageScripts;
 # the module becomes traceWasm with traceWasmSize bytes (none without one).
-set(scripts dom events random draw controls playground main)
+set(scripts dom events random draw controls address predict yourself present modes playground main)
 set(delimiter "qs_page")
 
 # Appends to text the definition of a string named name holding content.

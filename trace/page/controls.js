@@ -35,6 +35,32 @@ function makeView(trace) {
 
 let view = null;
 
+// What a mode adds: a gate that may hold the page before it moves forward
+// onto an event (it returns true to hold, and takes over from there), and
+// what it draws on each frame.
+const modeHooks = {
+  holds: () => false,
+  onFrame: () => {},
+  onShow: () => {},
+  restart: () => {},
+};
+
+// Off where the learner moves the trace by their own moves: then the
+// buttons, sliders and keys that step leave it alone.
+let stepControlsOn = true;
+function setStepControls(on) {
+  stepControlsOn = on;
+  for (const control of [elements.back, elements.play, elements.forward, elements.stepSlider, elements.callSlider]) {
+    control.disabled = !on;
+  }
+}
+
+function restart() {
+  pause();
+  if (stepControlsOn) goTo(-1);
+  modeHooks.restart();
+}
+
 // Each swap undoes itself, so stepping back applies the same swaps again,
 // in reverse order.
 function goTo(position) {
@@ -43,6 +69,15 @@ function goTo(position) {
   while (view.position > target) applySwaps(view.array, view.events[view.position--].swaps.slice().reverse());
   view.lastSwaps = target >= 0 ? view.events[target].swaps : [];
   render(view);
+  modeHooks.onFrame();
+}
+
+// One event forward, unless the mode holds the page there; false if held.
+function advance() {
+  if (view.position >= view.events.length - 1) return true;
+  if (modeHooks.holds(view.position + 1)) return false;
+  goTo(view.position + 1);
+  return true;
 }
 
 function layOut() {
@@ -73,6 +108,7 @@ function show(trace) {
   elements.callSlider.value = '0';
   layOut();
   goTo(-1);
+  modeHooks.onShow();
 }
 
 // Playing: a frame every interval, from 1 (slow) to 10 (fast) on the slider.
@@ -87,11 +123,10 @@ function pause() {
   elements.play.textContent = 'Play';
 }
 function tick() {
-  if (view.position >= view.events.length - 1) {
+  if (view.position >= view.events.length - 1 || !advance()) {
     pause();
     return;
   }
-  goTo(view.position + 1);
   timer = setTimeout(tick, interval());
 }
 function play() {
@@ -106,7 +141,8 @@ function togglePlay() {
 
 function step(delta) {
   pause();
-  goTo(view.position + delta);
+  if (delta === 1) advance();
+  else goTo(view.position + delta);
 }
 
 // The page's own keys, for where no control that takes them has the focus:
@@ -116,11 +152,12 @@ function pageKey(event) {
   const target = event.target;
   if (target instanceof HTMLInputElement || target instanceof HTMLSelectElement || target instanceof HTMLTextAreaElement) return;
   if (target instanceof HTMLButtonElement && (event.key === ' ' || event.key === 'Enter')) return;
+  if (!stepControlsOn) return;
   const keys = {
     ' ': togglePlay,
     ArrowRight: () => step(1),
     ArrowLeft: () => step(-1),
-    Home: () => { pause(); goTo(-1); },
+    Home: restart,
     End: () => { pause(); goTo(view.events.length - 1); },
   };
   if (keys[event.key]) {
@@ -130,7 +167,7 @@ function pageKey(event) {
 }
 
 function bindControls() {
-  document.getElementById('restart').addEventListener('click', () => { pause(); goTo(-1); });
+  document.getElementById('restart').addEventListener('click', restart);
   document.getElementById('back').addEventListener('click', () => step(-1));
   document.getElementById('forward').addEventListener('click', () => step(1));
   elements.play.addEventListener('click', togglePlay);

@@ -3,7 +3,7 @@
 // core as WebAssembly, it traces values the reader types, or a preset, with
 // the library's own code and the program's own rules and messages, and
 // plays them as it plays its own trace. The values go into the page's
-// address (#values=...), and an address the reader changes is followed.
+// address (#values=..., see address.js).
 
 // The most values the page traces step by step: with the module's budget of
 // steps, this keeps every trace well under a second to compute and draw.
@@ -56,24 +56,6 @@ function numberWith(tracer, option, text, lowest, highest) {
   return status === 0 ? { number: Number(text) } : { error: outputOf(tracer) };
 }
 
-// The fields of the page's address after #: values=...&...
-function fragmentFields() {
-  const fields = new Map();
-  for (const part of location.hash.replace(/^#/, '').split('&')) {
-    const at = part.indexOf('=');
-    if (at < 0) continue;
-    const raw = part.slice(at + 1);
-    let value = raw;
-    try {
-      value = decodeURIComponent(raw);
-    } catch {
-      // A malformed escape stays as it was typed; the grammar refuses it.
-    }
-    fields.set(part.slice(0, at), value);
-  }
-  return fields;
-}
-
 // Without the module, says so in one line and turns the box off.
 function withoutPlayground(why) {
   elements.noModule.hidden = false;
@@ -107,7 +89,8 @@ function bindPlayground(tracer) {
     elements.values.removeAttribute('aria-invalid');
     shownText = result.trace.input.join(',');
     if (!fromAddress && fragmentFields().get('values') !== shownText) {
-      history.pushState(null, '', `#values=${shownText}`);
+      const mode = currentMode();
+      history.pushState(null, '', fragmentOf({ values: shownText, mode: mode === 'watch' ? null : mode }));
     }
     show(result.trace);
   };
@@ -133,19 +116,18 @@ function bindPlayground(tracer) {
   elements.count.addEventListener('change', runPreset);
   // Opening a link, editing the address, going back or forward; an address
   // without values is the page's own trace.
-  const followAddress = () => {
-    const text = fragmentFields().get('values');
-    if (text === shownText || (text === undefined && shownText === null)) return;
+  addressFollowers.values = (fields) => {
+    const text = fields.get('values');
+    if (text === shownText || (text === undefined && shownText === null)) return true;
     if (text === undefined) {
       shownText = null;
       show(pageTrace());
-      return;
+      return true;
     }
     elements.preset.value = '';
     elements.values.value = text;
     run(text, true);
+    return true;
   };
-  window.addEventListener('hashchange', followAddress);
-  window.addEventListener('popstate', followAddress);
   followAddress();
 }
