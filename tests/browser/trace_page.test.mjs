@@ -2,100 +2,17 @@
 // disk, and checks that what they show at chosen steps is what the JSON
 // trace of the same input says, that they keep the action in view, answer
 // the keyboard as a reader expects, and that axe-core finds nothing to fault.
-//
-// usage: node trace_page.test.mjs QUICKSORT_TRACE OUTPUT_DIR
-// Chromium comes from $CHROMIUM or PATH. With $TRACE_DOCS_DIR set, the
-// README's screenshots (trace.png, playground.png) are written there too.
-// Exits 77, saying why, when no browser or no puppeteer-core is installed.
+// The harness says how it is run. With $TRACE_DOCS_DIR set, the README's
+// screenshots (trace.png, playground.png) are written there too.
 
 import { execFileSync, spawnSync } from 'node:child_process';
-import { existsSync, mkdirSync, mkdtempSync, readFileSync, rmSync } from 'node:fs';
-import { createRequire } from 'node:module';
-import { tmpdir } from 'node:os';
 import path from 'node:path';
-import { after, before, test } from 'node:test';
+import { test } from 'node:test';
 import assert from 'node:assert/strict';
-
-const [program, outputDir] = process.argv.slice(2);
-if (!program || !outputDir) {
-  console.error('usage: node trace_page.test.mjs QUICKSORT_TRACE OUTPUT_DIR');
-  process.exit(2);
-}
-
-// Where the browser is required (QUICKSORT_REQUIRE_BROWSER set, as CI sets
-// it) a missing one fails the test instead.
-function skip(reason) {
-  if (process.env.QUICKSORT_REQUIRE_BROWSER) {
-    console.error(`cannot run: ${reason}`);
-    process.exit(1);
-  }
-  console.log(`skipped: ${reason}`);
-  process.exit(77);
-}
-
-function findChromium() {
-  if (process.env.CHROMIUM) return process.env.CHROMIUM;
-  for (const dir of (process.env.PATH || '').split(path.delimiter)) {
-    for (const name of ['chromium', 'chromium-browser']) {
-      const candidate = path.join(dir, name);
-      if (existsSync(candidate)) return candidate;
-    }
-  }
-  return null;
-}
-
-const chromium = findChromium();
-if (!chromium) skip('no chromium on PATH or in $CHROMIUM (Debian package chromium)');
-let puppeteer;
-let axeSource;
-try {
-  puppeteer = (await import('puppeteer-core')).default;
-  axeSource = readFileSync(createRequire(import.meta.url).resolve('axe-core/axe.min.js'), 'utf8');
-} catch {
-  skip('puppeteer-core or axe-core is not installed (npm ci --prefix tests/browser)');
-}
-
-mkdirSync(outputDir, { recursive: true });
-const scratch = mkdtempSync(path.join(tmpdir(), 'quicksort-trace-page-'));
-let browser;
-
-before(async () => {
-  const args = ['--disable-gpu', '--disable-quic', '--no-first-run', '--disable-background-networking',
-    '--disable-component-update', '--disable-sync'];
-  // Chromium will not start as root with its sandbox.
-  if (process.getuid?.() === 0) args.push('--no-sandbox');
-  browser = await puppeteer.launch({ executablePath: chromium, headless: true, args,
-    userDataDir: path.join(scratch, 'profile') });
-});
-
-after(async () => {
-  await browser?.close();
-  rmSync(scratch, { recursive: true, force: true });
-});
-
-function traceOf(args) {
-  return JSON.parse(execFileSync(program, ['--json', ...args], { encoding: 'utf8', maxBuffer: 1 << 28 }));
-}
-
-// A page for args, opened from disk, with every console error, page error
-// and failed request collected in problems.
-async function openPage(args, name, viewport) {
-  const file = path.join(scratch, `${name}.html`);
-  execFileSync(program, ['--html', file, ...args]);
-  const page = await browser.newPage();
-  await page.setViewport(viewport);
-  const problems = [];
-  page.on('console', (message) => { if (message.type() === 'error') problems.push(message.text()); });
-  page.on('pageerror', (error) => problems.push(String(error)));
-  page.on('requestfailed', (request) => problems.push(`failed request ${request.url()}`));
-  page.on('request', (request) => {
-    if (!request.url().startsWith('file:') && !request.url().startsWith('data:')) {
-      problems.push(`request off the disk: ${request.url()}`);
-    }
-  });
-  await page.goto(`file://${file}`, { waitUntil: 'load' });
-  return { page, problems };
-}
+import {
+  axeViolations, browser, desktop, expectModule, openPage, outputDir, phone, playgroundState, program,
+  scratch, setSlider, settle, traceOf,
+} from './harness.mjs';
 
 // The frames the page should show, replayed from the JSON alone: for each
 // event, the array after it, i, j and where the pivot stands, and the counts
@@ -156,34 +73,12 @@ function expectBoxes(now, frame, where) {
   assert.equal(now.exchanges, frame.exchanges, `exchanges so far at ${where}`);
 }
 
-async function setSlider(page, selector, value) {
-  await page.$eval(selector, (slider, to) => {
-    slider.value = String(to);
-    slider.dispatchEvent(new Event('input'));
-  }, value);
-}
-
-// Lets an exchange's animation finish, so that a screenshot shows the frame.
-function settle() {
-  return new Promise((resolve) => { setTimeout(resolve, 400); });
-}
-
 async function playToEnd(page) {
   await page.$eval('#speed', (slider) => { slider.value = slider.max; });
   await page.evaluate(() => document.activeElement?.blur());
   await page.keyboard.press('Space');
   await page.waitForSelector('body[data-sorted="true"]', { timeout: 30000 });
 }
-
-// What axe-core finds to fault on the page as it is now.
-async function axeViolations(page) {
-  if (!(await page.evaluate(() => typeof window.axe !== 'undefined'))) await page.addScriptTag({ content: axeSource });
-  const results = await page.evaluate(() => window.axe.run(document, { resultTypes: ['violations'] }));
-  return results.violations.map((v) => `${v.id}: ${v.nodes.slice(0, 3).map((n) => n.target.join(' ')).join('; ')}`);
-}
-
-const desktop = { width: 1280, height: 800 };
-const phone = { width: 390, height: 844, isMobile: true, hasTouch: true, deviceScaleFactor: 2 };
 
 test('steps through 3 7 1 9 4 as the JSON trace says, counting as it goes', async () => {
   const args = ['3', '7', '1', '9', '4'];
@@ -428,27 +323,6 @@ async function typeValues(page, text) {
   await page.$eval('#values', (box) => { box.value = ''; });
   await page.type('#values', text);
   await page.keyboard.press('Enter');
-}
-
-async function playgroundState(page) {
-  return page.evaluate(() => ({
-    error: document.getElementById('input-error').textContent,
-    about: document.getElementById('about').textContent,
-    hash: location.hash,
-    noModule: !document.getElementById('no-module').hidden,
-  }));
-}
-
-// Whether the page's module has loaded; a page without one says so in its
-// one line, which fails the test where the browser tests are required.
-async function expectModule(page) {
-  await page.waitForSelector('body[data-playground]');
-  const ready = await page.$eval('body', (body) => body.dataset.playground === 'ready');
-  const { noModule } = await playgroundState(page);
-  assert.equal(noModule, !ready, 'the page says whether it takes typed values');
-  if (!ready && !process.env.QUICKSORT_REQUIRE_BROWSER) return false;
-  assert.ok(ready, 'the page carries its WebAssembly module');
-  return true;
 }
 
 async function expectSteps(page, frames, where) {

@@ -17,7 +17,7 @@ function makeBoxes(values) {
     const box = document.createElement('div');
     box.className = 'box';
     box.dataset.index = String(k);
-    box.innerHTML = '<div class="bar"></div><span class="value"></span><span class="index"></span>'
+    box.innerHTML = '<div class="bar"></div><span class="value"></span><span class="unseen"> at index </span><span class="index"></span>'
       + '<span class="marks"><span class="i" hidden>i</span><span class="j" hidden>j</span></span>';
     box.querySelector('.index').textContent = String(k);
     elements.boxes.appendChild(box);

@@ -19,8 +19,9 @@ function currentMode() {
 }
 
 // Switches to the mode name (watch for a name the page does not know), and
-// puts it in the address.
-function setMode(name) {
+// puts it in the address; a step there stays only where the address named
+// it (fromAddress) or the mode is present, which keeps it current.
+function setMode(name, fromAddress = false) {
   const next = Object.hasOwn(modes, name) ? name : 'watch';
   if (next !== modeName) {
     pause();
@@ -30,7 +31,9 @@ function setMode(name) {
     document.body.dataset.mode = next;
     modes[next].enter();
   }
-  if (next !== 'present') updateAddress({ step: null, mode: next === 'watch' ? null : next });
+  if (next !== 'present') {
+    updateAddress({ mode: next === 'watch' ? null : next, ...(fromAddress ? {} : { step: null }) });
+  }
 }
 
 // The task panel: the answer it waits for (how many indices), and the
@@ -89,16 +92,14 @@ function showAnswer(answer, text, goOn) {
 
 // Boxes take a pick while the task waits for one.
 function markPickable(on) {
-  for (const [k, box] of (view?.boxes ?? []).entries()) {
+  for (const box of view?.boxes ?? []) {
     box.classList.toggle('pickable', on);
     if (on) {
       box.tabIndex = 0;
       box.setAttribute('role', 'button');
-      box.setAttribute('aria-label', `index ${k}, value ${view.array[k]}`);
     } else {
       box.removeAttribute('tabindex');
       box.removeAttribute('role');
-      box.removeAttribute('aria-label');
     }
   }
 }
@@ -134,7 +135,7 @@ function pickBox(k) {
 // The mode and the step an address names; a step is shown as "step N of M",
 // so step N is position N - 1.
 function followModeAndStep(fields) {
-  setMode(fields.get('mode') ?? 'watch');
+  setMode(fields.get('mode') ?? 'watch', true);
   const step = Number(fields.get('step'));
   if (fields.has('step') && Number.isInteger(step) && modeName !== 'partition') {
     pause();

@@ -130,7 +130,8 @@ const yourselfMode = {
     const state = this.state;
     const call = view.calls[state.call];
     if (at !== call.index) {
-      this.refuse('pivot', `${call.closedForm.count === 1 ? '1 value' : `${call.closedForm.count} values`} of the range are less than the pivot, so it goes at ${call.low} + ${call.closedForm.count}.`);
+      const count = call.closedForm.count;
+      this.refuse('pivot', `${count === 1 ? '1 value of the range is' : `${count} values of the range are`} less than the pivot ${call.pivot}, so it goes at ${call.low} + ${count}.`);
       return;
     }
     applySwaps(state.own, [[call.index, call.high]]);

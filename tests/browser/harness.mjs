@@ -1,0 +1,143 @@
+// What the browser tests of quicksort-trace's page share: the program and
+// the output folder from the command line, headless Chromium (from
+// $CHROMIUM or PATH) started once for the file that imports this, pages
+// made by the program and opened from disk, and axe-core.
+//
+// A test file is run as: node FILE.test.mjs QUICKSORT_TRACE OUTPUT_DIR
+// It exits 77, saying why, when no browser or no puppeteer-core is
+// installed, or fails instead where QUICKSORT_REQUIRE_BROWSER is set.
+
+import { execFileSync } from 'node:child_process';
+import { existsSync, mkdirSync, mkdtempSync, readFileSync, rmSync } from 'node:fs';
+import { createRequire } from 'node:module';
+import { tmpdir } from 'node:os';
+import path from 'node:path';
+import { after, before } from 'node:test';
+import assert from 'node:assert/strict';
+
+export const [program, outputDir] = process.argv.slice(2);
+if (!program || !outputDir) {
+  console.error(`usage: node ${path.basename(process.argv[1])} QUICKSORT_TRACE OUTPUT_DIR`);
+  process.exit(2);
+}
+
+// Where the browser is required (QUICKSORT_REQUIRE_BROWSER set, as CI sets
+// it) a missing one fails the test instead.
+export function skip(reason) {
+  if (process.env.QUICKSORT_REQUIRE_BROWSER) {
+    console.error(`cannot run: ${reason}`);
+    process.exit(1);
+  }
+  console.log(`skipped: ${reason}`);
+  process.exit(77);
+}
+
+function findChromium() {
+  if (process.env.CHROMIUM) return process.env.CHROMIUM;
+  for (const dir of (process.env.PATH || '').split(path.delimiter)) {
+    for (const name of ['chromium', 'chromium-browser']) {
+      const candidate = path.join(dir, name);
+      if (existsSync(candidate)) return candidate;
+    }
+  }
+  return null;
+}
+
+const chromium = findChromium();
+if (!chromium) skip('no chromium on PATH or in $CHROMIUM (Debian package chromium)');
+let puppeteer;
+let axeSource;
+try {
+  puppeteer = (await import('puppeteer-core')).default;
+  axeSource = readFileSync(createRequire(import.meta.url).resolve('axe-core/axe.min.js'), 'utf8');
+} catch {
+  skip('puppeteer-core or axe-core is not installed (npm ci --prefix tests/browser)');
+}
+
+mkdirSync(outputDir, { recursive: true });
+export const scratch = mkdtempSync(path.join(tmpdir(), 'quicksort-trace-page-'));
+export let browser;
+
+before(async () => {
+  const args = ['--disable-gpu', '--disable-quic', '--no-first-run', '--disable-background-networking',
+    '--disable-component-update', '--disable-sync'];
+  // Chromium will not start as root with its sandbox.
+  if (process.getuid?.() === 0) args.push('--no-sandbox');
+  browser = await puppeteer.launch({ executablePath: chromium, headless: true, args,
+    userDataDir: path.join(scratch, 'profile') });
+});
+
+after(async () => {
+  await browser?.close();
+  rmSync(scratch, { recursive: true, force: true });
+});
+
+export function traceOf(args) {
+  return JSON.parse(execFileSync(program, ['--json', ...args], { encoding: 'utf8', maxBuffer: 1 << 28 }));
+}
+
+// A page for args, opened from disk at the address fragment hash, with
+// every console error, page error and failed request collected in problems.
+// Still, where motion says so, so that a box clicked is not sliding.
+export async function openPage(args, name, viewport, hash = '', motion = 'no-preference') {
+  const file = path.join(scratch, `${name}.html`);
+  execFileSync(program, ['--html', file, ...args]);
+  const page = await browser.newPage();
+  await page.setViewport(viewport);
+  await page.emulateMediaFeatures([{ name: 'prefers-reduced-motion', value: motion }]);
+  const problems = [];
+  page.on('console', (message) => { if (message.type() === 'error') problems.push(message.text()); });
+  page.on('pageerror', (error) => problems.push(String(error)));
+  page.on('requestfailed', (request) => problems.push(`failed request ${request.url()}`));
+  page.on('request', (request) => {
+    if (!/^(file|data|blob):/.test(request.url())) {
+      problems.push(`request off the disk: ${request.url()}`);
+    }
+  });
+  await page.goto(`file://${file}${hash}`, { waitUntil: 'load' });
+  return { page, problems };
+}
+
+export async function setSlider(page, selector, value) {
+  await page.$eval(selector, (slider, to) => {
+    slider.value = String(to);
+    slider.dispatchEvent(new Event('input'));
+  }, value);
+}
+
+// Lets an exchange's animation finish, so that a screenshot shows the frame.
+export function settle() {
+  return new Promise((resolve) => { setTimeout(resolve, 400); });
+}
+
+// What axe-core finds to fault on the page as it is now.
+export async function axeViolations(page) {
+  if (!(await page.evaluate(() => typeof window.axe !== 'undefined'))) await page.addScriptTag({ content: axeSource });
+  const results = await page.evaluate(() => window.axe.run(document, { resultTypes: ['violations'] }));
+  return results.violations.map((v) => `${v.id}: ${v.nodes.slice(0, 3).map((n) => n.target.join(' ')).join('; ')}`);
+}
+
+export const desktop = { width: 1280, height: 800 };
+export const phone = { width: 390, height: 844, isMobile: true, hasTouch: true, deviceScaleFactor: 2 };
+
+export async function playgroundState(page) {
+  return page.evaluate(() => ({
+    error: document.getElementById('input-error').textContent,
+    about: document.getElementById('about').textContent,
+    hash: location.hash,
+    noModule: !document.getElementById('no-module').hidden,
+  }));
+}
+
+// Whether the page's module has loaded; a page without one says so in its
+// one line, which fails the test where the browser tests are required.
+export async function expectModule(page) {
+  await page.waitForSelector('body[data-playground]');
+  const ready = await page.$eval('body', (body) => body.dataset.playground === 'ready');
+  const { noModule } = await playgroundState(page);
+  assert.equal(noModule, !ready, 'the page says whether it takes typed values');
+  if (!ready && !process.env.QUICKSORT_REQUIRE_BROWSER) return false;
+  assert.ok(ready, 'the page carries its WebAssembly module');
+  return true;
+}
+

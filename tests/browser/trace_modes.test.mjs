@@ -1,0 +1,378 @@
+// The page's ways to learn, in headless Chromium: predict's questions and
+// partition it yourself's moves checked against a replay of the JSON trace,
+// links to a step and a mode, the frame saved as SVG, the keyboard alone,
+// axe-core in each mode; and quicksort-trace --svg rendered by Chromium.
+// The harness says how it is run.
+
+import { execFileSync } from 'node:child_process';
+import { readFileSync } from 'node:fs';
+import path from 'node:path';
+import { test } from 'node:test';
+import assert from 'node:assert/strict';
+import { axeViolations, browser, desktop, expectModule, openPage, phone, program, scratch, traceOf } from './harness.mjs';
+
+// Pages without motion: a box being clicked never slides under the pointer.
+function openStill(args, name, viewport, hash) {
+  return openPage(args, name, viewport, hash, 'reduce');
+}
+
+// The page's events as the JSON gives them: each call's start and steps, by
+// position, with the call each belongs to.
+function modelEvents(trace) {
+  const events = [];
+  trace.calls.forEach((call, c) => {
+    events.push({ call: c, kind: 'start', i: call.low, j: call.high });
+    for (const [kind, i, j] of call.steps) events.push({ call: c, kind, i, j });
+  });
+  return events;
+}
+
+// The answer to a question of kind asked at position (before the event
+// after it), from the model alone; and whether it was open, that is, the
+// index asked about could still move.
+function modelAnswer(trace, events, kind, position) {
+  const next = events[position + 1];
+  const call = trace.calls[next.call];
+  const first = (wanted) => events.slice(position + 1).find((event) => event.kind === wanted);
+  const now = events[position];
+  switch (kind) {
+    case 'i-stop': return { answer: [first('i-stops').i], open: now.i < now.j };
+    case 'j-stop': return { answer: [first('j-stops').j], open: now.i < now.j };
+    case 'exchange': {
+      const exchange = first('exchange');
+      const meet = first('meet');
+      const ahead = !meet || events.indexOf(exchange) < events.indexOf(meet);
+      return { answer: [exchange.i, exchange.j], open: ahead && exchange.call === next.call };
+    }
+    case 'pivot': return { answer: [call.index], open: true };
+    case 'range': {
+      const before = trace.calls[next.call - 1];
+      const sizes = [before.index - before.low, before.high - before.index];
+      const plain = sizes.filter((size) => size >= 2).length === 1;
+      return { answer: [call.low, call.high], open: next.kind === 'start' && !plain };
+    }
+    default: throw new Error(`unknown question ${kind}`);
+  }
+}
+
+async function taskState(page) {
+  return page.evaluate(() => ({
+    kind: document.getElementById('task').dataset.kind,
+    hidden: document.getElementById('task').hidden,
+    title: document.getElementById('task-title').textContent,
+    feedback: document.getElementById('feedback').textContent,
+    position: window.tracePage.position(),
+    array: window.tracePage.array(),
+    sorted: document.body.dataset.sorted === 'true',
+    marked: [...document.querySelectorAll('#boxes .box.answer')].map((box) => Number(box.dataset.index)),
+    tally: Object.fromEntries([...document.querySelectorAll('#tally li')].map((item) => [item.dataset.kind, { right: Number(item.dataset.right), asked: Number(item.dataset.asked) }])),
+  }));
+}
+
+async function pick(page, k) {
+  await page.click(`#boxes .box[data-index="${k}"]`);
+}
+
+async function typeAnswer(page, indices) {
+  await page.$eval('#answer', (box) => { box.value = ''; });
+  await page.type('#answer', indices.join(' '));
+  await page.keyboard.press('Enter');
+}
+
+// Until a question is asked or the trace is over: playing (as fast as the
+// page plays), or pressing Forward, which asks too.
+async function nextQuestion(page, playing) {
+  if (playing) {
+    await page.waitForFunction(() => document.getElementById('task').dataset.kind !== '' || document.body.dataset.sorted === 'true');
+    return;
+  }
+  await page.evaluate(() => {
+    const forward = document.getElementById('forward');
+    while (document.getElementById('task').dataset.kind === '' && document.body.dataset.sorted !== 'true') forward.click();
+  });
+}
+
+// Goes through the page in predict mode asking at every chance, answering
+// each question from the model (wrongly where wrongAt says, by the count of
+// questions asked so far); picks boxes for two-index answers and types the
+// rest. Returns the kinds of the questions asked, and the page's state at
+// the end.
+async function predictAll(page, trace, { wrongAt = new Set(), playing = false, every = '1' } = {}) {
+  const events = modelEvents(trace);
+  await page.select('#often', every);
+  await page.$eval('#speed', (slider) => { slider.value = slider.max; });
+  if (playing) await page.click('#play');
+  const asked = [];
+  for (;;) {
+    await nextQuestion(page, playing);
+    const state = await taskState(page);
+    if (state.kind === '') return { asked, end: state };
+    const { answer, open } = modelAnswer(trace, events, state.kind, state.position);
+    assert.ok(open, `the ${state.kind} question at ${state.position} has a forced answer`);
+    const wrong = wrongAt.has(asked.length);
+    asked.push(state.kind);
+    const given = wrong ? answer.map((k) => (k + 1) % trace.input.length) : answer;
+    if (given.length === 2) for (const k of given) await pick(page, k);
+    else await typeAnswer(page, given);
+    const after = await taskState(page);
+    if (!wrong) {
+      assert.match(after.feedback, /^Right: /, `${state.kind} at ${state.position}: ${given.join(' ')} is right`);
+      continue;
+    }
+    assert.match(after.feedback, /^Not quite: the answer is .+\. .+/, 'a wrong answer gets the answer and a reason');
+    assert.deepEqual(after.marked.sort((a, b) => a - b), answer.slice().sort((a, b) => a - b), 'and the answer is marked');
+    assert.equal(after.position, state.position, 'and the page waits');
+    await page.click('#continue');
+  }
+}
+
+test('predict: every question checked against the trace, a full tally, a wrong answer explained', async () => {
+  const runs = [
+    [['3', '7', '1', '9', '4'], { playing: true }],
+    [['3', '7', '1', '9', '4'], { playing: true, wrongAt: new Set([1]) }],
+    [['--random', '40', '--seed', '5'], {}],
+    [['--random', '40', '--seed', '5'], { every: '4', wrongAt: new Set([0]) }],
+  ];
+  const counts = {};
+  for (const [args, how] of runs) {
+    const trace = traceOf(args);
+    const { page, problems } = await openStill(args, 'predict', desktop, '#mode=predict');
+    const { asked, end } = await predictAll(page, trace, how);
+    const wrong = how.wrongAt?.size ?? 0;
+    assert.ok(end.sorted, 'the trace goes on to its end');
+    const right = Object.values(end.tally).reduce((sum, t) => sum + t.right, 0);
+    const total = Object.values(end.tally).reduce((sum, t) => sum + t.asked, 0);
+    assert.equal(total, asked.length, 'the tally counts every question');
+    assert.equal(right, asked.length - wrong, `${args.join(' ')}: right answers`);
+    assert.deepEqual(new Set(Object.keys(end.tally)), new Set(asked), 'one line of the tally for each kind asked');
+    if (args[0] === '--random') {
+      assert.deepEqual([...new Set(asked)].sort(), ['exchange', 'i-stop', 'j-stop', 'pivot', 'range'], 'each kind comes up on 40 values');
+      counts[how.every ?? '1'] = asked.length;
+    }
+    if (how.every === '4') {
+      await page.select('#mode', 'watch');
+      await page.click('#restart');
+      await page.evaluate(() => {
+        while (document.body.dataset.sorted !== 'true') document.getElementById('forward').click();
+      });
+      assert.equal((await taskState(page)).hidden, true, 'watching asks nothing');
+    }
+    assert.deepEqual(problems, []);
+    await page.close();
+  }
+  assert.ok(counts['4'] * 3 < counts['1'], `${counts['4']} questions now and then, ${counts['1']} at every chance`);
+});
+
+// The array after the event at position, from the JSON's steps.
+function arrayAt(trace, position) {
+  const array = trace.input.slice();
+  const swap = (a, b) => { [array[a], array[b]] = [array[b], array[a]]; };
+  modelEvents(trace).slice(0, position + 1).forEach(({ call, kind, i, j }) => {
+    if (kind === 'exchange') swap(i, j);
+    if (kind === 'pivot') swap(i, trace.calls[call].high);
+  });
+  return array;
+}
+
+// The array after each call, from the JSON's exchanges.
+function arraysAfterCalls(trace) {
+  const array = trace.input.slice();
+  return trace.calls.map((call) => {
+    for (const [a, b] of call.exchanges) [array[a], array[b]] = [array[b], array[a]];
+    return array.slice();
+  });
+}
+
+test('partition it yourself: the scan\'s moves are taken, others refused with a hint, to the sorted end', async () => {
+  for (const args of [['3', '7', '1', '9', '4'], ['4', '4', '1', '4', '2', '4']]) {
+    const trace = traceOf(args);
+    const after = arraysAfterCalls(trace);
+    const { page, problems } = await openStill(args, 'yourself', desktop, '#mode=partition');
+    const mistakes = { exchange: 0, pivot: 0, range: 0 };
+    const refused = async (what, hint) => {
+      const before = await taskState(page);
+      await what();
+      const now = await taskState(page);
+      assert.deepEqual(now.array, before.array, 'a refused move moves nothing');
+      assert.equal(now.position, before.position);
+      assert.match(now.feedback, hint);
+    };
+    for (const [c, call] of trace.calls.entries()) {
+      const pairs = call.exchanges.slice(0, -1);
+      if (c === 0) {
+        const [i, j] = pairs[0];
+        const wrongI = (i + 1) % call.high;
+        await refused(async () => { await pick(page, wrongI === j ? j + 1 : wrongI); await pick(page, j); },
+          new RegExp(`^Not that: i would stop on ${trace.input[i]} at ${i}:`));
+        const neither = [...Array(call.high - call.low + 1).keys()].map((k) => k + call.low).find((k) => k !== i && k !== j);
+        await refused(async () => { await pick(page, i); await pick(page, neither); },
+          new RegExp(`^Not that: j would stop on ${trace.input[j]} at ${j}:`));
+        await refused(() => page.click('#place-pivot'), /^Not that: the scan has an exchange left\. i would stop on/);
+        mistakes.exchange += 3;
+      }
+      for (const [a, b] of pairs) {
+        await pick(page, b);
+        await pick(page, a);
+      }
+      if (c === 0) {
+        await refused(() => typeAnswer(page, [call.low, call.high]), /^Not that: i and j meet at \d+ before they reach another pair/);
+        mistakes.exchange++;
+      }
+      await page.click('#place-pivot');
+      if (c === 0) {
+        await refused(() => typeAnswer(page, [(call.index + 1) % trace.input.length]), new RegExp(`of the range (is|are) less than the pivot ${call.pivot}, so it goes at ${call.low} \\+ ${call.closedForm.count}\\.`));
+        mistakes.pivot++;
+      }
+      await typeAnswer(page, [call.index]);
+      const now = await taskState(page);
+      assert.deepEqual(now.array, after[c], `the arrangement after partition(${call.low}, ${call.high})`);
+      assert.equal(await page.evaluate(() => document.body.dataset.arrangement), 'same');
+      assert.match(now.feedback, new RegExp(`is exactly what partition\\(${call.low}, ${call.high}\\) left, and it returns ${call.index}\\.`));
+      const next = trace.calls[c + 1];
+      if (!next) break;
+      if (c === 0) {
+        await refused(async () => { await pick(page, 0); await pick(page, trace.input.length - 1); }, /^Not that: the next range is not/);
+        mistakes.range++;
+      }
+      await pick(page, next.high);
+      await pick(page, next.low);
+    }
+    const end = await taskState(page);
+    assert.ok(end.sorted, 'the sort done by hand ends sorted');
+    assert.deepEqual(end.array, trace.sorted);
+    assert.equal(end.title, 'Sorted');
+    assert.deepEqual(JSON.parse(await page.evaluate(() => document.body.dataset.mistakes)), mistakes, 'the mistakes, by kind');
+    assert.deepEqual(problems, []);
+    await page.close();
+  }
+});
+
+test('a link names the step and the mode; the saved frame is the frame shown', async (t) => {
+  const args = ['3', '7', '1', '9', '4'];
+  const { page, problems } = await openStill(args, 'present', desktop, '#step=8&mode=present');
+  const opened = await page.evaluate(() => ({ position: window.tracePage.position(), mode: document.getElementById('mode').value,
+    link: document.getElementById('link').value }));
+  assert.equal(opened.position, 7, 'step 8 is the eighth frame');
+  assert.equal(opened.mode, 'present');
+  assert.match(opened.link, /present\.html#step=8&mode=present$/);
+  await page.keyboard.press('ArrowRight');
+  assert.equal(await page.evaluate(() => location.hash), '#step=9&mode=present', 'the address follows the step');
+  await page.evaluate(() => {
+    window.saved = [];
+    const make = URL.createObjectURL;
+    URL.createObjectURL = (blob) => { window.saved.push(blob); return make(blob); };
+  });
+  await page.click('#save-svg');
+  const picture = await page.evaluate(async () => {
+    const text = await window.saved[0].text();
+    const svg = new DOMParser().parseFromString(text, 'image/svg+xml');
+    return { error: svg.querySelector('parsererror') !== null, root: svg.documentElement.localName,
+      values: [...svg.querySelectorAll('text.value')].map((v) => Number(v.textContent)),
+      says: svg.querySelector('text.says').textContent, array: window.tracePage.array(),
+      sentence: document.getElementById('says').textContent, script: svg.querySelector('script') !== null };
+  });
+  assert.equal(picture.error, false, 'the picture parses');
+  assert.equal(picture.root, 'svg');
+  assert.deepEqual(picture.values, picture.array, 'its array is the frame\'s');
+  assert.equal(picture.says, picture.sentence);
+  assert.equal(picture.script, false);
+  const rows = await page.$$eval('#handout-rows tr', (trs) => trs.map((tr) => tr.className));
+  assert.equal(rows.length, traceOf(args).calls[0].steps.length + 1, 'the handout lists the call\'s frames');
+  assert.equal(rows.indexOf('current'), 8, 'with the frame shown marked');
+  await page.emulateMediaType('print');
+  const printed = await page.evaluate(() => ['#handout', '#controls', '#task'].map((s) => getComputedStyle(document.querySelector(s)).display));
+  assert.deepEqual(printed, ['block', 'none', 'none'], 'printing shows the handout and not the controls');
+  assert.deepEqual(problems, []);
+  await page.close();
+
+  const linked = await openStill(['1', '2'], 'linked', desktop, '#values=4,4,1,4,2,4&step=5&mode=predict');
+  if (!(await expectModule(linked.page))) {
+    t.skip('the page was made without its WebAssembly module');
+    return;
+  }
+  await linked.page.waitForFunction(() => document.getElementById('values').value === '4,4,1,4,2,4');
+  const typed = traceOf(['4', '4', '1', '4', '2', '4']);
+  assert.equal(await linked.page.evaluate(() => window.tracePage.position()), 4, 'a typed trace opens at its step');
+  assert.deepEqual(await linked.page.evaluate(() => window.tracePage.array()), arrayAt(typed, 4));
+  assert.equal(await linked.page.$eval('#mode', (select) => select.value), 'predict', 'and in its mode');
+  assert.deepEqual(linked.problems, []);
+  await linked.page.close();
+});
+
+// Presses Tab until the box of index k has the focus.
+async function tabToBox(page, k) {
+  for (let n = 0; n < 200; n++) {
+    await page.keyboard.press('Tab');
+    if (await page.evaluate((k) => document.activeElement?.dataset?.index === String(k), k)) return;
+  }
+  assert.fail(`Tab never reached the box of index ${k}`);
+}
+
+test('the keyboard alone answers a question and partitions a call; axe finds nothing in any mode', async () => {
+  const args = ['3', '7', '1', '9', '4'];
+  const trace = traceOf(args);
+  const { page, problems } = await openStill(args, 'keyboard', phone, '#mode=predict');
+  await page.evaluate(() => document.activeElement?.blur());
+  await page.keyboard.press('ArrowRight');
+  await page.keyboard.press('ArrowRight');
+  const question = await taskState(page);
+  assert.equal(question.kind, 'pivot', 'the first question is asked before the first step');
+  assert.equal(await page.evaluate(() => document.activeElement.id), 'answer', 'and has the focus');
+  await page.keyboard.type(String(trace.calls[0].index));
+  await page.keyboard.press('Enter');
+  assert.match((await taskState(page)).feedback, /^Right: /);
+  assert.deepEqual(await axeViolations(page), [], 'predict');
+
+  await page.focus('#mode');
+  await page.keyboard.press('ArrowDown');
+  assert.equal(await page.$eval('#mode', (select) => select.value), 'partition');
+  const call = trace.calls[0];
+  for (const [a, b] of call.exchanges.slice(0, -1)) {
+    await tabToBox(page, a);
+    await page.keyboard.press('Enter');
+    await tabToBox(page, b);
+    await page.keyboard.press('Space');
+  }
+  assert.deepEqual(await axeViolations(page), [], 'partition it yourself');
+  await page.focus('#place-pivot');
+  await page.keyboard.press('Enter');
+  await tabToBox(page, call.index);
+  await page.keyboard.press('Enter');
+  assert.deepEqual((await taskState(page)).array, arraysAfterCalls(trace)[0], 'one call partitioned by keyboard');
+  await page.focus('#mode');
+  await page.keyboard.press('ArrowDown');
+  assert.equal(await page.$eval('#mode', (select) => select.value), 'present');
+  assert.deepEqual(await axeViolations(page), [], 'present');
+  assert.deepEqual(problems, []);
+  await page.close();
+});
+
+test('--svg: one self-contained picture that plays by itself and ends sorted', async () => {
+  const file = path.join(scratch, 'trace.svg');
+  execFileSync(program, ['--svg', file, '3', '7', '1', '9', '4']);
+  const text = readFileSync(file, 'utf8');
+  assert.doesNotMatch(text, /<script|\bon[a-z]+=|<foreignObject|<image|href=|url\((?!#)/i, 'no script and nothing outside it');
+  const page = await browser.newPage();
+  const problems = [];
+  page.on('pageerror', (error) => problems.push(String(error)));
+  page.on('request', (request) => { if (!request.url().startsWith('file:')) problems.push(`request ${request.url()}`); });
+  await page.setViewport({ width: 640, height: 200 });
+  await page.goto(`file://${file}`, { waitUntil: 'load' });
+  const at = async (seconds) => {
+    await page.evaluate((t) => { const svg = document.documentElement; svg.pauseAnimations(); svg.setCurrentTime(t); }, seconds);
+    return page.screenshot({ encoding: 'base64' });
+  };
+  const parsed = await page.evaluate(() => new DOMParser().parseFromString(new XMLSerializer().serializeToString(document), 'image/svg+xml').querySelector('parsererror') === null);
+  assert.ok(parsed, 'the file is well-formed SVG');
+  assert.notEqual(await at(0.5), await at(6.5), 'two times show two frames');
+  const loop = await page.evaluate(() => document.querySelector('animate').getSimpleDuration());
+  await at(loop - 0.5);
+  const order = await page.evaluate(() => [...document.querySelectorAll('g.value')]
+    .map((g) => ({ x: g.getBoundingClientRect().x, value: Number(g.textContent) }))
+    .sort((a, b) => a.x - b.x).map((v) => v.value));
+  assert.deepEqual(order, [1, 3, 4, 7, 9], 'the last frame shows the sorted values');
+  assert.equal(await page.evaluate(() => [...document.querySelectorAll('text.says')].find((t) => getComputedStyle(t).visibility === 'visible')?.textContent),
+    'Sorted: every value is in its final place.');
+  assert.deepEqual(problems, []);
+  await page.close();
+});
