@@ -342,7 +342,15 @@ TEST(Trace, RejectsBadInputWithOneLineAndStatusTwo) {
         {{"--random", "5", "1"}, "", "values, --random and --demo cannot be given together"},
         {{"--demo", "--random", "5"}, "", "values, --random and --demo cannot be given together"},
         {{"--steps", "--calls", "1"}, "", "--steps and --calls cannot be given together"},
-        {{"--json", "--html", "x.html", "1"}, "", "--json, --html and --svg cannot be given together"},
+        {{"--json", "--html", "x.html", "1"},
+         "",
+         "--json, --html and --svg cannot be given together"},
+        {{"--svg", "-", "--html", "-", "1"},
+         "",
+         "--json, --html and --svg cannot be given together"},
+        {{"--svg"}, "", "option --svg needs a file name"},
+        {{"--svg", "", "1"}, "", "option --svg needs a file name, not an empty one"},
+        {{"--svg", "-", "--random", "65"}, "", "--svg draws at most 64 values, not 65; use --html"},
         {{"--steps", "--random", "20000"},
          "",
          "the step trace of these 20000 values takes more than 200000 steps; use --calls"},
@@ -581,38 +589,50 @@ TEST(Trace, WritesThePageWhereverThePathLeads) {
         std::printf("skipped the character device cases: only root can make a device node\n");
     }
     const std::vector<std::string> values = {"3", "7", "1", "9", "4"};
-    std::vector<std::string> toStandardOutput = {"--html", "-"};
-    toStandardOutput.insert(toStandardOutput.end(), values.begin(), values.end());
-    const CommandRun standard = runTrace(toStandardOutput);
-    ASSERT_EQ(standard.exitStatus, 0) << standard.err;
-    const std::string& page = standard.out;
-    EXPECT_EQ(page.rfind("<!DOCTYPE html>", 0), 0U)
-        << "--html - writes the page to standard output";
-    for (const FileCase& fileCase : all) {
-        SCOPED_TRACE(fileCase.what);
-        const ScratchFolder folder;
-        const std::string path = fileCase.make(folder.path());
-        std::vector<std::string> args = {"--html", path};
-        args.insert(args.end(), values.begin(), values.end());
-        // A FIFO's reader runs beside the program, as a shell's would.
-        std::thread reader;
-        std::error_code unreadable;  // a loop of links has no status
-        if (std::filesystem::is_fifo(path, unreadable)) {
-            reader = std::thread(
-                [&] { writeText(folder.path() + "read", readFile(folder.path() + "fifo")); });
+    // The page and the picture go by the same rules.
+    for (const std::string option : {"--html", "--svg"}) {
+        SCOPED_TRACE(option);
+        std::vector<std::string> toStandardOutput = {option, "-"};
+        toStandardOutput.insert(toStandardOutput.end(), values.begin(), values.end());
+        const CommandRun standard = runTrace(toStandardOutput);
+        ASSERT_EQ(standard.exitStatus, 0) << standard.err;
+        const std::string& page = standard.out;
+        EXPECT_EQ(page.rfind(option == "--html" ? "<!DOCTYPE html>" : "<svg ", 0), 0U)
+            << option << " - writes to standard output";
+        for (const FileCase& fileCase : all) {
+            SCOPED_TRACE(fileCase.what);
+            const ScratchFolder folder;
+            const std::string path = fileCase.make(folder.path());
+            std::vector<std::string> args = {option, path};
+            args.insert(args.end(), values.begin(), values.end());
+            // A FIFO's reader runs beside the program, as a shell's would.
+            std::thread reader;
+            std::error_code unreadable;  // a loop of links has no status
+            if (std::filesystem::is_fifo(path, unreadable)) {
+                reader = std::thread(
+                    [&] { writeText(folder.path() + "read", readFile(folder.path() + "fifo")); });
+            }
+            const CommandRun run = runTrace(args);
+            if (reader.joinable()) {
+                reader.join();
+            }
+            EXPECT_EQ(run.exitStatus, fileCase.status);
+            EXPECT_EQ(run.err, fileCase.status == 0
+                                   ? ""
+                                   : "quicksort-trace: " + withPath(fileCase.message, path) + "\n");
+            EXPECT_EQ(run.out, "");
+            fileCase.check(folder.path(), page);
+            EXPECT_EQ(temporaryFiles(folder.path()), std::vector<std::string>{});
         }
-        const CommandRun run = runTrace(args);
-        if (reader.joinable()) {
-            reader.join();
-        }
-        EXPECT_EQ(run.exitStatus, fileCase.status);
-        EXPECT_EQ(run.err, fileCase.status == 0
-                               ? ""
-                               : "quicksort-trace: " + withPath(fileCase.message, path) + "\n");
-        EXPECT_EQ(run.out, "");
-        fileCase.check(folder.path(), page);
-        EXPECT_EQ(temporaryFiles(folder.path()), std::vector<std::string>{});
     }
+}
+
+// The README's picture is the program's own, as it draws it today.
+TEST(Trace, DrawsTheReadmePicture) {
+    const CommandRun run = runTrace({"--svg", "-", "3", "7", "1", "9", "4"});
+    ASSERT_EQ(run.exitStatus, 0) << run.err;
+    EXPECT_EQ(run.out, readFile(QUICKSORT_SOURCE_DIR "/docs/trace.svg"))
+        << "remake docs/trace.svg with quicksort-trace --svg docs/trace.svg 3 7 1 9 4";
 }
 
 // The page carries everything it needs: its placeholders are all filled, and

@@ -10,10 +10,11 @@
 namespace trace {
 
 // The page's files and the module, as built into the program by
-// embed_page.cmake; a build without the module has traceWasmSize 0.
+// embed_page.cmake: the scripts one string each, in order, then null; a
+// build without the module has traceWasmSize 0.
 extern const char pageHtml[];
 extern const char pageCss[];
-extern const char pageScripts[];
+extern const char* const pageScripts[];
 extern const unsigned char traceWasm[];
 extern const std::size_t traceWasmSize;
 
@@ -37,7 +38,11 @@ std::string htmlOf(const Trace& trace) {
     fill(page, "/* trace.json */", jsonOf(trace));
     fill(page, "/* trace.wasm */", base64(traceWasm, traceWasmSize));
     fill(page, "/* page.css */", pageCss);
-    fill(page, "/* scripts */", pageScripts);
+    std::string scripts;
+    for (const char* const* script = pageScripts; *script != nullptr; ++script) {
+        scripts += *script;
+    }
+    fill(page, "/* scripts */", scripts);
     return page;
 }
 

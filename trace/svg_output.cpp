@@ -140,7 +140,8 @@ private:
     void addSteps(const Call& call) {
         const std::string pivot = number(call.pivot);
         mark(call, call.low, call.high, call.high);
-        add(named(call) + ": the pivot is " + pivot + "; i starts at " + number(call.low) + ", j at " + number(call.high));
+        add(named(call) + ": the pivot is " + pivot + "; i starts at " + number(call.low) +
+            ", j at " + number(call.high));
         for (const Step& step : call.steps) {
             const bool met = step.i == step.j;
             mark(call, step.i, step.j, call.high);
@@ -155,10 +156,9 @@ private:
                                   ": not less than the pivot " + pivot);
                     break;
                 case StepKind::jPasses:
-                    add(step.j + 1 == call.high
-                            ? "j passes the pivot " + pivot + " itself"
-                            : "j passes " + number(valueAt(step.j + 1)) +
-                                  ": not less than the pivot " + pivot);
+                    add(step.j + 1 == call.high ? "j passes the pivot " + pivot + " itself"
+                                                : "j passes " + number(valueAt(step.j + 1)) +
+                                                      ": not less than the pivot " + pivot);
                     break;
                 case StepKind::jStops:
                     add(met ? "j stops where i is"
@@ -277,10 +277,12 @@ std::string svgOf(const Trace& trace) {
                       " " + number(height) + "\" width=\"" + number(width) + "\" height=\"" +
                       number(height) + "\" font-family=\"sans-serif\" font-size=\"13\">\n";
     svg += "<title>quicksort of " + listed + "</title>\n";
-    svg += "<desc>Each step of the library's quickSort on these values, then the sorted values, "
-           "over and over.</desc>\n";
+    svg +=
+        "<desc>Each step of the library's quickSort on these values, then the sorted values, "
+        "over and over.</desc>\n";
     svg += "<rect width=\"100%\" height=\"100%\" fill=\"#fbfaf7\"/>\n";
-    svg += "<text x=\"" + number(margin) + "\" y=\"20\" font-weight=\"bold\">quicksort, step by "
+    svg += "<text x=\"" + number(margin) +
+           "\" y=\"20\" font-weight=\"bold\">quicksort, step by "
            "step</text>\n";
     // Each index's cell: outside the call's range, in it, or done.
     for (int k = 0; k < n; ++k) {
@@ -292,8 +294,8 @@ std::string svgOf(const Trace& trace) {
             return std::string(inRange ? colourRange : colourOutside);
         });
         svg += "<rect class=\"cell\" x=\"" + number(xOf(k) + 1) + "\" y=\"" + number(barTop - 4) +
-               "\" width=\"" + number(cell - 2) + "\" height=\"" +
-               number(indexLine - barTop + 8) + "\" rx=\"3\" fill=\"" + fill.front() + "\">" +
+               "\" width=\"" + number(cell - 2) + "\" height=\"" + number(indexLine - barTop + 8) +
+               "\" rx=\"3\" fill=\"" + fill.front() + "\">" +
                clock.discrete("animate", "fill", fill) + "</rect>\n";
         svg += "<text x=\"" + number(xOf(k) + cell / 2) + "\" y=\"" + number(indexLine) +
                "\" text-anchor=\"middle\" font-size=\"11\" fill=\"#4f5866\">" + number(k) +
@@ -340,11 +342,13 @@ std::string svgOf(const Trace& trace) {
     // Each value, as a bar with its number, moving with every exchange.
     for (int e = 0; e < n; ++e) {
         const auto at = perFrame(frames, [&](const Frame& frame, std::size_t) {
-            const auto k = std::find(frame.order.begin(), frame.order.end(), e) - frame.order.begin();
+            const auto k =
+                std::find(frame.order.begin(), frame.order.end(), e) - frame.order.begin();
             return number(xOf(static_cast<int>(k))) + " 0";
         });
         const double share =
-            highest == lowest ? 1.0 : static_cast<double>(trace.input[e] - lowest) / (highest - lowest);
+            highest == lowest ? 1.0
+                              : static_cast<double>(trace.input[e] - lowest) / (highest - lowest);
         const int bar = static_cast<int>((0.15 + 0.85 * share) * (barBottom - barTop));
         svg += "<g class=\"value\" transform=\"translate(" + at.front() + ")\">" +
                clock.discrete("animateTransform", "transform", at) + "<rect x=\"" +
