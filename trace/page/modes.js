@@ -52,6 +52,7 @@ function openTask({ title, question, needed, placePivot = false, kind = '' }) {
   task.needed = needed;
   task.picked = [];
   markPickable(needed > 0);
+  document.body.classList.toggle('asking', needed > 0);
   if (needed > 0 && document.activeElement?.closest?.('#boxes') === null) elements.answer.focus({ preventScroll: true });
 }
 
@@ -59,6 +60,7 @@ function openTask({ title, question, needed, placePivot = false, kind = '' }) {
 function closeTask(said) {
   task.needed = 0;
   markPickable(false);
+  document.body.classList.remove('asking');
   elements.answerForm.hidden = true;
   elements.placePivot.hidden = true;
   elements.continue.hidden = true;
