@@ -412,6 +412,8 @@ TEST(TraceInput, ShowsEachTokenAsItCanBeShownSafely) {
         EXPECT_EQ(readOf(token), "not an integer: " + shown) << shown;
     }
     EXPECT_EQ(readOf(zeros + "5 -" + std::string(31, '0') + "2147483648"), "5 -2147483648");
+    // 43 bytes, as many as are kept, of which ten digits count.
+    EXPECT_EQ(readOf(std::string(33, '0') + "2147483647"), "2147483647");
     EXPECT_EQ(
         readOf(std::string(31, '0') + "2147483648"),
         "outside int (-2147483648 to 2147483647): " + cutShort(std::string(31, '0') + "214748364"));

@@ -321,6 +321,7 @@ TEST(Trace, RejectsBadInputWithOneLineAndStatusTwo) {
         {{"-2147483649"}, "", range + "'-2147483649'"},
         {{}, "1 2 x\x1b[2J", "not an integer: 'x\\x1b[2J'"},
         {{}, " \n\t", "no values to sort"},
+        {{}, std::string(50, '1') + " x", range + "'" + std::string(40, '1') + "'..."},
         {{"--frobnicate"}, "", "unknown option --frobnicate (see --help)"},
         {{"--random"}, "", "option --random needs a value"},
         {{"--html"}, "", "option --html needs a file name"},
@@ -393,9 +394,14 @@ TEST(Trace, StopsReadingAtTheFirstValuePastTheLimit) {
     for (const auto& [pipeline, message] :
          {std::pair{"yes 1 2>/dev/null | " + program, std::string("more than 100000 values")},
           std::pair{program + " < /dev/zero", "not an integer: '" + nulBytes + "'..."},
+          std::pair{"yes 1 2>/dev/null | tr -d '\\n' 2>/dev/null | " + program,
+                    "outside int (-2147483648 to 2147483647): '" + std::string(40, '1') + "'..."},
+          // Leading zeros count towards what is kept, not towards the digits.
           std::pair{
-              "yes 1 2>/dev/null | tr -d '\\n' 2>/dev/null | " + program,
-              "outside int (-2147483648 to 2147483647): '" + std::string(40, '1') + "'..."}}) {
+              "(head -c 50 /dev/zero | tr '\\0' 0; yes 1 2>/dev/null | tr -d '\\n') "
+              "2>/dev/null | " +
+                  program,
+              "outside int (-2147483648 to 2147483647): '" + std::string(40, '0') + "'..."}}) {
         const CommandRun endless = runCommand({"/bin/sh", "-c", pipeline});
         EXPECT_EQ(endless.exitStatus, 2) << pipeline;
         EXPECT_EQ(endless.err, "quicksort-trace: " + message + "\n") << pipeline;
