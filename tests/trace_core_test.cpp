@@ -318,16 +318,38 @@ TEST(TraceCore, ChecksTheClosedFormAgainstTheExchanges) {
     const trace::Call call = trace::traceSort({3, 7, 1, 9, 4, 2, 8, 0, 5}, Detail::calls).calls[0];
     ASSERT_EQ(call.closedForm.leftMisplaced.size(), 2U) << "the call needs two pairs";
     ASSERT_TRUE(trace::pairsMatchExchanges(call));
-    std::vector<trace::Call> wrong(7, call);
-    wrong[0].closedForm.leftMisplaced.pop_back();                   // a pair too few on the left
-    wrong[1].closedForm.rightMisplaced.pop_back();                  // on the right
-    wrong[2].exchanges.insert(wrong[2].exchanges.begin(), {0, 1});  // an exchange too many
-    wrong[3].exchanges.erase(wrong[3].exchanges.begin());           // one too few
-    std::swap(wrong[4].closedForm.leftMisplaced[0], wrong[4].closedForm.leftMisplaced[1]);
-    ++wrong[5].closedForm.split;
-    --wrong[6].closedForm.split;
-    for (std::size_t k = 0; k < wrong.size(); ++k) {
-        EXPECT_FALSE(trace::pairsMatchExchanges(wrong[k])) << k;
+    ASSERT_EQ(call.exchanges.size(), 3U);
+    // Each fault alone, so that every check has one it must catch.
+    using Fault = void (*)(trace::Call&);
+    const std::vector<std::pair<const char*, Fault>> faults = {
+        {"a pair too few on the left",
+         [](trace::Call& c) { c.closedForm.leftMisplaced.pop_back(); }},
+        {"on the right", [](trace::Call& c) { c.closedForm.rightMisplaced.pop_back(); }},
+        {"a pair and an exchange too few, on the left",
+         [](trace::Call& c) {
+             c.closedForm.leftMisplaced.pop_back();
+             c.exchanges.erase(c.exchanges.begin() + 1);
+         }},
+        {"an exchange too many first",
+         [](trace::Call& c) {
+             c.exchanges.insert(c.exchanges.begin(), {0, 1});
+         }},
+        {"an exchange too many last", [](trace::Call& c) { c.exchanges.emplace_back(0, 1); }},
+        {"one too few first", [](trace::Call& c) { c.exchanges.erase(c.exchanges.begin()); }},
+        {"no exchange for the pivot", [](trace::Call& c) { c.exchanges.pop_back(); }},
+        {"left pairs in the wrong order",
+         [](trace::Call& c) {
+             std::swap(c.closedForm.leftMisplaced[0], c.closedForm.leftMisplaced[1]);
+         }},
+        {"the first exchange one lower", [](trace::Call& c) { --c.exchanges[0].second; }},
+        {"the second exchange one higher", [](trace::Call& c) { ++c.exchanges[1].second; }},
+        {"the split one on", [](trace::Call& c) { ++c.closedForm.split; }},
+        {"the split one back", [](trace::Call& c) { --c.closedForm.split; }},
+    };
+    for (const auto& [what, fault] : faults) {
+        trace::Call wrong = call;
+        fault(wrong);
+        EXPECT_FALSE(trace::pairsMatchExchanges(wrong)) << what;
     }
 }
 
