@@ -210,7 +210,9 @@ TEST(TraceCore, StopsRecordingStepsPastTheBudget) {
         ascending[k] = k;
     }
     // About n^2 / 2 steps on ascending input: far past a budget of 1000.
-    EXPECT_EQ(trace::traceSort(ascending, Detail::steps, 1000).status, trace::Status::tooManySteps);
+    const trace::Trace over = trace::traceSort(ascending, Detail::steps, 1000);
+    EXPECT_EQ(over.status, trace::Status::tooManySteps);
+    EXPECT_TRUE(over.calls.back().steps.empty()) << "no steps are kept past the budget";
     EXPECT_EQ(trace::traceSort(ascending, Detail::calls, 1000).status, trace::Status::ok);
     // A budget of exactly the steps taken is enough.
     const long long steps = trace::traceSort(ascending, Detail::steps, LLONG_MAX).steps;
@@ -230,9 +232,14 @@ int exchangesOnePairTooMany(int* array, int low, int high) {
     return p;
 }
 
-int returnsAnotherIndex(int* array, int low, int high) {
+int returnsAHigherIndex(int* array, int low, int high) {
     const int p = partition(array, low, high);
     return p < high ? p + 1 : p - 1;
+}
+
+int returnsALowerIndex(int* array, int low, int high) {
+    const int p = partition(array, low, high);
+    return p > low ? p - 1 : p + 1;
 }
 
 // From the second call on, each exchanges a value at its range's end with
@@ -294,7 +301,9 @@ TEST(TraceCore, NamesThePartitionThatDiffersFromTheScan) {
     for (const auto& [result, message] :
          {std::pair{traceWith<exchangesOnePairTooMany>(input),
                     "internal error: partition(0, 8) differs from the two-index scan"},
-          std::pair{traceWith<returnsAnotherIndex>(input),
+          std::pair{traceWith<returnsAHigherIndex>(input),
+                    "internal error: partition(0, 8) differs from the two-index scan"},
+          std::pair{traceWith<returnsALowerIndex>(input),
                     "internal error: partition(0, 8) differs from the two-index scan"},
           std::pair{traceWith<movesAValueOutOfItsRange>(input),
                     "internal error: partition(5, 8) differs from the two-index scan"},
