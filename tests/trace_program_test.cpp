@@ -3,8 +3,10 @@
 #include "run_command.h"
 
 #include <gtest/gtest.h>
+#include <sys/socket.h>
 #include <sys/stat.h>
 #include <sys/sysmacros.h>
+#include <sys/un.h>
 #include <unistd.h>
 
 #include <algorithm>
@@ -168,7 +170,8 @@ constexpr char colouredSteps[] =
 TEST(Trace, ColoursOnlyATerminal) {
     const std::string command = std::string(QUICKSORT_TRACE_PATH) + " 3 1 2";
     for (const auto& [noColour, coloured] :
-         {std::pair{"", true}, std::pair{"NO_COLOR= ", true}, std::pair{"NO_COLOR=1 ", false}}) {
+         {std::pair{"", true}, std::pair{"NO_COLOR= ", true}, std::pair{"NO_COLOR=1 ", false},
+          std::pair{"NO_COLOR=\xc3\xa9 ", false}}) {
         const CommandRun run = runCommand(
             {"/bin/sh", "-c", std::string("script -qec '") + noColour + command + "' /dev/null"});
         if (run.exitStatus == 127) {
@@ -431,6 +434,20 @@ std::vector<std::string> temporaryFiles(const std::string& folder) {
     return left;
 }
 
+// Notes path's inode in folder, so that a check can tell a file replaced
+// from one rewritten in place.
+void noteInode(const std::string& folder, const std::string& path) {
+    struct stat status {};
+    ASSERT_EQ(stat(path.c_str(), &status), 0) << path;
+    writeText(folder + "inode", std::to_string(status.st_ino));
+}
+
+bool sameInode(const std::string& folder, const std::string& path) {
+    struct stat status {};
+    EXPECT_EQ(stat(path.c_str(), &status), 0) << path;
+    return readFile(folder + "inode") == std::to_string(status.st_ino);
+}
+
 // Links link1 to linkN in folder, each to the next and the last to
 // target.html, which is not there; returns link1.
 std::string linkChain(const std::string& folder, int links) {
@@ -471,12 +488,14 @@ TEST(Trace, WritesThePageWhereverThePathLeads) {
          [](const std::string& folder) {
              writeText(folder + "page.html", "old");
              chmod((folder + "page.html").c_str(), 0640);
+             noteInode(folder, folder + "page.html");
              return folder + "page.html";
          },
          0, "",
          [](const std::string& folder, const std::string& page) {
              EXPECT_EQ(readFile(folder + "page.html"), page);
              EXPECT_EQ(modeOf(folder + "page.html") & 07777, 0640U);
+             EXPECT_FALSE(sameInode(folder, folder + "page.html")) << "not a new file";
          }},
         {"a symbolic link, whose target is written",
          [](const std::string& folder) {
@@ -488,6 +507,17 @@ TEST(Trace, WritesThePageWhereverThePathLeads) {
          [](const std::string& folder, const std::string& page) {
              EXPECT_TRUE(S_ISLNK(modeOf(folder + "link.html")));
              EXPECT_EQ(readFile(folder + "target.html"), page);
+         }},
+        {"a symbolic link up and across, from its own folder",
+         [](const std::string& folder) {
+             std::filesystem::create_directory(folder + "links");
+             std::filesystem::create_directory(folder + "pages");
+             symlink("../pages/page.html", (folder + "links/link.html").c_str());
+             return folder + "links/link.html";
+         },
+         0, "",
+         [](const std::string& folder, const std::string& page) {
+             EXPECT_EQ(readFile(folder + "pages/page.html"), page);
          }},
         {"a symbolic link to no file yet, whose target is made",
          [](const std::string& folder) {
@@ -523,11 +553,13 @@ TEST(Trace, WritesThePageWhereverThePathLeads) {
          [](const std::string& folder) {
              writeText(folder + "a.html", "old");
              link((folder + "a.html").c_str(), (folder + "b.html").c_str());
+             noteInode(folder, folder + "a.html");
              return folder + "a.html";
          },
          0, "",
          [](const std::string& folder, const std::string& page) {
              EXPECT_EQ(readFile(folder + "b.html"), page);
+             EXPECT_TRUE(sameInode(folder, folder + "a.html"));
          }},
         {"a read-only file, refused untouched, even by root",
          [](const std::string& folder) {
@@ -558,6 +590,21 @@ TEST(Trace, WritesThePageWhereverThePathLeads) {
          [](const std::string& folder) { return folder + "missing/page.html"; }, 2,
          "cannot create a temporary file beside FILE: No such file or directory",
          [](const std::string& /*folder*/, const std::string& /*page*/) {}},
+        {"a socket, which no file can be opened on",
+         [](const std::string& folder) {
+             const std::string path = folder + "socket";
+             const int fd = socket(AF_UNIX, SOCK_STREAM, 0);
+             sockaddr_un address{};
+             address.sun_family = AF_UNIX;
+             path.copy(address.sun_path, sizeof address.sun_path - 1);
+             EXPECT_EQ(bind(fd, reinterpret_cast<const sockaddr*>(&address), sizeof address), 0);
+             close(fd);
+             return path;
+         },
+         2, std::string("cannot write FILE: ") + std::strerror(ENXIO),
+         [](const std::string& folder, const std::string& /*page*/) {
+             EXPECT_TRUE(S_ISSOCK(modeOf(folder + "socket")));
+         }},
         {"a FIFO, written straight into for its reader",
          [](const std::string& folder) {
              mkfifo((folder + "fifo").c_str(), 0600);
@@ -581,6 +628,22 @@ TEST(Trace, WritesThePageWhereverThePathLeads) {
                        0, "",
                        [](const std::string& folder, const std::string& /*page*/) {
                            EXPECT_TRUE(S_ISCHR(modeOf(folder + "null")));
+                       }});
+        all.push_back({"a file of another owner, replaced whole with its owner kept",
+                       [](const std::string& folder) {
+                           writeText(folder + "page.html", "old");
+                           EXPECT_EQ(chown((folder + "page.html").c_str(), 12345, 12345), 0);
+                           noteInode(folder, folder + "page.html");
+                           return folder + "page.html";
+                       },
+                       0, "",
+                       [](const std::string& folder, const std::string& page) {
+                           EXPECT_EQ(readFile(folder + "page.html"), page);
+                           struct stat status {};
+                           EXPECT_EQ(stat((folder + "page.html").c_str(), &status), 0);
+                           EXPECT_EQ(status.st_uid, 12345U);
+                           EXPECT_EQ(status.st_gid, 12345U);
+                           EXPECT_FALSE(sameInode(folder, folder + "page.html"));
                        }});
         all.push_back({"a character device that fails, a write error",
                        [](const std::string& folder) {
@@ -667,31 +730,93 @@ TEST(Trace, ReportsWriteErrorAndFails) {
               std::string("quicksort-trace: write error: ") + std::strerror(ENOSPC) + "\n");
 }
 
-// One write fails under strace: the text's, or the page's into the temporary
-// file, which is then removed with nothing left in its place.
-TEST(Trace, ReportsAWriteThatFailsMidway) {
+// System calls that fail, or are cut short, under strace: the text's write,
+// and each step of replacing a page, which then leaves the old file as it
+// was and no temporary file; a write interrupted, or that wrote nothing, is
+// tried again.
+TEST(Trace, ReportsASystemCallThatFails) {
     const std::string strace = QUICKSORT_STRACE_PATH;
     if (strace.empty()) {
         GTEST_SKIP() << "strace not found (Debian package strace)";
     }
-    const auto underStrace = [&strace](const char* inject, std::vector<std::string> args) {
-        std::vector<std::string> command = {
-            strace, "-o",          "/dev/null", "-E",   "ASAN_OPTIONS=detect_leaks=0",
-            "-e",   "trace=write", "-e",        inject, QUICKSORT_TRACE_PATH};
+    const auto underStrace = [&strace](const std::string& calls, const std::string& inject,
+                                       std::vector<std::string> args) {
+        std::vector<std::string> command = {strace,
+                                            "-o",
+                                            "/dev/null",
+                                            "-E",
+                                            "ASAN_OPTIONS=detect_leaks=0",
+                                            "-e",
+                                            "trace=" + calls,
+                                            "-e",
+                                            "inject=" + calls + ":" + inject,
+                                            QUICKSORT_TRACE_PATH};
         command.insert(command.end(), args.begin(), args.end());
         return runCommand(command);
     };
-    const CommandRun text = underStrace("inject=write:error=EIO:when=1", {"--random", "3000"});
+    const CommandRun text = underStrace("write", "error=EIO:when=1", {"--random", "3000"});
     EXPECT_EQ(text.exitStatus, 1);
     EXPECT_EQ(text.err, std::string("quicksort-trace: write error: ") + std::strerror(EIO) + "\n");
+    struct Injected {
+        const char* calls;
+        const char* inject;
+        bool existing;  // the page is there before, as "old"
+        int status;
+        std::string message;  // with FILE for the page's path
+    };
+    std::vector<Injected> cases = {
+        {"write", "error=ENOSPC:when=1", false, 2,
+         std::string("cannot write FILE: ") + std::strerror(ENOSPC)},
+        {"write", "error=EPERM:when=1", true, 2,
+         std::string("cannot write FILE: ") + std::strerror(EPERM)},
+        {"write", "error=EINTR:when=1", true, 0, ""},
+        {"write", "retval=0:when=1", true, 0, ""},
+        {"fchmod", "error=EPERM", true, 2,
+         std::string("cannot set the mode of the new FILE: ") + std::strerror(EPERM)},
+        {"rename", "error=EIO", true, 2,
+         std::string("cannot rename the temporary file to FILE: ") + std::strerror(EIO)},
+    };
+    // Only root gives the new file the old one's owner.
+    if (geteuid() == 0) {
+        cases.push_back(
+            {"fchown", "error=EPERM", true, 2,
+             std::string("cannot give the new FILE its owner: ") + std::strerror(EPERM)});
+    }
+    const CommandRun expected = runTrace({"--html", "-", "3", "1", "2"});
+    for (const Injected& injected : cases) {
+        SCOPED_TRACE(std::string(injected.calls) + " " + injected.inject);
+        const ScratchFolder folder;
+        const std::string page = folder.path() + "page.html";
+        if (injected.existing) {
+            writeText(page, "old");
+        }
+        const CommandRun run =
+            underStrace(injected.calls, injected.inject, {"--html", page, "3", "1", "2"});
+        EXPECT_EQ(run.exitStatus, injected.status);
+        EXPECT_EQ(run.err, injected.status == 0
+                               ? ""
+                               : "quicksort-trace: " + withPath(injected.message, page) + "\n");
+        EXPECT_EQ(temporaryFiles(folder.path()), std::vector<std::string>{});
+        if (injected.status == 0) {
+            EXPECT_EQ(readFile(page), expected.out);
+        } else if (injected.existing) {
+            EXPECT_EQ(readFile(page), "old");
+        } else {
+            EXPECT_TRUE(std::filesystem::is_empty(folder.path())) << "something was left behind";
+        }
+    }
+}
+
+// Only "-" alone is standard output: a relative name that sorts before it
+// is a file like any other.
+TEST(Trace, WritesAFileNamedLikeNoOther) {
     const ScratchFolder folder;
-    const std::string page = folder.path() + "page.html";
-    const CommandRun html =
-        underStrace("inject=write:error=ENOSPC:when=1", {"--html", page, "3", "1", "2"});
-    EXPECT_EQ(html.exitStatus, 2);
-    EXPECT_EQ(html.err,
-              "quicksort-trace: cannot write " + page + ": " + std::strerror(ENOSPC) + "\n");
-    EXPECT_TRUE(std::filesystem::is_empty(folder.path())) << "something was left behind";
+    const CommandRun run = runCommand(
+        {"/bin/sh", "-c",
+         "cd '" + folder.path() + "' && " + QUICKSORT_TRACE_PATH + " --html +page.html 1"});
+    EXPECT_EQ(run.exitStatus, 0) << run.err;
+    EXPECT_EQ(run.out, "");
+    EXPECT_EQ(readFile(folder.path() + "+page.html").rfind("<!DOCTYPE html>", 0), 0U);
 }
 
 // Every block of the README that starts with "$ quicksort-trace ARGS", with
