@@ -363,8 +363,11 @@ TEST(TraceCore, ChecksTheClosedFormAgainstTheExchanges) {
 }
 
 TEST(TraceCore, EncodesTheModuleInBase64) {
+    // A buffer of exactly the bytes, so that AddressSanitizer sees a read
+    // past its end; a string's would land on its terminating zero.
     const auto encoded = [](const std::string& bytes) {
-        return trace::base64(reinterpret_cast<const unsigned char*>(bytes.data()), bytes.size());
+        const std::vector<unsigned char> buffer(bytes.begin(), bytes.end());
+        return trace::base64(buffer.data(), buffer.size());
     };
     // RFC 4648's own examples, each remainder of three, and the high bits.
     for (const auto& [bytes, text] :

@@ -549,9 +549,9 @@ TEST(Trace, WritesThePageWhereverThePathLeads) {
          [](const std::string& folder, const std::string& /*page*/) {
              EXPECT_EQ(readFile(folder + "file"), "old");
          }},
-        {"a hard link, which stays one",
+        {"a hard link, which stays one, emptied first",
          [](const std::string& folder) {
-             writeText(folder + "a.html", "old");
+             writeText(folder + "a.html", std::string(1 << 20, 'x'));
              link((folder + "a.html").c_str(), (folder + "b.html").c_str());
              noteInode(folder, folder + "a.html");
              return folder + "a.html";
