@@ -223,8 +223,9 @@ public:
         if (times.find(';') == std::string::npos) {
             return "";
         }
-        std::string type = std::string(element) == "animateTransform" ? " type=\"translate\"" : "";
-        return "<" + std::string(element) + " attributeName=\"" + attribute + "\"" + type +
+        const std::string name = element;
+        const char* const type = name == "animateTransform" ? " type=\"translate\"" : "";
+        return "<" + name + " attributeName=\"" + attribute + "\"" + type +
                " calcMode=\"discrete\" dur=\"" + duration() +
                "\" repeatCount=\"indefinite\" keyTimes=\"" + times + "\" values=\"" + values +
                "\"/>";
@@ -234,7 +235,7 @@ private:
     long long total_;
 };
 
-// The same attribute for every frame, made by valueOf(frame).
+// The same attribute for every frame, made by valueOf(frame, its index).
 template <typename Of>
 std::vector<std::string> perFrame(const std::vector<Frame>& frames, Of valueOf) {
     std::vector<std::string> values;
@@ -245,129 +246,165 @@ std::vector<std::string> perFrame(const std::vector<Frame>& frames, Of valueOf) 
     return values;
 }
 
-}  // namespace
+int pivotIndex(const Frame& frame) { return frame.marked ? frame.pivotAt : -1; }
+int iIndex(const Frame& frame) { return frame.i; }
+int jIndex(const Frame& frame) { return frame.j; }
 
-std::string svgOf(const Trace& trace) {
-    FrameMaker maker(trace);
-    const std::vector<Frame> frames = maker.frames();
-    const std::vector<std::size_t> done = maker.doneFrom();
-    const Clock clock(frames.size());
-    const int n = static_cast<int>(trace.input.size());
-    std::size_t widest = 1;
-    int lowest = 0;
-    int highest = 0;
-    if (n > 0) {
-        lowest = *std::min_element(trace.input.begin(), trace.input.end());
-        highest = *std::max_element(trace.input.begin(), trace.input.end());
-    }
-    for (const int value : trace.input) {
-        widest = std::max(widest, number(value).size());
-    }
-    const int cell = std::max(36, static_cast<int>(widest) * 8 + 10);
-    const int width = std::max(leastWidth, 2 * margin + n * cell);
-    const int left = (width - n * cell) / 2;
-    const auto xOf = [&](int k) { return left + k * cell; };
-    std::string listed;
-    for (const int value : trace.input) {
-        listed += listed.empty() ? "" : " ";
-        listed += number(value);
+// The picture of one trace, drawn a layer at a time: the cells, the marks,
+// the values and the sentences, each animated through the frames.
+class Picture {
+public:
+    explicit Picture(const Trace& trace)
+        : trace_(trace), maker_(trace), frames_(maker_.frames()), clock_(frames_.size()) {
+        const std::vector<int>& input = trace.input;
+        std::size_t widest = 1;
+        for (const int value : input) {
+            widest = std::max(widest, number(value).size());
+        }
+        cell_ = std::max(36, static_cast<int>(widest) * 8 + 10);
+        const int n = static_cast<int>(input.size());
+        width_ = std::max(leastWidth, 2 * margin + n * cell_);
+        left_ = (width_ - n * cell_) / 2;
+        if (n > 0) {
+            lowest_ = *std::min_element(input.begin(), input.end());
+            highest_ = *std::max_element(input.begin(), input.end());
+        }
     }
 
-    std::string svg = "<svg xmlns=\"http://www.w3.org/2000/svg\" viewBox=\"0 0 " + number(width) +
-                      " " + number(height) + "\" width=\"" + number(width) + "\" height=\"" +
-                      number(height) + "\" font-family=\"sans-serif\" font-size=\"13\">\n";
-    svg += "<title>quicksort of " + listed + "</title>\n";
-    svg +=
-        "<desc>Each step of the library's quickSort on these values, then the sorted values, "
-        "over and over.</desc>\n";
-    svg += "<rect width=\"100%\" height=\"100%\" fill=\"#fbfaf7\"/>\n";
-    svg += "<text x=\"" + number(margin) +
-           "\" y=\"20\" font-weight=\"bold\">quicksort, step by "
-           "step</text>\n";
-    // Each index's cell: outside the call's range, in it, or done.
-    for (int k = 0; k < n; ++k) {
-        const auto fill = perFrame(frames, [&](const Frame& frame, std::size_t f) {
-            if (done[k] <= f) {
-                return std::string(colourDone);
-            }
-            const bool inRange = frame.marked && k >= frame.low && k <= frame.high;
-            return std::string(inRange ? colourRange : colourOutside);
-        });
-        svg += "<rect class=\"cell\" x=\"" + number(xOf(k) + 1) + "\" y=\"" + number(barTop - 4) +
-               "\" width=\"" + number(cell - 2) + "\" height=\"" + number(indexLine - barTop + 8) +
-               "\" rx=\"3\" fill=\"" + fill.front() + "\">" +
-               clock.discrete("animate", "fill", fill) + "</rect>\n";
-        svg += "<text x=\"" + number(xOf(k) + cell / 2) + "\" y=\"" + number(indexLine) +
-               "\" text-anchor=\"middle\" font-size=\"11\" fill=\"#4f5866\">" + number(k) +
-               "</text>\n";
+    std::string svg() const {
+        std::string listed;
+        for (const int value : trace_.input) {
+            listed += listed.empty() ? "" : " ";
+            listed += number(value);
+        }
+        std::string svg = "<svg xmlns=\"http://www.w3.org/2000/svg\" viewBox=\"0 0 " +
+                          number(width_) + " " + number(height) + "\" width=\"" + number(width_) +
+                          "\" height=\"" + number(height) +
+                          "\" font-family=\"sans-serif\" font-size=\"13\">\n";
+        svg += "<title>quicksort of " + listed + "</title>\n";
+        svg +=
+            "<desc>Each step of the library's quickSort on these values, then the sorted "
+            "values, over and over.</desc>\n";
+        svg += "<rect width=\"100%\" height=\"100%\" fill=\"#fbfaf7\"/>\n";
+        svg += "<text x=\"" + number(margin) +
+               "\" y=\"20\" font-weight=\"bold\">quicksort, step by step</text>\n";
+        svg += cells() + pivotOutline() + scanMark("i", colourI, iIndex, -6) +
+               scanMark("j", colourJ, jIndex, 6) + values() + sentences();
+        return svg + "</svg>\n";
     }
-    // The pivot's outline, and i and j below the values.
-    const auto place = [&](auto indexOf) {
-        return perFrame(frames, [&](const Frame& frame, std::size_t) {
-            const int k = indexOf(frame);
-            return number(xOf(std::max(k, 0)));
-        });
-    };
-    const auto shown = [&](auto indexOf) {
-        return perFrame(frames, [&](const Frame& frame, std::size_t) {
+
+private:
+    int xOf(int k) const { return left_ + k * cell_; }
+
+    std::vector<std::string> visibleWhere(int (*indexOf)(const Frame&)) const {
+        return perFrame(frames_, [indexOf](const Frame& frame, std::size_t) {
             return std::string(indexOf(frame) >= 0 ? "visible" : "hidden");
         });
-    };
-    const auto pivotIndex = [](const Frame& frame) { return frame.marked ? frame.pivotAt : -1; };
-    const auto iIndex = [](const Frame& frame) { return frame.i; };
-    const auto jIndex = [](const Frame& frame) { return frame.j; };
-    {
-        const auto x = place(pivotIndex);
-        const auto visibility = shown(pivotIndex);
-        svg += "<rect class=\"pivot\" x=\"" + x.front() + "\" y=\"" + number(barTop - 6) +
-               "\" width=\"" + number(cell) + "\" height=\"" + number(valueLine - barTop + 12) +
+    }
+
+    // Each index's cell, outside the call's range, in it or done, and its
+    // index below.
+    std::string cells() const {
+        const std::vector<std::size_t> done = maker_.doneFrom();
+        std::string svg;
+        for (int k = 0; k < static_cast<int>(trace_.input.size()); ++k) {
+            const auto fill = perFrame(frames_, [&](const Frame& frame, std::size_t f) {
+                if (done[k] <= f) {
+                    return std::string(colourDone);
+                }
+                const bool inRange = frame.marked && k >= frame.low && k <= frame.high;
+                return std::string(inRange ? colourRange : colourOutside);
+            });
+            svg += "<rect class=\"cell\" x=\"" + number(xOf(k) + 1) + "\" y=\"" +
+                   number(barTop - 4) + "\" width=\"" + number(cell_ - 2) + "\" height=\"" +
+                   number(indexLine - barTop + 8) + "\" rx=\"3\" fill=\"" + fill.front() + "\">" +
+                   clock_.discrete("animate", "fill", fill) + "</rect>\n";
+            svg += "<text x=\"" + number(xOf(k) + cell_ / 2) + "\" y=\"" + number(indexLine) +
+                   "\" text-anchor=\"middle\" font-size=\"11\" fill=\"#4f5866\">" + number(k) +
+                   "</text>\n";
+        }
+        return svg;
+    }
+
+    std::string pivotOutline() const {
+        const auto x = perFrame(frames_, [this](const Frame& frame, std::size_t) {
+            return number(xOf(std::max(pivotIndex(frame), 0)));
+        });
+        const auto visibility = visibleWhere(pivotIndex);
+        return "<rect class=\"pivot\" x=\"" + x.front() + "\" y=\"" + number(barTop - 6) +
+               "\" width=\"" + number(cell_) + "\" height=\"" + number(valueLine - barTop + 12) +
                "\" rx=\"4\" fill=\"none\" stroke=\"" + colourPivot +
                "\" stroke-width=\"3\" visibility=\"" + visibility.front() + "\">" +
-               clock.discrete("animate", "x", x) +
-               clock.discrete("animate", "visibility", visibility) + "</rect>\n";
+               clock_.discrete("animate", "x", x) +
+               clock_.discrete("animate", "visibility", visibility) + "</rect>\n";
     }
-    const auto scanMark = [&](const char* name, const char* colour, auto indexOf, int shift) {
-        const auto x = perFrame(frames, [&](const Frame& frame, std::size_t) {
-            return number(xOf(std::max(indexOf(frame), 0)) + cell / 2 + shift);
+
+    // i or j below the value it is on, shifted so that both show on one.
+    std::string scanMark(const char* name, const char* colour, int (*indexOf)(const Frame&),
+                         int shift) const {
+        const auto x = perFrame(frames_, [&](const Frame& frame, std::size_t) {
+            return number(xOf(std::max(indexOf(frame), 0)) + cell_ / 2 + shift);
         });
-        const auto visibility = shown(indexOf);
-        svg += "<text class=\"" + std::string(name) + "\" x=\"" + x.front() + "\" y=\"" +
+        const auto visibility = visibleWhere(indexOf);
+        return "<text class=\"" + std::string(name) + "\" x=\"" + x.front() + "\" y=\"" +
                number(markLine) + "\" text-anchor=\"middle\" font-weight=\"bold\" fill=\"" +
                colour + "\" visibility=\"" + visibility.front() + "\">" + name +
-               clock.discrete("animate", "x", x) +
-               clock.discrete("animate", "visibility", visibility) + "</text>\n";
-    };
-    scanMark("i", colourI, iIndex, -6);
-    scanMark("j", colourJ, jIndex, 6);
+               clock_.discrete("animate", "x", x) +
+               clock_.discrete("animate", "visibility", visibility) + "</text>\n";
+    }
+
     // Each value, as a bar with its number, moving with every exchange.
-    for (int e = 0; e < n; ++e) {
-        const auto at = perFrame(frames, [&](const Frame& frame, std::size_t) {
-            const auto k =
-                std::find(frame.order.begin(), frame.order.end(), e) - frame.order.begin();
-            return number(xOf(static_cast<int>(k))) + " 0";
-        });
-        const double share =
-            highest == lowest ? 1.0
-                              : static_cast<double>(trace.input[e] - lowest) / (highest - lowest);
-        const int bar = static_cast<int>((0.15 + 0.85 * share) * (barBottom - barTop));
-        svg += "<g class=\"value\" transform=\"translate(" + at.front() + ")\">" +
-               clock.discrete("animateTransform", "transform", at) + "<rect x=\"" +
-               number(cell / 2 - 9) + "\" y=\"" + number(barBottom - bar) +
-               "\" width=\"18\" height=\"" + number(bar) + "\" fill=\"" + colourBar +
-               "\"/><text x=\"" + number(cell / 2) + "\" y=\"" + number(valueLine) +
-               "\" text-anchor=\"middle\">" + number(trace.input[e]) + "</text></g>\n";
+    std::string values() const {
+        std::string svg;
+        for (int e = 0; e < static_cast<int>(trace_.input.size()); ++e) {
+            const auto at = perFrame(frames_, [&](const Frame& frame, std::size_t) {
+                const auto k =
+                    std::find(frame.order.begin(), frame.order.end(), e) - frame.order.begin();
+                return number(xOf(static_cast<int>(k))) + " 0";
+            });
+            const int value = trace_.input[e];
+            const double share = highest_ == lowest_
+                                     ? 1.0
+                                     : static_cast<double>(value - lowest_) / (highest_ - lowest_);
+            const int bar = static_cast<int>((0.15 + 0.85 * share) * (barBottom - barTop));
+            svg += "<g class=\"value\" transform=\"translate(" + at.front() + ")\">" +
+                   clock_.discrete("animateTransform", "transform", at) + "<rect x=\"" +
+                   number(cell_ / 2 - 9) + "\" y=\"" + number(barBottom - bar) +
+                   "\" width=\"18\" height=\"" + number(bar) + "\" fill=\"" + colourBar +
+                   "\"/><text x=\"" + number(cell_ / 2) + "\" y=\"" + number(valueLine) +
+                   "\" text-anchor=\"middle\">" + number(value) + "</text></g>\n";
+        }
+        return svg;
     }
+
     // One sentence a frame, each shown in its own time.
-    for (std::size_t f = 0; f < frames.size(); ++f) {
-        const auto visibility = perFrame(frames, [f](const Frame&, std::size_t g) {
-            return std::string(g == f ? "visible" : "hidden");
-        });
-        svg += "<text class=\"says\" x=\"" + number(margin) + "\" y=\"" + number(sayLine) +
-               "\" font-weight=\"bold\" visibility=\"" + visibility.front() + "\">" +
-               frames[f].says + clock.discrete("animate", "visibility", visibility) + "</text>\n";
+    std::string sentences() const {
+        std::string svg;
+        for (std::size_t f = 0; f < frames_.size(); ++f) {
+            const auto visibility = perFrame(frames_, [f](const Frame&, std::size_t g) {
+                return std::string(g == f ? "visible" : "hidden");
+            });
+            svg += "<text class=\"says\" x=\"" + number(margin) + "\" y=\"" + number(sayLine) +
+                   "\" font-weight=\"bold\" visibility=\"" + visibility.front() + "\">" +
+                   frames_[f].says + clock_.discrete("animate", "visibility", visibility) +
+                   "</text>\n";
+        }
+        return svg;
     }
-    svg += "</svg>\n";
-    return svg;
-}
+
+    const Trace& trace_;
+    FrameMaker maker_;
+    std::vector<Frame> frames_;
+    Clock clock_;
+    int cell_ = 0;
+    int width_ = 0;
+    int left_ = 0;
+    int lowest_ = 0;
+    int highest_ = 0;
+};
+
+}  // namespace
+
+std::string svgOf(const Trace& trace) { return Picture(trace).svg(); }
 
 }  // namespace trace
