@@ -592,7 +592,7 @@ TEST(Trace, WritesThePageWhereverThePathLeads) {
          [](const std::string& /*folder*/, const std::string& /*page*/) {}},
         {"a socket, which no file can be opened on",
          [](const std::string& folder) {
-             const std::string path = folder + "socket";
+             std::string path = folder + "socket";
              const int fd = socket(AF_UNIX, SOCK_STREAM, 0);
              sockaddr_un address{};
              address.sun_family = AF_UNIX;
