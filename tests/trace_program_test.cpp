@@ -704,6 +704,46 @@ TEST(Trace, DrawsTheReadmePicture) {
         << "remake docs/trace.svg with quicksort-trace --svg docs/trace.svg 3 7 1 9 4";
 }
 
+// For each index's cell in a picture, the key time from which it shows the
+// value there as in its final place (its fill's last change).
+std::vector<std::string> doneTimes(const std::string& svg) {
+    std::vector<std::string> times;
+    for (std::size_t at = svg.find("<rect class=\"cell\""); at != std::string::npos;
+         at = svg.find("<rect class=\"cell\"", at + 1)) {
+        const std::size_t keys = svg.find("keyTimes=\"", at) + 10;
+        const std::size_t end = svg.find('"', keys);
+        const std::string list = svg.substr(keys, end - keys);
+        times.push_back(list.substr(list.rfind(';') + 1));
+    }
+    return times;
+}
+
+// A value is shown in its final place from its call's pivot on, alone beside
+// the pivot on either side too, or at the end where no call places it; by
+// call, each frame is a call with its pivot placed.
+TEST(Trace, DrawsEachValueDoneWhenItsCallPlacesIt) {
+    const CommandRun three = runTrace({"--svg", "-", "1", "3", "2"});
+    ASSERT_EQ(three.exitStatus, 0) << three.err;
+    const std::vector<std::string> done = doneTimes(three.out);
+    ASSERT_EQ(done.size(), 3U);
+    EXPECT_EQ(done[0], done[1]) << "the part of one value left of the pivot";
+    EXPECT_EQ(done[2], done[1]) << "and right of it";
+    const CommandRun one = runTrace({"--svg", "-", "5"});
+    ASSERT_EQ(one.exitStatus, 0) << one.err;
+    EXPECT_NE(one.out.find("values=\"#ffffff;#dfe8d8\""), std::string::npos)
+        << "one value, done once sorted";
+    EXPECT_NE(one.out.find("Nothing to partition: the values are sorted already."),
+              std::string::npos);
+    const CommandRun calls = runTrace({"--svg", "-", "--calls", "3", "7", "1", "9", "4"});
+    ASSERT_EQ(calls.exitStatus, 0) << calls.err;
+    for (const char* frame : {"partition(0, 4): the pivot 4 lands at index 2",
+                              "partition(3, 4): the pivot 7 lands at index 3",
+                              "partition(0, 1): the pivot 1 lands at index 0"}) {
+        EXPECT_NE(calls.out.find(frame), std::string::npos) << frame;
+    }
+    EXPECT_EQ(calls.out.find("i starts"), std::string::npos) << "no steps by call";
+}
+
 // The page carries everything it needs: its placeholders are all filled, and
 // it refers to nothing off the disk.
 TEST(Trace, WritesASelfContainedPage) {
