@@ -742,6 +742,9 @@ TEST(Trace, DrawsEachValueDoneWhenItsCallPlacesIt) {
         EXPECT_NE(calls.out.find(frame), std::string::npos) << frame;
     }
     EXPECT_EQ(calls.out.find("i starts"), std::string::npos) << "no steps by call";
+    for (const char* mark : {"visibility=\"hidden\">i</text>", "visibility=\"hidden\">j</text>"}) {
+        EXPECT_NE(calls.out.find(mark), std::string::npos) << "by call, never shown: " << mark;
+    }
 }
 
 // The page carries everything it needs: its placeholders are all filled, and

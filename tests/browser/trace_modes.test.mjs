@@ -373,6 +373,27 @@ test('--svg: one self-contained picture that plays by itself and ends sorted', a
   assert.deepEqual(order, [1, 3, 4, 7, 9], 'the last frame shows the sorted values');
   assert.equal(await page.evaluate(() => [...document.querySelectorAll('text.says')].find((t) => getComputedStyle(t).visibility === 'visible')?.textContent),
     'Sorted: every value is in its final place.');
+  // The widest values there are, 64 of them: every number inside the
+  // picture, apart from its neighbours.
+  const wide = path.join(scratch, 'wide.svg');
+  const values = Array.from({ length: 64 }, (_, k) => String(k % 2 === 0 ? -2147483648 + k : 2147483647 - k));
+  execFileSync(program, ['--svg', wide, ...values]);
+  await page.goto(`file://${wide}`, { waitUntil: 'load' });
+  const boxes = await page.evaluate(() => {
+    const svg = document.documentElement;
+    svg.pauseAnimations();
+    svg.setCurrentTime(0);
+    const view = svg.viewBox.baseVal;
+    return { width: view.width, labels: [...document.querySelectorAll('g.value text')].map((t) => {
+      const box = t.getBBox();
+      const shift = t.parentNode.transform.baseVal.consolidate()?.matrix.e ?? 0;
+      return [box.x + shift, box.x + shift + box.width];
+    }).sort((a, b) => a[0] - b[0]) };
+  });
+  boxes.labels.forEach(([left, right], k) => {
+    assert.ok(left >= 0 && right <= boxes.width, `label ${k} inside the picture`);
+    if (k > 0) assert.ok(left > boxes.labels[k - 1][1], `label ${k} clear of the one before`);
+  });
   assert.deepEqual(problems, []);
   await page.close();
 });
