@@ -742,6 +742,7 @@ TEST(Trace, DrawsEachValueDoneWhenItsCallPlacesIt) {
         EXPECT_NE(calls.out.find(frame), std::string::npos) << frame;
     }
     EXPECT_EQ(calls.out.find("i starts"), std::string::npos) << "no steps by call";
+    EXPECT_EQ(runTrace({"--svg", "-", "--random", "64"}).exitStatus, 0) << "64 values are drawn";
     for (const char* mark : {"visibility=\"hidden\">i</text>", "visibility=\"hidden\">j</text>"}) {
         EXPECT_NE(calls.out.find(mark), std::string::npos) << "by call, never shown: " << mark;
     }
@@ -757,6 +758,11 @@ TEST(Trace, WritesASelfContainedPage) {
     for (const char* placeholder :
          {"/* page.css */", "/* scripts */", "/* trace.json */", "/* trace.wasm */"}) {
         EXPECT_EQ(html.find(placeholder), std::string::npos) << placeholder;
+    }
+    // The first script and the last, each in an element of its own.
+    for (const char* script : {"<script>\n'use strict';\n// The page's elements",
+                               "<script>\n'use strict';\n// Starts the page"}) {
+        EXPECT_NE(html.find(script), std::string::npos) << script;
     }
     for (const char* external : {"src=\"http", "href=\"http", "@import", "url("}) {
         EXPECT_EQ(html.find(external), std::string::npos) << external;
