@@ -718,6 +718,13 @@ std::vector<std::string> doneTimes(const std::string& svg) {
     return times;
 }
 
+// The key time of a picture's last frame, the sorted values.
+double sortedTime(const std::string& svg) {
+    const std::string from = "keyTimes=\"0.00000;";
+    const std::size_t keys = svg.find(from, svg.find("Sorted: every value")) + from.size();
+    return std::stod(svg.substr(keys, svg.find('"', keys) - keys));
+}
+
 // A value is shown in its final place from its call's pivot on, alone beside
 // the pivot on either side too, or at the end where no call places it; by
 // call, each frame is a call with its pivot placed.
@@ -726,6 +733,7 @@ TEST(Trace, DrawsEachValueDoneWhenItsCallPlacesIt) {
     ASSERT_EQ(three.exitStatus, 0) << three.err;
     const std::vector<std::string> done = doneTimes(three.out);
     ASSERT_EQ(done.size(), 3U);
+    EXPECT_LT(std::stod(done[1]), sortedTime(three.out)) << "the pivot's place, before the end";
     EXPECT_EQ(done[0], done[1]) << "the part of one value left of the pivot";
     EXPECT_EQ(done[2], done[1]) << "and right of it";
     const CommandRun one = runTrace({"--svg", "-", "5"});
@@ -742,7 +750,19 @@ TEST(Trace, DrawsEachValueDoneWhenItsCallPlacesIt) {
         EXPECT_NE(calls.out.find(frame), std::string::npos) << frame;
     }
     EXPECT_EQ(calls.out.find("i starts"), std::string::npos) << "no steps by call";
+    EXPECT_LT(std::stod(doneTimes(calls.out)[2]), sortedTime(calls.out)) << "by call too";
     EXPECT_EQ(runTrace({"--svg", "-", "--random", "64"}).exitStatus, 0) << "64 values are drawn";
+    // Equal values get the tallest bar there is, and no taller.
+    const auto tallest = [](const std::string& svg) {
+        const std::string bar = "\" width=\"18\" height=\"";
+        int most = 0;
+        for (std::size_t at = svg.find(bar); at != std::string::npos; at = svg.find(bar, at + 1)) {
+            most = std::max(most, std::stoi(svg.substr(at + bar.size())));
+        }
+        return most;
+    };
+    EXPECT_EQ(tallest(runTrace({"--svg", "-", "4", "4", "4"}).out),
+              tallest(runTrace({"--svg", "-", "1", "2", "4"}).out));
     for (const char* mark : {"visibility=\"hidden\">i</text>", "visibility=\"hidden\">j</text>"}) {
         EXPECT_NE(calls.out.find(mark), std::string::npos) << "by call, never shown: " << mark;
     }
