@@ -752,6 +752,8 @@ TEST(Trace, DrawsEachValueDoneWhenItsCallPlacesIt) {
     EXPECT_EQ(calls.out.find("i starts"), std::string::npos) << "no steps by call";
     EXPECT_LT(std::stod(doneTimes(calls.out)[2]), sortedTime(calls.out)) << "by call too";
     EXPECT_EQ(runTrace({"--svg", "-", "--random", "64"}).exitStatus, 0) << "64 values are drawn";
+    EXPECT_EQ(runTrace({"--svg", "-", "2147483647", "-2147483648"}).exitStatus, 0)
+        << "the ends of int, whose span no int holds";
     // Equal values get the tallest bar there is, and no taller.
     const auto tallest = [](const std::string& svg) {
         const std::string bar = "\" width=\"18\" height=\"";

@@ -363,9 +363,11 @@ private:
                 return number(xOf(static_cast<int>(k))) + " 0";
             });
             const int value = trace_.input[e];
+            // In double: the span of two ints can pass INT_MAX.
             const double share = highest_ == lowest_
                                      ? 1.0
-                                     : static_cast<double>(value - lowest_) / (highest_ - lowest_);
+                                     : (static_cast<double>(value) - lowest_) /
+                                           (static_cast<double>(highest_) - lowest_);
             const int bar = static_cast<int>((0.15 + 0.85 * share) * (barBottom - barTop));
             svg += "<g class=\"value\" transform=\"translate(" + at.front() + ")\">" +
                    clock_.discrete("animateTransform", "transform", at) + "<rect x=\"" +
