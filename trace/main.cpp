@@ -256,8 +256,9 @@ Input inputOf(const Options& options) {
     return {read.values, std::nullopt};
 }
 
-// Writes text to standard output (or, for --html, to its file); on a
-// refusal exits with status 2, on a failed write says why and returns 1.
+// Writes text to path by the file rules of file_output.h ("-" is standard
+// output); on a refusal exits with status 2, on a failed write says why and
+// returns 1.
 int writeOutput(const std::string& path, const std::string& text) {
     const trace::FileResult written = trace::writeOutputFile(path, text);
     if (written.outcome == trace::FileOutcome::refused) {

@@ -41,17 +41,18 @@ function updateAddress(changes) {
   history.replaceState(null, '', fragment === '#' ? location.pathname + location.search : fragment);
 }
 
-// What follows the address: the playground, once it has loaded, traces the
-// values it names (and returns false while the trace is not there yet);
-// the modes take the mode and the step.
+// What follows the address, in this order: the playground, once it has
+// loaded, traces the values it names; then the modes take the mode and the
+// step, on the trace now shown.
 const addressFollowers = {
-  values: () => true,
+  values: () => {},
   modeAndStep: () => {},
 };
 
 function followAddress() {
   const fields = fragmentFields();
-  if (addressFollowers.values(fields)) addressFollowers.modeAndStep(fields);
+  addressFollowers.values(fields);
+  addressFollowers.modeAndStep(fields);
 }
 
 function bindAddress() {

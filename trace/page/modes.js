@@ -6,7 +6,7 @@
 // and what the page says back.
 
 const modes = {
-  watch: { enter() {}, leave() {}, onShow() {}, onFrame() {}, holds: () => false },
+  watch: { enter() {}, leave() {}, onShow() {}, onFrame() {}, restart() {}, holds: () => false },
   predict: predictMode,
   partition: yourselfMode,
   present: presentMode,
@@ -150,7 +150,7 @@ function bindModes() {
     holds: (p) => modes[modeName].holds(p),
     onFrame: () => modes[modeName].onFrame(),
     onShow: () => modes[modeName].onShow(),
-    restart: () => (modeName === 'partition' ? yourselfMode.start() : modeName === 'predict' ? predictMode.reset() : null),
+    restart: () => modes[modeName].restart(),
   });
   addressFollowers.modeAndStep = followModeAndStep;
   elements.mode.addEventListener('change', () => setMode(elements.mode.value));

@@ -118,16 +118,15 @@ function bindPlayground(tracer) {
   // without values is the page's own trace.
   addressFollowers.values = (fields) => {
     const text = fields.get('values');
-    if (text === shownText || (text === undefined && shownText === null)) return true;
+    if (text === shownText || (text === undefined && shownText === null)) return;
     if (text === undefined) {
       shownText = null;
       show(pageTrace());
-      return true;
+      return;
     }
     elements.preset.value = '';
     elements.values.value = text;
     run(text, true);
-    return true;
   };
   followAddress();
 }

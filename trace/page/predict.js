@@ -56,7 +56,8 @@ function roundQuestions(view, p, array) {
 
 function jQuestion(view, p) {
   const events = view.events;
-  return { kind: 'j-stop', position: p, answer: [events[stopOfRun(events, p)].j], reasonAt: stopOfRun(events, p),
+  const jStop = stopOfRun(events, p);
+  return { kind: 'j-stop', position: p, answer: [events[jStop].j], reasonAt: jStop,
     text: `Where will j stop? It is at ${events[p - 1].j} now, and i at ${events[p - 1].i}; the pivot is ${view.calls[events[p].call].pivot}.` };
 }
 
@@ -164,6 +165,7 @@ const predictMode = {
     this.showTally();
   },
   onShow() { this.reset(); },
+  restart() { this.reset(); },
   onFrame() {},
 
   holds(p) {

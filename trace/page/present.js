@@ -112,6 +112,7 @@ const presentMode = {
     elements.handout.hidden = true;
   },
   onShow() {},
+  restart() {},
   holds() { return false; },
   // The address and the link follow the step, and the handout the call.
   onFrame() {

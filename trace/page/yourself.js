@@ -39,6 +39,7 @@ const yourselfMode = {
   },
   onShow() { this.start(); },
   onFrame() {},
+  restart() { this.start(); },
   holds() { return true; },
 
   start() {
