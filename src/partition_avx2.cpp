@@ -4,7 +4,6 @@
 
 #include "partition_avx2.h"
 #include "partition_internal.h"
-#include "sort_internal.h"
 
 namespace quicksort_internal {
 
@@ -21,10 +20,9 @@ int partitionAvx2(int* array, int low, int high) {
     return partitionWith<Avx2, blockLength, tableLength>(array, low, high);
 }
 
-// The recursion calls this file's partition directly, so it inlines there.
 void quickSortAvx2(int* array, int low, int high) {
     NoObserver nothing;
-    quickSortWith<partitionWith<Avx2, blockLength, tableLength>>(array, low, high, nothing);
+    quickSortWith<InSort<Avx2, blockLength, tableLength>>(array, low, high, nothing);
 }
 
 std::span<const PartitionVariant> avx2Variants() {

@@ -6,6 +6,7 @@
 
 #include "partition_blocks.h"
 #include "partition_portable.h"
+#include "partition_table.h"
 
 #include <immintrin.h>
 
@@ -84,6 +85,31 @@ struct Avx2Compares {
     // than plain C++, whose masked store is slow on some processors.
     [[gnu::always_inline]] static int tablePartition(int* array, int low, int high) {
         return PortableCompares<Tag>::tablePartition(array, low, high);
+    }
+
+    // Without a mask the window costs one load, one compare and one
+    // shuffle, and no loop or branch on the range's length.
+    static constexpr bool permutesWindow = true;
+
+    // Needs 2 <= high - low + 1 <= tableLength, and the tableLength values
+    // from array[low] free to read and rewrite. The table's permutation
+    // applied to the whole window in one register: its lanes past the range
+    // are their own, so the values there are stored back as they were.
+    [[gnu::always_inline]] static int windowPartition(int* array, int low, int high) {
+        static_assert(tableLength == 8 && laneBits == 3, "one lane per value, an index per lane");
+        int* const window = array + low;
+        const __m256i values = load(window);
+        const auto others = static_cast<unsigned>(high - low);  // the values besides the pivot
+        const unsigned less =
+            _bzhi_u32(laneBitsOf(lessLanes(values, _mm256_set1_epi32(array[high]))), others);
+        const auto packed = static_cast<int>(scanTable[tableIndex(high - low + 1, less)]);
+        // Lane t of the packed permutation at bit laneBits * t, moved to the
+        // bottom of lane t; the shuffle reads only each lane's low three bits.
+        const __m256i from = _mm256_srlv_epi32(_mm256_set1_epi32(packed),
+                                               _mm256_setr_epi32(0, 3, 6, 9, 12, 15, 18, 21));
+        _mm256_storeu_si256(reinterpret_cast<__m256i*>(window),
+                            _mm256_permutevar8x32_epi32(values, from));
+        return low + __builtin_popcount(less);
     }
 };
 

@@ -15,7 +15,12 @@
 //     block[t] < pivot, for t below length (0 to maskBits);
 //   int countLess(const int* first, const int* last, int pivot);
 //   int tablePartition(int* array, int low, int high): partition of a range
-//     of 2 to tableLength values by the table.
+//     of 2 to tableLength values by the table;
+//   bool permutesWindow, and where it is true, int windowPartition(int*
+//     array, int low, int high): the same on the whole window of tableLength
+//     values from array[low], which it may read and rewrite unchanged.
+
+#include "partition_table.h"
 
 #include <cstddef>
 #include <cstdint>
@@ -58,17 +63,35 @@ void exchange(int& a, int& b) {
     b = value;
 }
 
+// Needs every bit of mask below length (0 to maskBits). The same bits in the
+// opposite order: bit t of the result is bit length - 1 - t of mask. A
+// right block's mask is reversed once, so that the pair loop takes the
+// rightmost mark as the lowest bit, as it takes the leftmost from the left
+// block's mask: each step is then one count of trailing zeros and one
+// clearing of the lowest bit on either side.
+template <typename Isa>
+[[gnu::always_inline]] inline Mask reversed(Mask mask, int length) {
+    mask = __builtin_bswap64(mask);
+    mask = ((mask >> 4) & 0x0f0f0f0f0f0f0f0fU) | ((mask & 0x0f0f0f0f0f0f0f0fU) << 4);
+    mask = ((mask >> 2) & 0x3333333333333333U) | ((mask & 0x3333333333333333U) << 2);
+    mask = ((mask >> 1) & 0x5555555555555555U) | ((mask & 0x5555555555555555U) << 1);
+    // Length 0 comes only with an empty mask, which any shift leaves empty;
+    // the & keeps the shift below maskBits.
+    return mask >> ((maskBits - length) & (maskBits - 1));
+}
+
 // Exchanges misplaced values in pairs until either mask runs out: the
 // leftmost left one (lowest bit t of leftMisplaced, at leftBlock[t]) with the
-// rightmost right one (highest bit of rightMisplaced, into rightBlock).
+// rightmost right one (lowest bit t of the reversed rightMisplaced, at
+// rightLast[-t]).
 template <typename Isa>
 [[gnu::always_inline]] inline void exchangeMisplaced(int* leftBlock, Mask& leftMisplaced,
-                                                     int* rightBlock, Mask& rightMisplaced) {
+                                                     int* rightLast, Mask& rightMisplaced) {
     while (leftMisplaced != 0 && rightMisplaced != 0) {
-        const int right = maskBits - 1 - __builtin_clzll(rightMisplaced);
-        exchange<Isa>(leftBlock[__builtin_ctzll(leftMisplaced)], rightBlock[right]);
+        exchange<Isa>(leftBlock[__builtin_ctzll(leftMisplaced)],
+                      rightLast[-__builtin_ctzll(rightMisplaced)]);
         leftMisplaced &= leftMisplaced - 1;
-        rightMisplaced ^= Mask{1} << right;
+        rightMisplaced &= rightMisplaced - 1;
     }
 }
 
@@ -82,31 +105,38 @@ template <typename Isa>
 // misplaced value of the right zone, counted from the right, for every k:
 // the zones hold equally many. Then the pivot is exchanged with *split.
 //
+// The closed form of a region of length values (0 to maskBits) at first
+// whose values less than the pivot are the set bits of less: one mask marks
+// both zones, and its count is c. Returns split.
+template <typename Isa>
+[[gnu::always_inline]] inline int* oneBlockClosedForm(int* first, int length, Mask less,
+                                                      int& pivotSlot) {
+    const int count = bitCount<Isa>(less);
+    Mask leftMisplaced = ~less & lowBits<Isa>(count);
+    Mask rightMisplaced = reversed<Isa>(less & ~lowBits<Isa>(count), length);
+    exchangeMisplaced<Isa>(first, leftMisplaced, first + length - 1, rightMisplaced);
+    exchange<Isa>(first[count], pivotSlot);
+    return first + count;
+}
+
 // Needs first <= last, everything after the region up to the pivot not less
-// than it, and the pivot in pivotSlot. Applies the closed
-// form to [first, last), a block of BlockLength values at a time, and returns
-// split. A region of one block needs just one mask: its set bits are the
-// values less than the pivot, their count is c, and it marks both zones.
+// than it, and the pivot in pivotSlot. Applies the closed form to [first,
+// last), a block of BlockLength values at a time, and returns split.
 template <typename Isa, int BlockLength>
 [[gnu::always_inline]] inline int* closedForm(int* first, int* last, int& pivotSlot) {
     const int pivot = pivotSlot;
     if (last - first <= BlockLength) {
         const int length = static_cast<int>(last - first);
-        const Mask less = Isa::lessMask(first, length, pivot);
-        const int count = bitCount<Isa>(less);
-        Mask leftMisplaced = ~less & lowBits<Isa>(count);
-        Mask rightMisplaced = less & ~lowBits<Isa>(count);
-        exchangeMisplaced<Isa>(first, leftMisplaced, first, rightMisplaced);
-        exchange<Isa>(first[count], pivotSlot);
-        return first + count;
+        return oneBlockClosedForm<Isa>(first, length, Isa::lessMask(first, length, pivot),
+                                       pivotSlot);
     }
     int* const split = first + Isa::countLess(first, last, pivot);
     int* leftNext = first;  // the left zone's first value not yet read
     int* rightNext = last;  // one past the right zone's last value not yet read
     int* leftBlock = leftNext;
-    int* rightBlock = rightNext;
+    int* rightLast = rightNext - 1;  // the right block's last value
     Mask leftMisplaced = 0;
-    Mask rightMisplaced = 0;
+    Mask rightMisplaced = 0;  // reversed: bit t for rightLast[-t]
     for (;;) {
         while (leftMisplaced == 0 && leftNext < split) {
             const int length =
@@ -125,11 +155,11 @@ template <typename Isa, int BlockLength>
         while (rightMisplaced == 0) {
             const int length =
                 rightNext - split < BlockLength ? static_cast<int>(rightNext - split) : BlockLength;
+            rightLast = rightNext - 1;
             rightNext -= length;
-            rightBlock = rightNext;
-            rightMisplaced = Isa::lessMask(rightBlock, length, pivot);
+            rightMisplaced = reversed<Isa>(Isa::lessMask(rightNext, length, pivot), length);
         }
-        exchangeMisplaced<Isa>(leftBlock, leftMisplaced, rightBlock, rightMisplaced);
+        exchangeMisplaced<Isa>(leftBlock, leftMisplaced, rightLast, rightMisplaced);
     }
     exchange<Isa>(*split, pivotSlot);
     return split;
@@ -143,50 +173,95 @@ template <typename Isa, int BlockLength>
 // blocks do not overlap. Those are the scan's own first exchanges, in its
 // order: i meets the left marks from the left, j the right marks from the
 // right, and every pair has its left value before its right one. The pass
-// stops when fewer than a block's values are left unread between the two
-// sides: then everything before the lowest unexchanged left mark is less
-// than the pivot, everything after the highest unexchanged right mark not
-// less, and the scan goes on exactly as the scan of the region between, which
-// the closed form finishes.
+// stops when a side has no mark left and fewer than a block's values are
+// left unread between the two sides: then everything before the lowest
+// unexchanged left mark is less than the pivot, everything after the highest
+// unexchanged right mark not less, and the scan goes on exactly as the scan
+// of the region between, which the closed form finishes.
+//
+// Out of line wherever it is called: it reads a block or more, beside which a
+// call costs little, and inlined it would crowd the sort's loop.
 template <typename Isa, int BlockLength>
-[[gnu::always_inline]] inline int blockPartition(int* array, int low, int high) {
+[[gnu::noinline]] int blockPartition(int* array, int low, int high) {
     static_assert(BlockLength >= 1 && BlockLength <= maskBits, "a block's bits must fit a Mask");
     int* const end = array + high;
     const int pivot = *end;
     int* unreadFirst = array + low;  // the values not yet read are [unreadFirst, unreadLast)
     int* unreadLast = end;
     int* leftBlock = unreadFirst;
-    int* rightBlock = unreadLast;
+    int* rightLast = unreadLast - 1;  // the right block's last value
     Mask leftMarks = 0;   // the left block's values not less than the pivot, not yet exchanged
-    Mask rightMarks = 0;  // the right block's values less than the pivot, not yet exchanged
-    while (unreadLast - unreadFirst >= BlockLength || (leftMarks != 0 && rightMarks != 0)) {
+    Mask rightMarks = 0;  // the right block's values less than the pivot, not yet exchanged,
+                          // reversed: bit t for rightLast[-t]
+    for (;;) {
         if (leftMarks == 0) {
+            if (unreadLast - unreadFirst < BlockLength) {
+                break;
+            }
             leftBlock = unreadFirst;
             leftMarks = ~Isa::lessMask(leftBlock, BlockLength, pivot) & lowBits<Isa>(BlockLength);
             unreadFirst += BlockLength;
-        } else if (rightMarks == 0) {
-            unreadLast -= BlockLength;
-            rightBlock = unreadLast;
-            rightMarks = Isa::lessMask(rightBlock, BlockLength, pivot);
-        } else {
-            exchangeMisplaced<Isa>(leftBlock, leftMarks, rightBlock, rightMarks);
         }
+        if (rightMarks == 0) {
+            if (unreadLast - unreadFirst < BlockLength) {
+                break;
+            }
+            rightLast = unreadLast - 1;
+            unreadLast -= BlockLength;
+            rightMarks = Isa::lessMask(unreadLast, BlockLength, pivot);
+            // A block with nothing less than the pivot, as in a run of equal
+            // values, skips the reversal, and such runs cost no more than
+            // the compares.
+            if (rightMarks != 0) {
+                rightMarks = reversed<Isa>(rightMarks, BlockLength);
+            }
+        }
+        exchangeMisplaced<Isa>(leftBlock, leftMarks, rightLast, rightMarks);
     }
     int* const first = leftMarks != 0 ? leftBlock + __builtin_ctzll(leftMarks) : unreadFirst;
-    int* const last =
-        rightMarks != 0 ? rightBlock + (maskBits - __builtin_clzll(rightMarks)) : unreadLast;
+    int* const last = rightMarks != 0 ? rightLast - __builtin_ctzll(rightMarks) + 1 : unreadLast;
     return static_cast<int>(closedForm<Isa, BlockLength>(first, last, *end) - array);
 }
 
 // Needs low < high. partition for the instruction set Isa, with the given
 // block length: ranges of up to TableLength values (2 or more) by the table,
-// longer ones by blocks.
+// longer ones by blocks. Touches array[low..high] only.
 template <typename Isa, int BlockLength, int TableLength>
 int partitionWith(int* array, int low, int high) {
     // high - low counts the values other than the pivot; unlike the range's
     // length it cannot overflow, even for low 0 and high INT_MAX.
     if (high - low < TableLength) {
         return Isa::tablePartition(array, low, high);
+    }
+    return blockPartition<Isa, BlockLength>(array, low, high);
+}
+
+// Needs low < high, and array[low] up to sortEnd (excluded) to belong to the
+// sort, which may read any of it and write back what it read. partitionWith
+// as quickSort runs it: where a fixed window from array[low] fits before
+// sortEnd, a short range is worked on as that whole window, so no loop and
+// no branch depends on its length; the window's values past high are
+// written back as they were. Ranges of up to TableLength values take a
+// window of tableLength where the instruction set permutes one in a
+// register (Isa::permutesWindow); a range of fewer than BlockLength values
+// besides the pivot takes one block's compares, its marks past high cleared.
+template <typename Isa, int BlockLength, int TableLength>
+[[gnu::always_inline]] inline int partitionInSort(int* array, int low, int high,
+                                                  const int* sortEnd) {
+    int* const first = array + low;
+    const std::ptrdiff_t windowRoom = sortEnd - first;
+    if (high - low < TableLength) {
+        if constexpr (Isa::permutesWindow) {
+            if (windowRoom >= tableLength) {
+                return Isa::windowPartition(array, low, high);
+            }
+        }
+        return Isa::tablePartition(array, low, high);
+    }
+    if (high - low < BlockLength && windowRoom >= BlockLength) {
+        const int length = high - low;
+        const Mask less = Isa::lessMask(first, BlockLength, array[high]) & lowBits<Isa>(length);
+        return static_cast<int>(oneBlockClosedForm<Isa>(first, length, less, array[high]) - array);
     }
     return blockPartition<Isa, BlockLength>(array, low, high);
 }

@@ -8,27 +8,53 @@
 
 #include "partition_blocks.h"
 #include "partition_table.h"
+#include "sort_internal.h"
 
 #include <array>
 #include <span>
 
 namespace quicksort_internal {
 
+// A variant's partition, and quickSort's loop with that variant's partition
+// in the sort, observed.
 struct PartitionVariant {
     const char* name;
     int (*partition)(int* array, int low, int high);
+    void (*sort)(int* array, int low, int high, SortObserver& observer);
 };
+
+// partitionInSort, as quickSortWith takes it.
+template <typename Isa, int BlockLength, int TableLength>
+struct InSort {
+    [[gnu::always_inline]] static int partition(int* array, int low, int high, const int* sortEnd) {
+        return partitionInSort<Isa, BlockLength, TableLength>(array, low, high, sortEnd);
+    }
+};
+
+template <typename Isa, int BlockLength, int TableLength>
+void observedSortWith(int* array, int low, int high, SortObserver& observer) {
+    quickSortWith<InSort<Isa, BlockLength, TableLength>>(array, low, high, observer);
+}
+
+template <typename Isa, int BlockLength, int TableLength>
+constexpr PartitionVariant variant(const char* name) {
+    return {name, partitionWith<Isa, BlockLength, TableLength>,
+            observedSortWith<Isa, BlockLength, TableLength>};
+}
 
 // Short blocks without the table send arrays of a few values through block
 // refills, a side running out first and empty zones; the odd block length
-// with a short table also crosses from the table to the blocks.
+// with a short table also crosses from the table to the blocks. In the sort,
+// the blocks of 4 make ranges of 2 to 4 values take a window of one block,
+// and the short table a window of tableLength, near the ends of the sort's
+// range too.
 template <typename Isa>
 constexpr std::array<PartitionVariant, 4> variantsOf() {
     return {{
-        {"Shipped", partitionWith<Isa, blockLength, tableLength>},
-        {"Blocks4", partitionWith<Isa, 4, 0>},
-        {"Blocks3Table5", partitionWith<Isa, 3, 5>},
-        {"Blocks1", partitionWith<Isa, 1, 0>},
+        variant<Isa, blockLength, tableLength>("Shipped"),
+        variant<Isa, 4, 0>("Blocks4"),
+        variant<Isa, 3, 5>("Blocks3Table5"),
+        variant<Isa, 1, 0>("Blocks1"),
     }};
 }
 
@@ -43,6 +69,10 @@ int partitionSse2(int* array, int low, int high);
 void quickSortSse2(int* array, int low, int high);
 std::span<const PartitionVariant> sse2Variants();
 #endif
+
+// quickSort on the path it chose, observed: the loop and the partitions it
+// runs, for quicksort-trace.
+void observedQuickSort(int* array, int low, int high, SortObserver& observer);
 
 #ifdef QUICKSORT_HAVE_AVX2
 // Only for a processor that avx2Supported() says has AVX2, BMI1, BMI2 and

@@ -2,7 +2,6 @@
 
 #include "partition_portable.h"
 #include "partition_internal.h"
-#include "sort_internal.h"
 
 namespace quicksort_internal {
 
@@ -19,10 +18,9 @@ int partitionPortable(int* array, int low, int high) {
     return partitionWith<Portable, blockLength, tableLength>(array, low, high);
 }
 
-// The recursion calls this file's partition directly, so it inlines there.
 void quickSortPortable(int* array, int low, int high) {
     NoObserver nothing;
-    quickSortWith<partitionWith<Portable, blockLength, tableLength>>(array, low, high, nothing);
+    quickSortWith<InSort<Portable, blockLength, tableLength>>(array, low, high, nothing);
 }
 
 std::span<const PartitionVariant> portableVariants() {

@@ -43,6 +43,10 @@ struct PortableCompares {
         return count;
     }
 
+    // Writing a whole window back value by value costs more than the
+    // range's own values do.
+    static constexpr bool permutesWindow = false;
+
     // Needs 2 <= high - low + 1 <= tableLength. Copies the range aside, then
     // writes back each value where the table says the scan leaves it.
     [[gnu::always_inline]] static int tablePartition(int* array, int low, int high) {

@@ -2,7 +2,6 @@
 
 #include "partition_sse2.h"
 #include "partition_internal.h"
-#include "sort_internal.h"
 
 namespace quicksort_internal {
 
@@ -19,10 +18,9 @@ int partitionSse2(int* array, int low, int high) {
     return partitionWith<Sse2, blockLength, tableLength>(array, low, high);
 }
 
-// The recursion calls this file's partition directly, so it inlines there.
 void quickSortSse2(int* array, int low, int high) {
     NoObserver nothing;
-    quickSortWith<partitionWith<Sse2, blockLength, tableLength>>(array, low, high, nothing);
+    quickSortWith<InSort<Sse2, blockLength, tableLength>>(array, low, high, nothing);
 }
 
 std::span<const PartitionVariant> sse2Variants() {

@@ -71,7 +71,10 @@ struct Sse2Compares {
     }
 
     // SSE2 has no shuffle by lanes chosen at run time, so the table's
-    // permutation is applied value by value, as in plain C++.
+    // permutation is applied value by value, as in plain C++, and a window
+    // would only add values to write.
+    static constexpr bool permutesWindow = false;
+
     [[gnu::always_inline]] static int tablePartition(int* array, int low, int high) {
         return PortableCompares<Tag>::tablePartition(array, low, high);
     }

@@ -44,14 +44,20 @@ constexpr void standIns(int length, unsigned less, int (&values)[tableLength]) {
 
 // The permutation the scan makes of such a range, packed laneBits a lane:
 // lane t holds the index, in the range, of the value the scan leaves at t.
+// The lanes past the range, up to tableLength, hold their own index, so a
+// window of tableLength values that starts with the range can be permuted
+// whole, the values after the range staying where they are.
 constexpr std::uint32_t scannedPermutation(int length, unsigned less) {
     int values[tableLength] = {};
     standIns(length, less, values);
     scanPartition(values, 0, length - 1);
     std::uint32_t packed = 0;
-    for (int t = 0; t < length; ++t) {
+    for (int t = 0; t < tableLength; ++t) {
         const int v = values[t];
-        const int from = v < pivotValue ? v : v == pivotValue ? length - 1 : v - notLessBase;
+        const int from = t >= length       ? t
+                         : v < pivotValue  ? v
+                         : v == pivotValue ? length - 1
+                                           : v - notLessBase;
         packed |= static_cast<std::uint32_t>(from) << (laneBits * t);
     }
     return packed;

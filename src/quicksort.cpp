@@ -6,20 +6,25 @@
 
 namespace {
 
-// One instruction set's quickSort and partition.
+// One instruction set's quickSort and partition, and its variants, the
+// first of which is the shipped one, observed.
 struct Path {
     void (*sort)(int* array, int low, int high);
     int (*partition)(int* array, int low, int high);
+    std::span<const quicksort_internal::PartitionVariant> (*variants)();
 };
 
 // The paths the build holds, narrowest first.
 constexpr Path paths[] = {
-    {quicksort_internal::quickSortPortable, quicksort_internal::partitionPortable},
+    {quicksort_internal::quickSortPortable, quicksort_internal::partitionPortable,
+     quicksort_internal::portableVariants},
 #ifdef QUICKSORT_HAVE_SSE2
-    {quicksort_internal::quickSortSse2, quicksort_internal::partitionSse2},
+    {quicksort_internal::quickSortSse2, quicksort_internal::partitionSse2,
+     quicksort_internal::sse2Variants},
 #endif
 #ifdef QUICKSORT_HAVE_AVX2
-    {quicksort_internal::quickSortAvx2, quicksort_internal::partitionAvx2},
+    {quicksort_internal::quickSortAvx2, quicksort_internal::partitionAvx2,
+     quicksort_internal::avx2Variants},
 #endif
 };
 
@@ -64,3 +69,7 @@ void qs(int* array, int low, int high) { quickSort(array, low, high); }
 void quickSort(int* array, int low, int high) { chosenPath().sort(array, low, high); }
 
 int partition(int* array, int low, int high) { return chosenPath().partition(array, low, high); }
+
+void quicksort_internal::observedQuickSort(int* array, int low, int high, SortObserver& observer) {
+    chosenPath().variants().front().sort(array, low, high, observer);
+}

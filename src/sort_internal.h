@@ -1,48 +1,96 @@
 #ifndef QUICKSORT_SORT_INTERNAL_H
 #define QUICKSORT_SORT_INTERNAL_H
 
-// quickSort's recursion, over an observer that sees every partition call.
-// Not installed: quickSort in quicksort.h is the interface, and it observes
-// nothing. quicksort-trace observes the very same calls.
+// quickSort's loop, over an observer that sees every partition call. Not
+// installed: quickSort in quicksort.h is the interface, and it observes
+// nothing. quicksort-trace observes the very same loop and partitions,
+// through SortObserver.
 
 namespace quicksort_internal {
 
 // What quickSort reports: nothing. Its empty members inline away, so the
-// untraced sort is the plain recursion.
+// untraced sort is the plain loop.
 struct NoObserver {
     void beforePartition(const int* /*array*/, int /*low*/, int /*high*/, int /*depth*/,
                          int /*frame*/) {}
     void afterPartition(const int* /*array*/, int /*low*/, int /*high*/, int /*p*/) {}
 };
 
-// Sorts array[low..high] as quickSort does, by Partition (partition itself,
-// or the path of it that quickSort chose), telling observer about each
-// partition call before and after it. depth is the range's level in the
-// tree of partitions: the whole range is at depth, its two parts one deeper.
-// frame is this call's level on the call stack, which only the recursion
-// deepens: the loop over the larger part stays in the same frame.
-template <int (*Partition)(int* array, int low, int high), typename Observer>
-void quickSortWith(int* array, int low, int high, Observer& observer, int depth = 0,
-                   int frame = 0) {
-    while (low < high) {
-        observer.beforePartition(array, low, high, depth, frame);
-        const int p = Partition(array, low, high);
-        observer.afterPartition(array, low, high, p);
-        ++depth;
-        // Recurse into the smaller part and loop over the larger, so each
-        // nested call gets at most half the range and the depth of the call
-        // stack stays logarithmic even on sorted or all-equal input.
-        if (p - low < high - p) {
-            quickSortWith<Partition>(array, low, p - 1, observer, depth, frame + 1);
-            low = p + 1;  // p < high here, so this cannot overflow
-        } else {
-            // The right part is the smaller one here, and empty when the
-            // pivot lands on high: then p + 1 could be one past INT_MAX.
-            if (p < high) {
-                quickSortWith<Partition>(array, p + 1, high, observer, depth, frame + 1);
-            }
-            high = p - 1;
+// An observer called through virtual functions, so that one instantiation of
+// the loop in each path's file serves every observer (quicksort-trace's
+// recorder, the tests'). The arguments are NoObserver's.
+class SortObserver {
+public:
+    virtual void beforePartition(const int* array, int low, int high, int depth, int frame) = 0;
+    virtual void afterPartition(const int* array, int low, int high, int p) = 0;
+
+protected:
+    SortObserver() = default;
+    SortObserver(const SortObserver&) = default;
+    SortObserver& operator=(const SortObserver&) = default;
+    ~SortObserver() = default;
+};
+
+// The parts kept for later: int indices bound a range to fewer than 2^32
+// values, and a range of n values keeps at most log2 n (see quickSortWith).
+constexpr int pendingCapacity = 32;
+
+// All ones in choose picks a, all zeros b.
+inline int selected(int choose, int a, int b) { return (a & choose) | (b & ~choose); }
+
+// Sorts array[low..high] as quickSort does, by Partitioner::partition(array,
+// low, high, sortEnd), which is partition's result, may use any value before
+// sortEnd and must return it as it was outside [low, high]. Tells observer
+// about each partition call before and after it. The order is the recursion's: partition the range,
+// sort the smaller part, then the larger, left first when they are equally long. The larger part
+// waits on a stack of pending parts, where the recursion would keep it in its loop while it
+// recursed into the smaller one. depth is a range's level in the tree of partitions; frame is the
+// number of parts pending when it is partitioned, which is the number of frames below the
+// recursion's own on its call stack.
+template <typename Partitioner, typename Observer>
+void quickSortWith(int* array, int low, int high, Observer& observer) {
+    struct Pending {
+        int low;
+        int high;
+        int depth;
+    };
+    // A part sorted now holds at most half of the range it came from, and a
+    // part of two values or more is needed to keep another, so at most
+    // log2 n parts are pending at once for a range of n values.
+    Pending pending[pendingCapacity];
+    int pendingCount = 0;
+    int depth = 0;
+    // One past the last value of the whole range: any window before it
+    // belongs to this sort. Formed from array + high, as high + 1 could pass
+    // INT_MAX.
+    const int* const sortEnd = array + high + 1;
+    for (;;) {
+        while (low < high) {
+            observer.beforePartition(array, low, high, depth, pendingCount);
+            const int p = Partitioner::partition(array, low, high, sortEnd);
+            observer.afterPartition(array, low, high, p);
+            ++depth;
+            // All ones when the left part is the smaller. Chosen by masks,
+            // not by a branch, which on random data would be a coin toss.
+            const int leftSmaller = -static_cast<int>(p - low < high - p);
+            // The right part starts at p + 1, which could be one past
+            // INT_MAX when it is empty; then it is taken as the single
+            // value at high, which needs no sorting either.
+            const int rightLow = p + static_cast<int>(p < high);
+            pending[pendingCount] = {selected(leftSmaller, rightLow, low),
+                                     selected(leftSmaller, high, p - 1), depth};
+            ++pendingCount;
+            const int smallerLow = selected(leftSmaller, low, rightLow);
+            high = selected(leftSmaller, p - 1, high);
+            low = smallerLow;
         }
+        if (pendingCount == 0) {
+            return;
+        }
+        --pendingCount;
+        low = pending[pendingCount].low;
+        high = pending[pendingCount].high;
+        depth = pending[pendingCount].depth;
     }
 }
 

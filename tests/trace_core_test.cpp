@@ -279,6 +279,14 @@ int writesOverThePlacedPivot(int* array, int low, int high) {
     return p;
 }
 
+// A partition for quickSort's loop that uses nothing outside its range.
+template <int (*Partition)(int*, int, int)>
+struct RangeOnly {
+    static int partition(int* array, int low, int high, const int* /*sortEnd*/) {
+        return Partition(array, low, high);
+    }
+};
+
 template <int (*Partition)(int*, int, int)>
 trace::Trace traceWith(const std::vector<int>& input) {
     trace::Trace result;
@@ -286,8 +294,8 @@ trace::Trace traceWith(const std::vector<int>& input) {
     result.sorted = input;
     result.detail = Detail::steps;
     trace::Recorder recorder(result, trace::stepBudget);
-    quicksort_internal::quickSortWith<Partition>(result.sorted.data(), 0,
-                                                 static_cast<int>(input.size()) - 1, recorder);
+    quicksort_internal::quickSortWith<RangeOnly<Partition>>(
+        result.sorted.data(), 0, static_cast<int>(input.size()) - 1, recorder);
     recorder.finish();
     return result;
 }

@@ -1,7 +1,7 @@
 #include "trace.h"
 
+#include "partition_internal.h"
 #include "quicksort.h"
-#include "sort_internal.h"
 
 #include <algorithm>
 #include <cstddef>
@@ -160,8 +160,8 @@ Trace traceSort(const std::vector<int>& input, Detail detail, long long budget) 
     trace.sorted = input;
     trace.detail = detail;
     Recorder recorder(trace, budget);
-    quicksort_internal::quickSortWith<partition>(
-        trace.sorted.data(), 0, static_cast<int>(trace.sorted.size()) - 1, recorder);
+    quicksort_internal::observedQuickSort(trace.sorted.data(), 0,
+                                          static_cast<int>(trace.sorted.size()) - 1, recorder);
     recorder.finish();
     return trace;
 }
