@@ -73,14 +73,10 @@ struct Avx2Compares {
             counts[1] =
                 _mm256_sub_epi32(counts[1], _mm256_and_si256(lessLanes(values, pivots), lanes));
         }
-        return sumLanes(_mm256_add_epi32(_mm256_add_epi32(counts[0], counts[1]),
-                                         _mm256_add_epi32(counts[2], counts[3])));
-    }
-
-    // The sum of the eight lanes: halves, quarters, then eighths.
-    static int sumLanes(__m256i lanes) {
+        const __m256i sum = _mm256_add_epi32(_mm256_add_epi32(counts[0], counts[1]),
+                                             _mm256_add_epi32(counts[2], counts[3]));
         const __m128i half =
-            _mm_add_epi32(_mm256_castsi256_si128(lanes), _mm256_extracti128_si256(lanes, 1));
+            _mm_add_epi32(_mm256_castsi256_si128(sum), _mm256_extracti128_si256(sum, 1));
         const __m128i quarter = _mm_add_epi32(half, _mm_shuffle_epi32(half, 0x4e));
         return _mm_cvtsi128_si32(_mm_add_epi32(quarter, _mm_shuffle_epi32(quarter, 0xb1)));
     }

@@ -83,15 +83,6 @@ std::span<const PartitionVariant> avx2Variants();
 bool avx2Supported();
 #endif
 
-#ifdef QUICKSORT_HAVE_AVX512
-// Only for a processor that avx512Supported() says has AVX-512F and all that
-// avx2Supported() asks for.
-int partitionAvx512(int* array, int low, int high);
-void quickSortAvx512(int* array, int low, int high);
-std::span<const PartitionVariant> avx512Variants();
-bool avx512Supported();
-#endif
-
 }  // namespace quicksort_internal
 
 #endif

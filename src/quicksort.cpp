@@ -26,31 +26,18 @@ constexpr Path paths[] = {
     {quicksort_internal::quickSortAvx2, quicksort_internal::partitionAvx2,
      quicksort_internal::avx2Variants},
 #endif
-#ifdef QUICKSORT_HAVE_AVX512
-    {quicksort_internal::quickSortAvx512, quicksort_internal::partitionAvx512,
-     quicksort_internal::avx512Variants},
-#endif
 };
 
 constexpr int pathCount = sizeof paths / sizeof paths[0];
 
 // The widest path this processor can run. The result is the same for every
-// one; only the speed differs. The build has AVX-512 only beside AVX2.
+// one; only the speed differs.
 int widestPath() {
-    int path = pathCount - 1;
-#ifdef QUICKSORT_HAVE_AVX512
-    if (quicksort_internal::avx512Supported()) {
-        return path;
-    }
-    --path;
-#endif
 #ifdef QUICKSORT_HAVE_AVX2
-    if (quicksort_internal::avx2Supported()) {
-        return path;
-    }
-    --path;
+    return quicksort_internal::avx2Supported() ? pathCount - 1 : pathCount - 2;
+#else
+    return pathCount - 1;
 #endif
-    return path;
 }
 
 // Chosen at the first call. A plain atomic rather than a static local, whose
@@ -74,12 +61,6 @@ bool quicksort_internal::avx2Supported() {
     __builtin_cpu_init();
     return __builtin_cpu_supports("avx2") && __builtin_cpu_supports("bmi") &&
            __builtin_cpu_supports("bmi2") && __builtin_cpu_supports("popcnt");
-}
-#endif
-
-#ifdef QUICKSORT_HAVE_AVX512
-bool quicksort_internal::avx512Supported() {
-    return avx2Supported() && __builtin_cpu_supports("avx512f");
 }
 #endif
 

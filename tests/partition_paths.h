@@ -25,11 +25,6 @@ inline std::vector<PartitionPath> runnablePartitionPaths() {
         paths.push_back({"Avx2", avx2Variants()});
     }
 #endif
-#ifdef QUICKSORT_HAVE_AVX512
-    if (avx512Supported()) {
-        paths.push_back({"Avx512", avx512Variants()});
-    }
-#endif
     return paths;
 }
 
