@@ -1,5 +1,5 @@
-// Times qs against std::sort, std::qsort and pdqsort on the program's own data
-// and on other sizes and shapes of input. Every benchmark is named
+// Times qs against std::sort, std::qsort, pdqsort and vqsort on the program's
+// own data and on other sizes and shapes of input. Every benchmark is named
 // sorter/shape/size and reports elements sorted per second.
 
 #include "partition_internal.h"
@@ -9,11 +9,16 @@
 #ifdef QUICKSORT_HAVE_PDQSORT
 #include <pdqsort.h>
 #endif
+#ifdef QUICKSORT_HAVE_VQSORT
+#include <hwy/contrib/sort/vqsort.h>
+#include <hwy/targets.h>
+#endif
 
 #include <algorithm>
 #include <chrono>
 #include <climits>
 #include <cstddef>
+#include <cstdint>
 #include <cstdlib>
 #include <numeric>
 #include <random>
@@ -28,7 +33,8 @@ using Values = std::vector<int>;
 constexpr std::size_t programCount = 10000;
 constexpr int programModulus = 10000;
 
-// Every input is drawn from a fixed seed, so each run sorts the same data.
+// The inputs' seeds count up from this one, so every run draws the same
+// inputs for the same order of benchmarks.
 constexpr unsigned inputSeed = 20261220;
 
 // Values per timed batch: enough that reading the clock costs little next to
@@ -49,29 +55,50 @@ int compareInts(const void* a, const void* b) {
 struct Sorter {
     const char* name;
     void (*sort)(int* values, std::size_t count);
+    // Run before each batch, outside the timed span; may be null.
+    void (*prepare)();
 };
+
+#ifdef QUICKSORT_HAVE_VQSORT
+// vqsort dispatches to the widest target the processor has unless told
+// otherwise: "vqsort-avx2" leaves the AVX-512 ones out, and "vqsort" lets
+// them back in.
+constexpr std::int64_t avx512Targets = HWY_AVX3 | HWY_AVX3_DL;
+
+void vqsort(int* values, std::size_t count) {
+    static const hwy::Sorter sorter;
+    sorter(values, count, hwy::SortAscending());
+}
+#endif
 
 // qs takes the widest path this processor has; the narrower ones are timed
 // too, by their own entry points, so that one run shows what each gives.
 const Sorter sorters[] = {
-    {"qs", [](int* values, std::size_t count) { qs(values, 0, static_cast<int>(count) - 1); }},
+    {"qs", [](int* values, std::size_t count) { qs(values, 0, static_cast<int>(count) - 1); },
+     nullptr},
 #ifdef QUICKSORT_HAVE_SSE2
     {"qs-sse2",
      [](int* values, std::size_t count) {
          quicksort_internal::quickSortSse2(values, 0, static_cast<int>(count) - 1);
-     }},
+     },
+     nullptr},
 #endif
     {"qs-portable",
      [](int* values, std::size_t count) {
          quicksort_internal::quickSortPortable(values, 0, static_cast<int>(count) - 1);
-     }},
-    {"std::sort", [](int* values, std::size_t count) { std::sort(values, values + count); }},
+     },
+     nullptr},
+    {"std::sort", [](int* values, std::size_t count) { std::sort(values, values + count); },
+     nullptr},
     {"std::qsort",
-     [](int* values, std::size_t count) {
-         std::qsort(values, count, sizeof *values, compareInts);
-     }},
+     [](int* values, std::size_t count) { std::qsort(values, count, sizeof *values, compareInts); },
+     nullptr},
 #ifdef QUICKSORT_HAVE_PDQSORT
-    {"pdqsort", [](int* values, std::size_t count) { pdqsort(values, values + count); }},
+    {"pdqsort", [](int* values, std::size_t count) { pdqsort(values, values + count); }, nullptr},
+#endif
+#ifdef QUICKSORT_HAVE_VQSORT
+    {"vqsort", vqsort, [] { hwy::DisableTargets(0); }},
+    {"vqsort-avx2", vqsort, [] { hwy::DisableTargets(avx512Targets); }},
 #endif
 };
 
@@ -132,32 +159,46 @@ const Workload workloads[] = {
 // Set when a sort leaves its input out of order, so the run fails as a whole.
 bool anySortFailed = false;
 
-// Each iteration copies the inputs into a batch of slots, untimed, then times
-// sorting every slot, so each sort starts from unsorted data. Every slot has
-// an input of its own, from a seed of its own: a batch of one input sorted
-// over and over would let the processor's branch predictor learn it, which
-// flatters the sorts that branch on every comparison.
+// Every input is drawn afresh: each batch's inputs come from seeds that no
+// batch before it used, of this sorter or any other. A batch sorted over and
+// over would let the processor's branch predictor learn its inputs, which
+// flatters every sort and most those that branch on each comparison; a
+// sorter given the inputs another has just sorted meets a predictor trained
+// on them.
+unsigned nextSeed = inputSeed;
+
+// Whether every slot of count values in batch is in order.
+bool allSorted(const Values& batch, std::size_t count) {
+    for (auto slot = batch.begin(); slot != batch.end();
+         slot += static_cast<std::ptrdiff_t>(count)) {
+        if (!std::is_sorted(slot, slot + static_cast<std::ptrdiff_t>(count))) {
+            return false;
+        }
+    }
+    return true;
+}
+
+// Each iteration draws the inputs into a batch of slots, untimed, then times
+// sorting every slot, so each sort starts from unsorted data.
 void sortCopies(benchmark::State& state, const Sorter& sorter, const Workload& workload,
                 std::size_t count) {
     const std::size_t copies = std::max<std::size_t>(1, batchElements / count);
-    Values inputs;
-    for (std::size_t copy = 0; copy < copies; ++copy) {
-        const Values input = workload.make(count, inputSeed + static_cast<unsigned>(copy));
-        inputs.insert(inputs.end(), input.begin(), input.end());
-    }
     Values batch(copies * count);
     for (auto _ : state) {
-        std::copy(inputs.begin(), inputs.end(), batch.begin());
+        for (std::size_t copy = 0; copy < copies; ++copy) {
+            const Values input = workload.make(count, nextSeed++);
+            std::copy(input.begin(), input.end(), batch.begin() + copy * count);
+        }
+        if (sorter.prepare != nullptr) {
+            sorter.prepare();
+        }
         const auto start = std::chrono::steady_clock::now();
         for (std::size_t copy = 0; copy < copies; ++copy) {
             sorter.sort(batch.data() + copy * count, count);
         }
         const auto stop = std::chrono::steady_clock::now();
         state.SetIterationTime(std::chrono::duration<double>(stop - start).count());
-    }
-    for (std::size_t copy = 0; copy < copies; ++copy) {
-        const int* const slot = batch.data() + copy * count;
-        if (!std::is_sorted(slot, slot + count)) {
+        if (!allSorted(batch, count)) {
             state.SkipWithError("the sort left its input out of order");
             anySortFailed = true;
             break;

@@ -1,7 +1,7 @@
-// libFuzzer target for partition and qs. The first two bytes of an input give
-// the number of guard elements before and after the range, the rest is read as
-// the range's ints. The guards hold the extreme values, which a sort or
-// partition that reached past the range would move.
+// libFuzzer target for partition and qs, and for every path's and variant's.
+// The first two bytes of an input give the number of guard elements before
+// and after the range, the rest is read as the range's ints. The guards hold the extreme values,
+// which a sort or partition that reached past the range would move.
 
 #include "partition_paths.h"
 #include "quicksort.h"
@@ -94,10 +94,32 @@ void checkPartition(const Layout& layout, const std::vector<int>& sorted) {
     require(range == sorted, "partition lost or invented values");
 }
 
-void checkSort(Layout layout, const std::vector<int>& sorted) {
-    qs(layout.array.data(), layout.low, layout.high);
-    requireGuardsUntouched(layout);
-    require(rangeOf(layout) == sorted, "qs did not sort the range");
+// Observes nothing, through the observed loop.
+class Unobserved final : public quicksort_internal::SortObserver {
+public:
+    void beforePartition(const int* /*array*/, int /*low*/, int /*high*/, int /*depth*/,
+                         int /*frame*/) override {}
+    void afterPartition(const int* /*array*/, int /*low*/, int /*high*/, int /*p*/) override {}
+};
+
+// Checks that qs, and the sort of every path and variant, sort the range and
+// nothing else.
+void checkSort(const Layout& layout, const std::vector<int>& sorted) {
+    Layout shipped = layout;
+    qs(shipped.array.data(), shipped.low, shipped.high);
+    requireGuardsUntouched(shipped);
+    require(rangeOf(shipped) == sorted, "qs did not sort the range");
+    Unobserved nothing;
+    for (const auto& path : runnablePartitionPaths()) {
+        Layout actual = layout;
+        path.sort(actual.array.data(), actual.low, actual.high);
+        require(actual.array == shipped.array, "a path's quickSort sorted otherwise than qs");
+        for (const auto& variant : path.variants) {
+            actual = layout;
+            variant.sort(actual.array.data(), actual.low, actual.high, nothing);
+            require(actual.array == shipped.array, "a variant's sort sorted otherwise than qs");
+        }
+    }
 }
 
 }  // namespace

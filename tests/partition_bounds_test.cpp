@@ -1,9 +1,11 @@
-// No partition call reads or writes outside array[low..high]: ranges that
-// start or end right at an inaccessible page, of every length up to a few
-// hundred, on every path. A read past the range faults and ends the run.
+// No partition call reads or writes outside array[low..high], and no sort
+// outside the range it is given, windows of short ranges included: ranges
+// that start or end right at an inaccessible page, of every length up to a
+// few hundred, on every path. A read past the range faults and ends the run.
 
 #include "partition_paths.h"
 #include "scan_model.h"
+#include "sort_internal.h"
 
 #include <gtest/gtest.h>
 #include <sys/mman.h>
@@ -75,6 +77,42 @@ TEST(PartitionBounds, StaysInsideRangesThatTouchInaccessiblePages) {
                     std::copy(values.begin(), values.end(), array);
                     ASSERT_EQ(variant.partition(array, 0, length - 1), expectedIndex)
                         << path.name << variant.name << ", length " << length;
+                    ASSERT_TRUE(std::equal(expected.begin(), expected.end(), array))
+                        << path.name << variant.name << ", length " << length;
+                }
+            }
+        }
+    }
+}
+
+// Observes nothing, as quickSort does, through the observed loop.
+class Unobserved final : public quicksort_internal::SortObserver {
+public:
+    void beforePartition(const int* /*array*/, int /*low*/, int /*high*/, int /*depth*/,
+                         int /*frame*/) override {}
+    void afterPartition(const int* /*array*/, int /*low*/, int /*high*/, int /*p*/) override {}
+};
+
+TEST(SortBounds, StaysInsideRangesThatTouchInaccessiblePages) {
+    const GuardedPages pages;
+    ASSERT_NE(pages.begin(), nullptr) << "cannot map guarded pages";
+    std::mt19937 rng(6);
+    std::uniform_int_distribution<int> value(-50, 50);
+    Unobserved nothing;
+    for (const auto& path : runnablePartitionPaths()) {
+        for (int length = 1; length <= longestRange; ++length) {
+            std::vector<int> values(length);
+            std::generate(values.begin(), values.end(), [&] { return value(rng); });
+            std::vector<int> expected = values;
+            std::sort(expected.begin(), expected.end());
+            for (int* const array : {pages.end() - length, pages.begin()}) {
+                std::copy(values.begin(), values.end(), array);
+                path.sort(array, 0, length - 1);
+                ASSERT_TRUE(std::equal(expected.begin(), expected.end(), array))
+                    << path.name << ", length " << length;
+                for (const auto& variant : path.variants) {
+                    std::copy(values.begin(), values.end(), array);
+                    variant.sort(array, 0, length - 1, nothing);
                     ASSERT_TRUE(std::equal(expected.begin(), expected.end(), array))
                         << path.name << variant.name << ", length " << length;
                 }

@@ -12,17 +12,18 @@
 struct PartitionPath {
     const char* name;
     std::span<const quicksort_internal::PartitionVariant> variants;
+    void (*sort)(int* array, int low, int high);  // the path's quickSort, as shipped
 };
 
 inline std::vector<PartitionPath> runnablePartitionPaths() {
     using namespace quicksort_internal;
-    std::vector<PartitionPath> paths = {{"Portable", portableVariants()}};
+    std::vector<PartitionPath> paths = {{"Portable", portableVariants(), quickSortPortable}};
 #ifdef QUICKSORT_HAVE_SSE2
-    paths.push_back({"Sse2", sse2Variants()});
+    paths.push_back({"Sse2", sse2Variants(), quickSortSse2});
 #endif
 #ifdef QUICKSORT_HAVE_AVX2
     if (avx2Supported()) {
-        paths.push_back({"Avx2", avx2Variants()});
+        paths.push_back({"Avx2", avx2Variants(), quickSortAvx2});
     }
 #endif
     return paths;

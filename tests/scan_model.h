@@ -25,4 +25,25 @@ inline int scanModel(int* array, int low, int high) {
     return i;
 }
 
+// The plain quicksort over the model, whose partition calls quickSort must
+// make in the same order: partition, then sort the smaller part by
+// recursion (the right one when the two are equally long) and the larger by
+// the loop. Calls visit(low, high, p, depth, frame) after each partition,
+// with the range's level in the tree of partitions and on the call stack.
+template <typename Visit>
+void scanModelSort(int* array, int low, int high, Visit& visit, int depth = 0, int frame = 0) {
+    while (low < high) {
+        const int p = scanModel(array, low, high);
+        visit(low, high, p, depth, frame);
+        ++depth;
+        if (p - low < high - p) {
+            scanModelSort(array, low, p - 1, visit, depth, frame + 1);
+            low = p + 1;
+        } else {
+            scanModelSort(array, p + 1, high, visit, depth, frame + 1);
+            high = p - 1;
+        }
+    }
+}
+
 #endif
