@@ -4,7 +4,8 @@
 usage: python3 bench/report.py [RESULTS.json ...] [PLOT.png]
 
 Prints a Markdown table of the median time per sort and its ratio to
-std::sort's, then draws elements sorted per second against input size, one
+std::sort's, and one of the ratios of qs's paths and vqsort to pdqsort's
+time, then draws elements sorted per second against input size, one
 panel per input shape and one line per sorter, with gnuplot. Reads the
 medians that --benchmark_repetitions with --benchmark_report_aggregates_only
 writes. Given several runs, each cell gives the range of their medians where
@@ -22,7 +23,11 @@ from collections import defaultdict
 DEFAULT_RESULTS = os.path.join("build", "bench", "benchmark.json")
 BASELINE = "std::sort"
 SHAPES = ["demo", "uniform", "16-distinct", "ascending", "descending", "all-equal"]
-SORTERS = ["qs", "qs-sse2", "qs-portable", "std::sort", "std::qsort", "pdqsort"]
+SORTERS = ["qs", "qs-sse2", "qs-portable", "std::sort", "std::qsort", "pdqsort", "vqsort",
+           "vqsort-avx2"]
+# The second table gives each of these as a ratio to PEER's time.
+PEER = "pdqsort"
+AGAINST_PEER = ["qs", "qs-sse2", "qs-portable", "vqsort", "vqsort-avx2"]
 # Shapes on which qs does quadratic work; their panels get a 1/n guide line.
 QUADRATIC = {"16-distinct", "ascending", "descending", "all-equal"}
 
@@ -152,6 +157,28 @@ def markdown_table(runs):
     return "\n".join(table)
 
 
+def peer_table(runs):
+    """The ratio of each of AGAINST_PEER's times to PEER's, in the same run;
+    empty where PEER was not measured."""
+    sorters = [name for name in present(runs[0], AGAINST_PEER, 0)]
+    if not present(runs[0], [PEER], 0):
+        return ""
+    header = ["input", "elements"] + [f"{name} / {PEER}" for name in sorters]
+    table = ["| " + " | ".join(header) + " |", "|" + "---|" * len(header)]
+    inputs = sorted({(SHAPES.index(shape), size) for (_, shape, size) in runs[0]})
+    for shape_index, size in inputs:
+        key = (SHAPES[shape_index], size)
+        cells = [SHAPES[shape_index], f"{size:,}"]
+        for sorter in sorters:
+            # Rates are elements per second, so the ratio of times is the
+            # inverse ratio of rates.
+            ratios = [rates[(PEER,) + key] / rates[(sorter,) + key] for rates in runs
+                      if (PEER,) + key in rates and (sorter,) + key in rates]
+            cells.append(spread(ratios, lambda r: f"{r:.2f}") if ratios else "")
+        table.append("| " + " | ".join(cells) + " |")
+    return "\n".join(table)
+
+
 def mean_rates(runs):
     """Each benchmark's rate, the mean over the runs that have it."""
     rates = defaultdict(list)
@@ -180,7 +207,11 @@ def main():
     plot_path = plots[0] if plots else os.path.splitext(results_paths[0])[0] + ".png"
     runs = [load_medians(path) for path in results_paths]
     # The table needs nothing more, so it comes first, whatever the plot does.
-    print(markdown_table(runs), flush=True)
+    print(markdown_table(runs))
+    against_peer = peer_table(runs)
+    if against_peer:
+        print("\n" + against_peer)
+    sys.stdout.flush()
     draw(mean_rates(runs), plot_path)
 
 

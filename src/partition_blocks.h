@@ -194,27 +194,25 @@ template <typename Isa, int BlockLength>
     Mask rightMarks = 0;  // the right block's values less than the pivot, not yet exchanged,
                           // reversed: bit t for rightLast[-t]
     for (;;) {
-        if (leftMarks == 0) {
-            if (unreadLast - unreadFirst < BlockLength) {
-                break;
-            }
+        // Each side reads blocks while it has no mark, so a run of blocks
+        // without one (all of ascending input, or a run of equal values)
+        // costs a test a block.
+        while (leftMarks == 0 && unreadLast - unreadFirst >= BlockLength) {
             leftBlock = unreadFirst;
             leftMarks = ~Isa::lessMask(leftBlock, BlockLength, pivot) & lowBits<Isa>(BlockLength);
             unreadFirst += BlockLength;
         }
-        if (rightMarks == 0) {
-            if (unreadLast - unreadFirst < BlockLength) {
-                break;
-            }
+        while (rightMarks == 0 && unreadLast - unreadFirst >= BlockLength) {
             rightLast = unreadLast - 1;
             unreadLast -= BlockLength;
             rightMarks = Isa::lessMask(unreadLast, BlockLength, pivot);
-            // A block with nothing less than the pivot, as in a run of equal
-            // values, skips the reversal, and such runs cost no more than
-            // the compares.
+            // A block with nothing less than the pivot needs no reversal.
             if (rightMarks != 0) {
                 rightMarks = reversed<Isa>(rightMarks, BlockLength);
             }
+        }
+        if (leftMarks == 0 || rightMarks == 0) {
+            break;
         }
         exchangeMisplaced<Isa>(leftBlock, leftMarks, rightLast, rightMarks);
     }
@@ -239,12 +237,13 @@ int partitionWith(int* array, int low, int high) {
 // Needs low < high, and array[low] up to sortEnd (excluded) to belong to the
 // sort, which may read any of it and write back what it read. partitionWith
 // as quickSort runs it: where a fixed window from array[low] fits before
-// sortEnd, a short range is worked on as that whole window, so no loop and
-// no branch depends on its length; the window's values past high are
-// written back as they were. Ranges of up to TableLength values take a
-// window of tableLength where the instruction set permutes one in a
+// sortEnd, a short range is worked on as that whole window, so its compares
+// and moves need no loop or branch on its length; the window's values past
+// high are written back as they were. Ranges of up to TableLength values
+// take a window of tableLength where the instruction set permutes one in a
 // register (Isa::permutesWindow); a range of fewer than BlockLength values
-// besides the pivot takes one block's compares, its marks past high cleared.
+// besides the pivot takes one whole block's compares, the marks from the
+// pivot on cleared.
 template <typename Isa, int BlockLength, int TableLength>
 [[gnu::always_inline]] inline int partitionInSort(int* array, int low, int high,
                                                   const int* sortEnd) {

@@ -38,15 +38,16 @@ constexpr int pendingCapacity = 32;
 // All ones in choose picks a, all zeros b.
 inline int selected(int choose, int a, int b) { return (a & choose) | (b & ~choose); }
 
-// Sorts array[low..high] as quickSort does, by Partitioner::partition(array,
-// low, high, sortEnd), which is partition's result, may use any value before
-// sortEnd and must return it as it was outside [low, high]. Tells observer
-// about each partition call before and after it. The order is the recursion's: partition the range,
-// sort the smaller part, then the larger, left first when they are equally long. The larger part
-// waits on a stack of pending parts, where the recursion would keep it in its loop while it
-// recursed into the smaller one. depth is a range's level in the tree of partitions; frame is the
-// number of parts pending when it is partitioned, which is the number of frames below the
-// recursion's own on its call stack.
+// Sorts array[low..high] as quickSort does, with Partitioner::partition(array,
+// low, high, sortEnd), which leaves partition's result, may read any value
+// before sortEnd and writes back unchanged what it reads outside [low, high].
+// Tells observer about each partition call before and after it. The order is
+// that of a recursion into the smaller part and a loop over the larger (the
+// right part counts as the smaller when the two are equally long): the
+// larger part waits on a stack while the smaller is sorted, where the
+// recursion would keep it in a frame of its own. depth is a range's level in
+// the tree of partitions; frame is the number of parts waiting when it is
+// partitioned, which is the recursion's level on its call stack.
 template <typename Partitioner, typename Observer>
 void quickSortWith(int* array, int low, int high, Observer& observer) {
     struct Pending {
@@ -54,9 +55,9 @@ void quickSortWith(int* array, int low, int high, Observer& observer) {
         int high;
         int depth;
     };
-    // A part sorted now holds at most half of the range it came from, and a
-    // part of two values or more is needed to keep another, so at most
-    // log2 n parts are pending at once for a range of n values.
+    // A part is kept only while a smaller one of two values or more is
+    // sorted, and that holds at most half of the range the two came from, so
+    // at most log2 n parts wait at once for a range of n values.
     Pending pending[pendingCapacity];
     int pendingCount = 0;
     int depth = 0;
@@ -77,12 +78,25 @@ void quickSortWith(int* array, int low, int high, Observer& observer) {
             // INT_MAX when it is empty; then it is taken as the single
             // value at high, which needs no sorting either.
             const int rightLow = p + static_cast<int>(p < high);
-            pending[pendingCount] = {selected(leftSmaller, rightLow, low),
-                                     selected(leftSmaller, high, p - 1), depth};
-            ++pendingCount;
             const int smallerLow = selected(leftSmaller, low, rightLow);
-            high = selected(leftSmaller, p - 1, high);
-            low = smallerLow;
+            const int smallerHigh = selected(leftSmaller, p - 1, high);
+            const int largerLow = selected(leftSmaller, rightLow, low);
+            const int largerHigh = selected(leftSmaller, high, p - 1);
+            // A smaller part of one value or none is done, and the larger
+            // part goes on at once, as the recursion's loop would go on
+            // with it in the same frame. This branch follows the range's
+            // length, which the processor predicts well, and it spares
+            // the stack a store and a load on each call of runs of equal
+            // values.
+            if (smallerLow < smallerHigh) {
+                pending[pendingCount] = {largerLow, largerHigh, depth};
+                ++pendingCount;
+                low = smallerLow;
+                high = smallerHigh;
+            } else {
+                low = largerLow;
+                high = largerHigh;
+            }
         }
         if (pendingCount == 0) {
             return;
