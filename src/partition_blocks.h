@@ -134,7 +134,7 @@ template <typename Isa, int BlockLength>
     int* leftNext = first;  // the left zone's first value not yet read
     int* rightNext = last;  // one past the right zone's last value not yet read
     int* leftBlock = leftNext;
-    int* rightLast = rightNext - 1;  // the right block's last value
+    int* rightLast = nullptr;  // the right block's last value, once one is read
     Mask leftMisplaced = 0;
     Mask rightMisplaced = 0;  // reversed: bit t for rightLast[-t]
     for (;;) {
@@ -189,7 +189,7 @@ template <typename Isa, int BlockLength>
     int* unreadFirst = array + low;  // the values not yet read are [unreadFirst, unreadLast)
     int* unreadLast = end;
     int* leftBlock = unreadFirst;
-    int* rightLast = unreadLast - 1;  // the right block's last value
+    int* rightLast = nullptr;  // the right block's last value, once one is read
     Mask leftMarks = 0;   // the left block's values not less than the pivot, not yet exchanged
     Mask rightMarks = 0;  // the right block's values less than the pivot, not yet exchanged,
                           // reversed: bit t for rightLast[-t]
