@@ -179,8 +179,10 @@ template <typename Isa, int BlockLength>
 // unexchanged right mark not less, and the scan goes on exactly as the scan
 // of the region between, which the closed form finishes.
 //
-// Out of line wherever it is called: it reads a block or more, beside which a
-// call costs little, and inlined it would crowd the sort's loop.
+// Out of line wherever it is called: in the sort it takes the ranges of more
+// than a block (and the shorter ones whose window would pass the sort's end),
+// beside whose reads a call costs little, and inlined it would crowd the
+// sort's loop.
 template <typename Isa, int BlockLength>
 [[gnu::noinline]] int blockPartition(int* array, int low, int high) {
     static_assert(BlockLength >= 1 && BlockLength <= maskBits, "a block's bits must fit a Mask");
