@@ -187,7 +187,7 @@ void sortCopies(benchmark::State& state, const Sorter& sorter, const Workload& w
     for (auto _ : state) {
         for (std::size_t copy = 0; copy < copies; ++copy) {
             const Values input = workload.make(count, nextSeed++);
-            std::copy(input.begin(), input.end(), batch.begin() + copy * count);
+            std::copy(input.begin(), input.end(), batch.data() + copy * count);
         }
         if (sorter.prepare != nullptr) {
             sorter.prepare();
