@@ -44,9 +44,9 @@ inline int selected(int choose, int a, int b) { return (a & choose) | (b & ~choo
 // Tells observer about each partition call before and after it. The order is
 // that of a recursion into the smaller part and a loop over the larger (the
 // right part counts as the smaller when the two are equally long): the
-// larger part waits on a stack while the smaller is sorted, where the
-// recursion would keep it in a frame of its own. depth is a range's level in
-// the tree of partitions; frame is the number of parts waiting when it is
+// larger part waits on a stack while the smaller is sorted, as the recursion
+// would keep it in the frame that recursed. depth is a range's level in the
+// tree of partitions; frame is the number of parts waiting when it is
 // partitioned, which is the recursion's level on its call stack.
 template <typename Partitioner, typename Observer>
 void quickSortWith(int* array, int low, int high, Observer& observer) {
