@@ -192,9 +192,9 @@ template <typename Isa, int BlockLength>
     int* unreadLast = end;
     int* leftBlock = unreadFirst;
     int* rightLast = nullptr;  // the right block's last value, once one is read
-    Mask leftMarks = 0;   // the left block's values not less than the pivot, not yet exchanged
-    Mask rightMarks = 0;  // the right block's values less than the pivot, not yet exchanged,
-                          // reversed: bit t for rightLast[-t]
+    Mask leftMarks = 0;        // the left block's values not less than the pivot, not yet exchanged
+    Mask rightMarks = 0;       // the right block's values less than the pivot, not yet exchanged,
+                               // reversed: bit t for rightLast[-t]
     for (;;) {
         // Each side reads blocks while it has no mark, so a run of blocks
         // without one (all of ascending input, or a run of equal values)
