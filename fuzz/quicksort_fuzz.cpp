@@ -94,14 +94,6 @@ void checkPartition(const Layout& layout, const std::vector<int>& sorted) {
     require(range == sorted, "partition lost or invented values");
 }
 
-// Observes nothing, through the observed loop.
-class Unobserved final : public quicksort_internal::SortObserver {
-public:
-    void beforePartition(const int* /*array*/, int /*low*/, int /*high*/, int /*depth*/,
-                         int /*frame*/) override {}
-    void afterPartition(const int* /*array*/, int /*low*/, int /*high*/, int /*p*/) override {}
-};
-
 // Checks that qs, and the sort of every path and variant, sort the range and
 // nothing else.
 void checkSort(const Layout& layout, const std::vector<int>& sorted) {
@@ -109,14 +101,15 @@ void checkSort(const Layout& layout, const std::vector<int>& sorted) {
     qs(shipped.array.data(), shipped.low, shipped.high);
     requireGuardsUntouched(shipped);
     require(rangeOf(shipped) == sorted, "qs did not sort the range");
-    Unobserved nothing;
+    quicksort_internal::NoObserver nothing;
+    quicksort_internal::SortObserver observer(nothing);
     for (const auto& path : runnablePartitionPaths()) {
         Layout actual = layout;
         path.sort(actual.array.data(), actual.low, actual.high);
         require(actual.array == shipped.array, "a path's quickSort sorted otherwise than qs");
         for (const auto& variant : path.variants) {
             actual = layout;
-            variant.sort(actual.array.data(), actual.low, actual.high, nothing);
+            variant.sort(actual.array.data(), actual.low, actual.high, observer);
             require(actual.array == shipped.array, "a variant's sort sorted otherwise than qs");
         }
     }

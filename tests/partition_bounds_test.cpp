@@ -85,20 +85,13 @@ TEST(PartitionBounds, StaysInsideRangesThatTouchInaccessiblePages) {
     }
 }
 
-// Observes nothing, as quickSort does, through the observed loop.
-class Unobserved final : public quicksort_internal::SortObserver {
-public:
-    void beforePartition(const int* /*array*/, int /*low*/, int /*high*/, int /*depth*/,
-                         int /*frame*/) override {}
-    void afterPartition(const int* /*array*/, int /*low*/, int /*high*/, int /*p*/) override {}
-};
-
 TEST(SortBounds, StaysInsideRangesThatTouchInaccessiblePages) {
     const GuardedPages pages;
     ASSERT_NE(pages.begin(), nullptr) << "cannot map guarded pages";
     std::mt19937 rng(6);
     std::uniform_int_distribution<int> value(-50, 50);
-    Unobserved nothing;
+    quicksort_internal::NoObserver nothing;
+    quicksort_internal::SortObserver observer(nothing);
     for (const auto& path : runnablePartitionPaths()) {
         for (int length = 1; length <= longestRange; ++length) {
             std::vector<int> values(length);
@@ -112,7 +105,7 @@ TEST(SortBounds, StaysInsideRangesThatTouchInaccessiblePages) {
                     << path.name << ", length " << length;
                 for (const auto& variant : path.variants) {
                     std::copy(values.begin(), values.end(), array);
-                    variant.sort(array, 0, length - 1, nothing);
+                    variant.sort(array, 0, length - 1, observer);
                     ASSERT_TRUE(std::equal(expected.begin(), expected.end(), array))
                         << path.name << variant.name << ", length " << length;
                 }

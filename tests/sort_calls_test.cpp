@@ -67,16 +67,15 @@ private:
     const std::vector<int>& array_;
 };
 
-class Recording final : public quicksort_internal::SortObserver {
+class Recording {
 public:
     explicit Recording(const std::vector<int>& array) : list_(array) {}
 
-    void beforePartition(const int* /*array*/, int /*low*/, int /*high*/, int depth,
-                         int frame) override {
+    void beforePartition(const int* /*array*/, int /*low*/, int /*high*/, int depth, int frame) {
         depth_ = depth;
         frame_ = frame;
     }
-    void afterPartition(const int* /*array*/, int low, int high, int p) override {
+    void afterPartition(const int* /*array*/, int low, int high, int p) {
         list_.add(low, high, p, depth_, frame_);
     }
     const std::vector<Call>& calls() const { return list_.calls; }
@@ -169,7 +168,8 @@ TEST_P(SortCallsTest, AreThePlainScanQuicksortsCalls) {
 
         std::vector<int> array = input.values;
         Recording recording(array);
-        GetParam().sort(array.data(), input.low, input.high, recording);
+        quicksort_internal::SortObserver observer(recording);
+        GetParam().sort(array.data(), input.low, input.high, observer);
 
         ASSERT_EQ(recording.calls().size(), model.calls.size()) << input.name;
         for (std::size_t k = 0; k < model.calls.size(); ++k) {

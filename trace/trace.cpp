@@ -160,8 +160,9 @@ Trace traceSort(const std::vector<int>& input, Detail detail, long long budget) 
     trace.sorted = input;
     trace.detail = detail;
     Recorder recorder(trace, budget);
+    quicksort_internal::SortObserver observer(recorder);
     quicksort_internal::observedQuickSort(trace.sorted.data(), 0,
-                                          static_cast<int>(trace.sorted.size()) - 1, recorder);
+                                          static_cast<int>(trace.sorted.size()) - 1, observer);
     recorder.finish();
     return trace;
 }

@@ -5,8 +5,6 @@
 // order, with the two-index scan's steps and the closed form of each call.
 // No I/O and no exceptions, so that the same code builds for any target.
 
-#include "sort_internal.h"
-
 #include <cstddef>
 #include <cstdint>
 #include <optional>
@@ -116,12 +114,12 @@ std::string describeMismatch(const Trace& trace);
 // the call in trace; after it, it checks that partition left exactly what
 // the scan left, and marks the trace a mismatch where it did not. Once a
 // trace is not ok, it records nothing more.
-class Recorder final : public quicksort_internal::SortObserver {
+class Recorder {
 public:
     // trace.input and trace.detail are set; trace.sorted is what is sorted.
     Recorder(Trace& trace, long long budget);
-    void beforePartition(const int* array, int low, int high, int depth, int frame) override;
-    void afterPartition(const int* array, int low, int high, int p) override;
+    void beforePartition(const int* array, int low, int high, int depth, int frame);
+    void afterPartition(const int* array, int low, int high, int p);
     // After the sort: checks that nothing outside the calls' ranges changed
     // since the last call, so that the sorted array is what the calls'
     // exchanges make of input, as each call's range was before it.
