@@ -82,6 +82,11 @@ void quickSortWith(int* array, int low, int high, Observer& observer) {
     Pending pending[pendingCapacity];
     int pendingCount = 0;
     int depth = 0;
+    // A range of one value or none is not read at all, and array may be
+    // null then.
+    if (low >= high) {
+        return;
+    }
     // One past the last value of the whole range: any window before it
     // belongs to this sort. Formed from array + high, as high + 1 could pass
     // INT_MAX.
