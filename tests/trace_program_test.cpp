@@ -781,10 +781,17 @@ TEST(Trace, WritesASelfContainedPage) {
          {"/* page.css */", "/* scripts */", "/* trace.json */", "/* trace.wasm */"}) {
         EXPECT_EQ(html.find(placeholder), std::string::npos) << placeholder;
     }
-    // The first script and the last, each in an element of its own.
-    for (const char* script : {"<script>\n'use strict';\n// The page's elements",
-                               "<script>\n'use strict';\n// Starts the page"}) {
-        EXPECT_NE(html.find(script), std::string::npos) << script;
+    // One script, the bundle of the modules, whole: it keeps their strict
+    // mode, and holds the first module and the entry, which the build puts
+    // in different pieces of the program's strings.
+    const std::size_t script = html.find("<script>\n'use strict';\n(() => {\n");
+    ASSERT_NE(script, std::string::npos);
+    EXPECT_EQ(html.find("<script>", script + 1), std::string::npos);
+    const std::size_t end = html.find("})();\n</script>\n", script);
+    ASSERT_NE(end, std::string::npos);
+    for (const char* code : {"boxes: document.getElementById(\"boxes\")", "window.tracePage = {"}) {
+        const std::size_t at = html.find(code, script);
+        EXPECT_TRUE(at != std::string::npos && at < end) << code;
     }
     for (const char* external : {"src=\"http", "href=\"http", "@import", "url("}) {
         EXPECT_EQ(html.find(external), std::string::npos) << external;

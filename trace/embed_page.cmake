@@ -1,11 +1,13 @@
 # Writes OUTPUT, a C++ source that defines the page's files as strings and
 # the WebAssembly module WASM (if not empty) as bytes:
-#   cmake -DPAGE_DIR=dir -DWASM=file.wasm -DOUTPUT=file.cpp -P embed_page.cmake
-# page.html becomes pageHtml and page.css pageCss; the scripts, each in a
-# <script> element of its own and in the order below, become pageScripts, a
-# list of strings (one for each, as no string may pass 64 KiB) ending in null;
-# the module becomes traceWasm with traceWasmSize bytes (none without one).
-set(scripts dom events random draw controls address predict yourself present modes playground main)
+#   cmake -DPAGE_DIR=dir -DSCRIPT=bundle.js -DWASM=file.wasm -DOUTPUT=file.cpp -P embed_page.cmake
+# page.html becomes pageHtml and page.css pageCss; SCRIPT, the page's
+# modules as esbuild bundles them, becomes one <script> element in
+# pageScripts, a list of strings ending in null that the page joins (a
+# string literal may not pass 64 KiB, so each holds at most scriptPiece
+# bytes of it); the module becomes traceWasm with traceWasmSize bytes (none
+# without one).
+set(scriptPiece 60000)
 set(delimiter "qs_page")
 
 # Sets literal to content as a raw string literal.
@@ -30,13 +32,19 @@ append_string(pageHtml "${html}")
 file(READ ${PAGE_DIR}/page.css css)
 append_string(pageCss "${css}")
 string(APPEND text "extern const char* const pageScripts[] = {\n")
-foreach(script ${scripts})
-  file(READ ${PAGE_DIR}/${script}.js content)
-  if(content MATCHES "</script")
-    message(FATAL_ERROR "${script}.js holds </script, which would end its element")
+file(READ ${SCRIPT} script)
+if(script MATCHES "</script")
+  message(FATAL_ERROR "${SCRIPT} holds </script, which would end its element")
+endif()
+# esbuild writes ASCII only, so a piece never ends inside a character.
+set(script "<script>\n${script}</script>\n")
+string(LENGTH "${script}" length)
+foreach(at RANGE 0 ${length} ${scriptPiece})
+  if(at LESS length)
+    string(SUBSTRING "${script}" ${at} ${scriptPiece} piece)
+    raw_string(literal ${SCRIPT} "${piece}")
+    string(APPEND text "${literal},\n")
   endif()
-  raw_string(literal ${script}.js "<script>\n${content}</script>\n")
-  string(APPEND text "${literal},\n")
 endforeach()
 string(APPEND text "nullptr};\n\n")
 if(WASM)

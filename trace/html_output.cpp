@@ -10,8 +10,8 @@
 namespace trace {
 
 // The page's files and the module, as built into the program by
-// embed_page.cmake: the scripts one string each, in order, then null; a
-// build without the module has traceWasmSize 0.
+// embed_page.cmake: the bundled script's element in pieces, in order, then
+// null; a build without the module has traceWasmSize 0.
 extern const char pageHtml[];
 extern const char pageCss[];
 extern const char* const pageScripts[];

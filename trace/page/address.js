@@ -1,13 +1,13 @@
-'use strict';
 // The page's address after #: values=...&step=N&mode=M, each field
 // optional. values names a typed trace (the page's own without it), step
-// the step shown (1 for the first), mode the way of learning. An address
-// the reader changes, a link opened, back and forward are all followed.
+// the step shown (1 for the first), mode the way of learning.
 
-// The fields of the address, each decoded.
-function fragmentFields() {
+// The fields of the fragment hash (with or without its #), each decoded.
+// A field without = is left out; a malformed escape stays as it was typed,
+// for the grammar of its field to refuse.
+export function parseFragment(hash) {
   const fields = new Map();
-  for (const part of location.hash.replace(/^#/, '').split('&')) {
+  for (const part of hash.replace(/^#/, '').split('&')) {
     const at = part.indexOf('=');
     if (at < 0) continue;
     const raw = part.slice(at + 1);
@@ -15,15 +15,16 @@ function fragmentFields() {
     try {
       value = decodeURIComponent(raw);
     } catch {
-      // A malformed escape stays as it was typed; the grammar refuses it.
+      // kept as typed
     }
     fields.set(part.slice(0, at), value);
   }
   return fields;
 }
 
-// The address for fields, in a fixed order; a field that is null is left out.
-function fragmentOf(fields) {
+// The fragment for fields (an object), in a fixed order, with its #; a
+// field that is null or missing is left out, and commas stay commas.
+export function fragmentOf(fields) {
   const parts = [];
   for (const name of ['values', 'step', 'mode']) {
     const value = fields[name];
@@ -32,30 +33,9 @@ function fragmentOf(fields) {
   return `#${parts.join('&')}`;
 }
 
-// Changes fields of the address in place (null removes one), without a new
-// entry in the history.
-function updateAddress(changes) {
-  const fields = Object.fromEntries(fragmentFields());
-  Object.assign(fields, changes);
-  const fragment = fragmentOf(fields);
-  history.replaceState(null, '', fragment === '#' ? location.pathname + location.search : fragment);
-}
-
-// What follows the address, in this order: the playground, once it has
-// loaded, traces the values it names; then the modes take the mode and the
-// step, on the trace now shown.
-const addressFollowers = {
-  values: () => {},
-  modeAndStep: () => {},
-};
-
-function followAddress() {
-  const fields = fragmentFields();
-  addressFollowers.values(fields);
-  addressFollowers.modeAndStep(fields);
-}
-
-function bindAddress() {
-  window.addEventListener('hashchange', followAddress);
-  window.addEventListener('popstate', followAddress);
+// The position the step field names (step N is position N - 1), or null
+// where there is none or it is not a whole number in decimal digits.
+export function stepPosition(fields) {
+  const step = fields.get('step');
+  return step !== undefined && /^\d+$/.test(step) ? Number(step) - 1 : null;
 }

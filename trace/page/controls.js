@@ -1,44 +1,20 @@
-'use strict';
-// Where the page stands in the trace it shows, and the controls that move
-// it: the buttons, the sliders over steps and calls, playing, and the keys.
+// The trace on the stage and the controls that move it: the buttons, the
+// sliders over steps and calls, playing, and the keys.
 
-// Everything the page derives from one trace, and where it stands in it.
-function makeView(trace) {
-  const events = buildEvents(trace);
-  const firstEventOfCall = [];
-  events.forEach((event, p) => {
-    if (firstEventOfCall[event.call] === undefined) firstEventOfCall[event.call] = p;
-  });
-  const small = trace.input.length <= boxLimit;
-  return {
-    trace,
-    calls: trace.calls,
-    byStep: trace.detail === 'steps',
-    events,
-    counts: buildCounts(events),
-    doneAt: buildDoneAt(trace, events),
-    callStacks: buildCallStacks(trace.calls),
-    treeChains: buildTreeChains(trace.calls),
-    firstEventOfCall,
-    small,
-    boxes: small ? makeBoxes(trace.input) : [],
-    barMax: barHeights[0],
-    lowest: trace.input.reduce((a, b) => Math.min(a, b), Infinity),
-    highest: trace.input.reduce((a, b) => Math.max(a, b), -Infinity),
-    // The array after the events up to position, kept by walking.
-    position: -1,
-    array: trace.input.slice(),
-    lastSwaps: [],
-    callStarts: new Map(),
-  };
-}
+import { elements } from './dom.js';
+import { layOutBoxes, makeBoxes, render } from './draw.js';
+import { barHeights } from './layout.js';
+import { aboutText } from './sentences.js';
+import { makeView, moveTo } from './view.js';
 
-let view = null;
+// The view on the stage, with the boxes it is drawn in (none above
+// boxLimit values) and the tallest bar their layout allows.
+export let view = null;
 
 // What a mode adds: a gate that may hold the page before it moves forward
 // onto an event (it returns true to hold, and takes over from there), and
-// what it draws on each frame.
-const modeHooks = {
+// what it does on each frame, on a new trace and on Restart.
+export const modeHooks = {
   holds: () => false,
   onFrame: () => {},
   onShow: () => {},
@@ -48,7 +24,7 @@ const modeHooks = {
 // Off where the learner moves the trace by their own moves: then the
 // buttons, sliders and keys that step leave it alone.
 let stepControlsOn = true;
-function setStepControls(on) {
+export function setStepControls(on) {
   stepControlsOn = on;
   for (const control of [elements.back, elements.play, elements.forward, elements.stepSlider, elements.callSlider]) {
     control.disabled = !on;
@@ -61,13 +37,9 @@ function restart() {
   modeHooks.restart();
 }
 
-// Each swap undoes itself, so stepping back applies the same swaps again,
-// in reverse order.
-function goTo(position) {
-  const target = Math.max(-1, Math.min(view.events.length - 1, position));
-  while (view.position < target) applySwaps(view.array, view.events[++view.position].swaps);
-  while (view.position > target) applySwaps(view.array, view.events[view.position--].swaps.slice().reverse());
-  view.lastSwaps = target >= 0 ? view.events[target].swaps : [];
+// Shows the frame at position, held inside the trace.
+export function goTo(position) {
+  moveTo(view, position);
   render(view);
   modeHooks.onFrame();
 }
@@ -85,19 +57,16 @@ function layOut() {
 }
 
 // The trace the page was made with.
-function pageTrace() {
+export function pageTrace() {
   return JSON.parse(document.getElementById('trace').textContent);
 }
 
 // Puts trace on the stage, at its start.
-function show(trace) {
+export function show(trace) {
   pause();
-  view = makeView(trace);
-  const summary = trace.summary;
-  elements.about.textContent = `${counted(trace.input.length, 'value')}, ${counted(summary.calls, 'partition call')}, `
-    + `${counted(summary.comparisons, 'comparison')}, ${counted(summary.exchanges, 'exchange')}, `
-    + `greatest depth ${summary.greatestDepth}, call stack at most ${counted(summary.greatestStack, 'frame')} deep`
-    + (view.byStep ? '' : '; one frame per call');
+  const made = makeView(trace);
+  view = Object.assign(made, { boxes: made.small ? makeBoxes(trace.input) : [], barMax: barHeights[0] });
+  elements.about.textContent = aboutText(view);
   elements.boxes.hidden = !view.small;
   elements.bars.hidden = view.small;
   for (const item of elements.legend.children) {
@@ -117,11 +86,17 @@ function interval() {
   const speed = Number(elements.speed.value);
   return (view.byStep ? 900 : 120) / (speed * speed / 5);
 }
-function pause() {
+
+export function isPlaying() {
+  return timer !== null;
+}
+
+export function pause() {
   clearTimeout(timer);
   timer = null;
   elements.play.textContent = 'Play';
 }
+
 function tick() {
   if (view.position >= view.events.length - 1 || !advance()) {
     pause();
@@ -129,11 +104,13 @@ function tick() {
   }
   timer = setTimeout(tick, interval());
 }
-function play() {
+
+export function play() {
   if (view.position >= view.events.length - 1) goTo(-1);
   elements.play.textContent = 'Pause';
   timer = setTimeout(tick, 0);
 }
+
 function togglePlay() {
   if (timer === null) play();
   else pause();
@@ -166,7 +143,7 @@ function pageKey(event) {
   }
 }
 
-function bindControls() {
+export function bindControls() {
   document.getElementById('restart').addEventListener('click', restart);
   document.getElementById('back').addEventListener('click', () => step(-1));
   document.getElementById('forward').addEventListener('click', () => step(1));

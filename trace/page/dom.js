@@ -1,9 +1,6 @@
-'use strict';
-// The page's elements that the scripts after this one draw into and read.
-// The scripts are inlined in this order: dom, events, random, draw,
-// controls, address, predict, yourself, present, modes, playground, main.
+// The page's elements, by role, that the other modules draw into and read.
 
-const elements = {
+export const elements = {
   boxes: document.getElementById('boxes'),
   bars: document.getElementById('bars'),
   says: document.getElementById('says'),
@@ -50,16 +47,6 @@ const elements = {
 };
 
 // Whether the reader asked for less motion: then nothing animates.
-function reducedMotion() {
+export function reducedMotion() {
   return window.matchMedia('(prefers-reduced-motion: reduce)').matches;
-}
-
-// "1 exchange", "2 exchanges".
-function counted(count, noun) {
-  return `${count} ${noun}${count === 1 ? '' : 's'}`;
-}
-
-// "[3, 4]", the way every sentence names a range.
-function rangeText(low, high) {
-  return `[${low}, ${high}]`;
 }

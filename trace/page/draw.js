@@ -1,17 +1,17 @@
-'use strict';
 // Draws the frame a view stands at: up to boxLimit values as boxes with
 // their values, indices and marks, more as bars on a canvas; the sentence
 // on the step, the counts, the call stack, the tree of partitions, the
 // scan's code and the closed form. Nothing here changes the view.
 
-// Up to this many values are drawn as boxes with numbers, more as bars.
-const boxLimit = 64;
-// A long call's misplaced values and pairs are listed this far.
-const pairsShown = 16;
-// The tallest bar, by how many rows of boxes there are.
-const barHeights = [96, 64, 44, 32];
+import { elements, reducedMotion } from './dom.js';
+import { barHeight, boxGrid, scrollDelta } from './layout.js';
+import {
+  closedFormText, countsSoFar, countsText, positionText, saysText, stackLines, treeLines,
+} from './sentences.js';
+import { marksOf } from './view.js';
 
-function makeBoxes(values) {
+// Makes a box for each of values, empty until drawn; returns them.
+export function makeBoxes(values) {
   elements.boxes.textContent = '';
   return values.map((_, k) => {
     const box = document.createElement('div');
@@ -28,40 +28,16 @@ function makeBoxes(values) {
 // Lays the boxes out in as few rows as fit the width, each box as wide as
 // the widest label needs, so that every box is on screen without scrolling
 // sideways. Returns the tallest bar for that many rows.
-function layOutBoxes(view) {
-  const boxes = elements.boxes;
+export function layOutBoxes(view) {
   const widest = view.trace.input.reduce((a, v) => (String(v).length > a.length ? String(v) : a), '');
   const probe = view.boxes[0].querySelector('.value');
   const shown = probe.textContent;
   probe.textContent = widest;
-  const labelWidth = Math.max(probe.getBoundingClientRect().width, 14);
+  const labelWidth = probe.getBoundingClientRect().width;
   probe.textContent = shown;
-  const gap = 2;
-  const narrowest = Math.ceil(labelWidth) + 6;
-  const width = boxes.clientWidth;
-  const n = view.boxes.length;
-  const fit = Math.max(1, Math.floor((width + gap) / (narrowest + gap)));
-  const rows = Math.ceil(n / Math.min(n, fit));
-  const columns = Math.ceil(n / rows);
-  const column = Math.min(72, Math.floor((width - gap * (columns - 1)) / columns));
-  boxes.style.gridTemplateColumns = `repeat(${columns}, ${column}px)`;
-  return barHeights[Math.min(rows, barHeights.length) - 1];
-}
-
-function barHeight(view, value, full) {
-  const span = view.highest - view.lowest || 1;
-  return full * (0.15 + 0.85 * ((value - view.lowest) / span));
-}
-
-// What the current frame marks: the call's range, i, j and the pivot; null
-// before the first event and on the sorted array.
-function marksOf(view) {
-  if (view.position < 0) return null;
-  const event = view.events[view.position];
-  if (event.kind === 'sorted') return null;
-  const call = view.calls[event.call];
-  const pivotPlaced = event.kind === 'pivot' || event.kind === 'call';
-  return { event, call, i: event.i, j: event.j, pivotAt: pivotPlaced ? call.index : call.high };
+  const { columns, column, barMax } = boxGrid(view.boxes.length, labelWidth, elements.boxes.clientWidth);
+  elements.boxes.style.gridTemplateColumns = `repeat(${columns}, ${column}px)`;
+  return barMax;
 }
 
 function renderBoxes(view, marks) {
@@ -114,11 +90,8 @@ function keepInView(view, marks) {
   if (!marks) return;
   const marked = [marks.pivotAt].concat(view.byStep ? [marks.i, marks.j] : []);
   const rects = marked.map((k) => view.boxes[k].getBoundingClientRect());
-  const top = Math.min(...rects.map((r) => r.top));
-  const bottom = Math.max(...rects.map((r) => r.bottom));
-  if (top >= 0 && bottom <= window.innerHeight) return;
-  const delta = bottom - top > window.innerHeight || top < 0 ? top - 8 : bottom - window.innerHeight + 8;
-  window.scrollBy(0, delta);
+  const delta = scrollDelta(Math.min(...rects.map((r) => r.top)), Math.max(...rects.map((r) => r.bottom)), window.innerHeight);
+  if (delta !== 0) window.scrollBy(0, delta);
 }
 
 function cssColour(name) {
@@ -156,7 +129,7 @@ function renderBars(view, marks) {
   });
 }
 
-function listItem(text, className) {
+export function listItem(text, className) {
   const item = document.createElement('li');
   item.textContent = text;
   if (className) item.className = className;
@@ -166,32 +139,8 @@ function listItem(text, className) {
 function renderStack(view, marks) {
   elements.stack.textContent = '';
   elements.tree.textContent = '';
-  if (!marks) {
-    elements.stack.appendChild(listItem(view.position < 0 ? 'quickSort has not started.' : 'Empty: quickSort has returned.'));
-    return;
-  }
-  const frames = view.callStacks[marks.event.call];
-  frames.forEach((frame, level) => {
-    const top = level === frames.length - 1;
-    const [low, high] = frame.now;
-    const now = top ? `partition(${low}, ${high}) now` : `recursing from its loop on ${rangeText(low, high)}`;
-    elements.stack.appendChild(listItem(`quickSort(${frame.called[0]}, ${frame.called[1]}): ${now}`, top ? 'current' : ''));
-  });
-  for (const c of view.treeChains[marks.event.call].concat([marks.event.call])) {
-    const call = view.calls[c];
-    elements.tree.appendChild(listItem(`depth ${call.depth}: ${rangeText(call.low, call.high)}, pivot ${call.pivot}`));
-  }
-}
-
-// The array just before call c, kept for the calls looked at last.
-function valuesBeforeCall(view, c) {
-  if (!view.callStarts.has(c)) {
-    const array = view.trace.input.slice();
-    for (let p = 0; p < view.firstEventOfCall[c]; p++) applySwaps(array, view.events[p].swaps);
-    if (view.callStarts.size > 64) view.callStarts.clear();
-    view.callStarts.set(c, array);
-  }
-  return view.callStarts.get(c);
+  for (const { text, current } of stackLines(view, marks)) elements.stack.appendChild(listItem(text, current ? 'current' : ''));
+  for (const text of treeLines(view, marks)) elements.tree.appendChild(listItem(text));
 }
 
 function paragraph(text) {
@@ -202,38 +151,17 @@ function paragraph(text) {
 
 function renderForm(view, marks) {
   elements.form.textContent = '';
-  if (!marks) {
-    elements.form.appendChild(paragraph(view.position < 0 ? 'Start the trace to see each call worked out in advance.' : 'Every call is done.'));
-    return;
+  const { paragraphs, pairs } = closedFormText(view, marks);
+  for (const text of paragraphs) elements.form.appendChild(paragraph(text));
+  if (!marks) return;
+  const list = document.createElement('ul');
+  list.id = 'pairs';
+  for (const { text, pair } of pairs) {
+    const item = listItem(text);
+    if (pair) item.dataset.pair = pair.join(',');
+    list.appendChild(item);
   }
-  const call = marks.call;
-  const form = call.closedForm;
-  const before = valuesBeforeCall(view, marks.event.call);
-  const zone = (from, to) => (from > to ? 'empty' : rangeText(from, to));
-  const at = (list) => {
-    if (list.length === 0) return 'none';
-    const shown = list.slice(0, pairsShown).map((k) => `${before[k]} at ${k}`).join(', ');
-    return list.length > pairsShown ? `${shown} and ${list.length - pairsShown} more` : shown;
-  };
-  const values = form.count === 1 ? '1 value of the range is' : `${form.count} values of the range are`;
-  elements.form.appendChild(paragraph(`c = ${form.count}: ${values} less than the pivot ${call.pivot}, so i and j meet at ${form.split}.`));
-  elements.form.appendChild(paragraph(`Left zone ${zone(call.low, form.split - 1)}, misplaced (not less than the pivot): ${at(form.leftMisplaced)}.`));
-  elements.form.appendChild(paragraph(`Right zone ${zone(form.split, call.high - 1)}, misplaced (less than the pivot): ${at(form.rightMisplaced)}.`));
-  elements.form.appendChild(paragraph(form.leftMisplaced.length === 0
-    ? 'No pairs: the scan exchanges nothing before the pivot.'
-    : 'Pairs, first from the left with first from the right: exactly the scan\u2019s exchanges.'));
-  const pairs = document.createElement('ul');
-  pairs.id = 'pairs';
-  form.leftMisplaced.slice(0, pairsShown).forEach((left, k) => {
-    const right = form.rightMisplaced[k];
-    const item = listItem(`${before[left]} at ${left} with ${before[right]} at ${right}`);
-    item.dataset.pair = `${left},${right}`;
-    pairs.appendChild(item);
-  });
-  if (form.leftMisplaced.length > pairsShown) {
-    pairs.appendChild(listItem(`and ${form.leftMisplaced.length - pairsShown} more pairs`));
-  }
-  elements.form.appendChild(pairs);
+  elements.form.appendChild(list);
 }
 
 const codeLine = {
@@ -248,56 +176,7 @@ function renderCode(view, marks) {
   elements.codeNote.hidden = view.byStep;
 }
 
-// What quickSort does after call, in a sentence.
-function partsSentence(call) {
-  const { recursed, looped, equal } = partsAfter(call);
-  if (sizeOf(recursed) >= 2) {
-    const which = equal ? 'The parts are equally long, so the right one goes first: quickSort recurses into'
-      : 'quickSort recurses into the smaller part,';
-    return ` ${which} ${rangeText(...recursed)}, then loops over ${sizeOf(looped) >= 2 ? rangeText(...looped) : 'the other part, which needs nothing'}.`;
-  }
-  if (sizeOf(looped) >= 2) return ` quickSort loops over ${rangeText(...looped)}; the other part needs nothing.`;
-  return ' Both parts hold at most one value: this range is sorted.';
-}
-
-// One sentence on what event does, with the array as it is after it.
-function describe(view, event) {
-  if (event.kind === 'sorted') return 'Sorted: every value is in its final place, and the call stack is empty.';
-  const call = view.calls[event.call];
-  const value = (k) => view.array[k];
-  const p = call.pivot;
-  switch (event.kind) {
-    case 'call':
-      return `partition(${call.low}, ${call.high}): the pivot ${p} lands at index ${call.index}, after ${counted(call.exchanges.length - 1, 'exchange')}.` + partsSentence(call);
-    case 'start':
-      return `partition(${call.low}, ${call.high}): the pivot is ${p}, the value at high; i starts at ${call.low}, and j at ${call.high}, on the pivot itself.`;
-    case 'i-passes':
-      return `i passes ${value(event.i - 1)}: less than the pivot ${p}.`;
-    case 'i-stops':
-      return event.i === event.j ? `i stops where j is (it still compares ${value(event.i)} with the pivot first).`
-        : `i stops on ${value(event.i)}: not less than the pivot ${p}.`;
-    case 'j-passes':
-      return event.j + 1 === call.high ? `j passes ${p}, the pivot itself: j starts on it, and the pivot is not less than itself.`
-        : `j passes ${value(event.j + 1)}: not less than the pivot ${p}.`;
-    case 'j-stops':
-      return event.i === event.j ? `j stops where i is (it still compares ${value(event.j)} with the pivot first).`
-        : `j stops on ${value(event.j)}: less than the pivot ${p}.`;
-    case 'exchange':
-      return `exchange ${value(event.j)} and ${value(event.i)}.`;
-    case 'meet':
-      return `i and j meet at ${event.i}: the scan is over.`;
-    case 'pivot': {
-      const move = call.index === call.high
-        ? `the pivot ${p} is in its place already; the scan exchanges it with itself, at index ${call.index}`
-        : `exchange the pivot ${p} into index ${call.index}`;
-      return `${move}: partition returns ${call.index}.` + partsSentence(call);
-    }
-    default:
-      return '';
-  }
-}
-
-function render(view) {
+export function render(view) {
   const marks = marksOf(view);
   if (view.small) {
     renderBoxes(view, marks);
@@ -308,13 +187,11 @@ function render(view) {
   renderStack(view, marks);
   renderForm(view, marks);
   renderCode(view, marks);
-  const atStart = view.position < 0;
-  const event = atStart ? null : view.events[view.position];
-  if (event) elements.says.textContent = describe(view, event);
-  else elements.says.textContent = view.calls.length === 0 ? 'Nothing to partition: the values are sorted already.' : 'Press Forward or Play to start.';
-  const counts = atStart ? { comparisons: 0, exchanges: 0 } : view.counts[view.position];
-  elements.counts.textContent = `so far: ${counted(counts.comparisons, 'comparison')}, ${counted(counts.exchanges, 'exchange')}`;
-  elements.position.textContent = `step ${view.position + 1} of ${view.events.length}` + (event && event.kind !== 'sorted' ? `, call ${event.call + 1} of ${view.calls.length}` : '');
+  const event = view.position < 0 ? null : view.events[view.position];
+  elements.says.textContent = saysText(view);
+  const counts = countsSoFar(view);
+  elements.counts.textContent = countsText(view);
+  elements.position.textContent = positionText(view);
   elements.stepSlider.value = String(view.position + 1);
   if (event) elements.callSlider.value = String(event.call);
   const body = document.body.dataset;

@@ -1,4 +1,3 @@
-'use strict';
 // The trace (JSON, see quicksort-trace(1)) as the page plays it: a list of
 // events, each a frame. With detail "steps" each call is a start event and
 // one event per step of its scan; with "calls" one event per call. A last
@@ -8,7 +7,7 @@
 // The events of trace, each with the swaps it makes and how many
 // comparisons and exchanges it adds to the counts: every pass and every
 // stop of a scan is one comparison.
-function buildEvents(trace) {
+export function buildEvents(trace) {
   const events = [];
   trace.calls.forEach((call, c) => {
     if (trace.detail !== 'steps') {
@@ -32,7 +31,7 @@ function buildEvents(trace) {
 }
 
 // Makes each exchange of swaps in array, in order.
-function applySwaps(array, swaps) {
+export function applySwaps(array, swaps) {
   for (const [a, b] of swaps) {
     const t = array[a];
     array[a] = array[b];
@@ -41,7 +40,7 @@ function applySwaps(array, swaps) {
 }
 
 // The comparisons and exchanges made up to and including each event.
-function buildCounts(events) {
+export function buildCounts(events) {
   let comparisons = 0;
   let exchanges = 0;
   return events.map((event) => {
@@ -53,7 +52,7 @@ function buildCounts(events) {
 
 // The event position from which each index holds its final value: its
 // call's pivot move, or the call that leaves it alone in a part of one.
-function buildDoneAt(trace, events) {
+export function buildDoneAt(trace, events) {
   const doneAt = new Array(trace.input.length).fill(events.length);
   if (trace.calls.length === 0) return doneAt.fill(-1);
   const ends = [];
@@ -74,7 +73,7 @@ function buildDoneAt(trace, events) {
 // A frame opens only by recursion, from the frame one level up, so a call
 // on an open level belongs to that level's frame, and a call on a lower
 // level means the frames above it have returned.
-function buildCallStacks(calls) {
+export function buildCallStacks(calls) {
   const open = [];
   return calls.map((call) => {
     const range = [call.low, call.high];
@@ -87,7 +86,7 @@ function buildCallStacks(calls) {
 
 // For each call, the calls whose ranges hold its range in the tree of
 // partitions, outermost first.
-function buildTreeChains(calls) {
+export function buildTreeChains(calls) {
   const chains = [];
   const open = [];
   calls.forEach((call, c) => {
@@ -102,7 +101,7 @@ function buildTreeChains(calls) {
 // into the smaller one (the right one when they are equally long) and
 // loops over the other. Ranges are [low, high]; a part of fewer than two
 // values needs nothing.
-function partsAfter(call) {
+export function partsAfter(call) {
   const left = [call.low, call.index - 1];
   const right = [call.index + 1, call.high];
   const rightFirst = !(call.index - call.low < call.high - call.index);
@@ -113,6 +112,7 @@ function partsAfter(call) {
   };
 }
 
-function sizeOf(range) {
+// How many values range, [low, high], holds.
+export function sizeOf(range) {
   return range[1] - range[0] + 1;
 }

@@ -1,13 +1,31 @@
-'use strict';
+// The page's entry. Each file of trace/page is an ES module that imports
+// what it uses; esbuild bundles them from here into the one inline script
+// of the page quicksort-trace --html writes (see embed_page.cmake), so the
+// page stays a single file that works from disk.
+//
+// Two kinds of module. Those that decide what the page shows and how an
+// answer is graded touch no document or window, and node's test runner
+// tests them directly (tests/page): events, view, sentences, questions,
+// checker, presentation, address, layout, random, text, tracer. The rest
+// draw the page and bind its controls, and the browser tests
+// (tests/browser) check them in Chromium: dom, draw, controls, navigation,
+// task, predict, yourself, present, modes, playground and this one.
+//
 // Starts the page: the controls, the trace it was made with, the modes and
 // the address, then the playground once the module has loaded.
+
+import { bindControls, pageTrace, show, view } from './controls.js';
+import { bindModes } from './modes.js';
+import { bindAddress, followAddress } from './navigation.js';
+import { bindPlayground, loadTracer, withoutPlayground } from './playground.js';
+import { shownFrameSvg } from './present.js';
 
 // For tests and the curious: what the page shows now.
 window.tracePage = {
   array: () => view.array.slice(),
   position: () => view.position,
   events: () => view.events.length,
-  frameSvg,
+  frameSvg: shownFrameSvg,
 };
 
 bindControls();

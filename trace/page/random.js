@@ -1,4 +1,3 @@
-'use strict';
 // The values of the presets. "random" draws exactly what
 // `quicksort-trace --random N --seed S` draws: rand() % 10000 after
 // srand(S), with the generator of the GNU C library, which the program
@@ -8,7 +7,7 @@
 // modulo 2^32, yielding r[k] >> 1. srand(S) fills the first 31 words by
 // 16807 * r[k - 1] mod (2^31 - 1) from S (0 counts as 1) taken as a signed
 // 32-bit int, then throws away 310 results.
-function glibcRandom(seed) {
+export function glibcRandom(seed) {
   const degree = 31;
   const separation = 3;
   const state = new Uint32Array(degree);
@@ -38,7 +37,7 @@ function glibcRandom(seed) {
 
 // The values of preset name: count of them, drawn from seed where they are
 // random; null for no preset.
-function presetValues(name, count, seed) {
+export function presetValues(name, count, seed) {
   const rand = glibcRandom(seed);
   const up = Array.from({ length: count }, (_, k) => k + 1);
   switch (name) {

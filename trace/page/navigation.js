@@ -1,0 +1,38 @@
+// The page's address as the browser holds it (see address.js for its
+// fields): read, changed in place, and followed when the reader edits it,
+// opens a link, or goes back or forward.
+
+import { fragmentOf, parseFragment } from './address.js';
+
+// The fields of the address now.
+export function fragmentFields() {
+  return parseFragment(location.hash);
+}
+
+// Changes fields of the address in place (null removes one), without a new
+// entry in the history.
+export function updateAddress(changes) {
+  const fields = Object.fromEntries(fragmentFields());
+  Object.assign(fields, changes);
+  const fragment = fragmentOf(fields);
+  history.replaceState(null, '', fragment === '#' ? location.pathname + location.search : fragment);
+}
+
+// What follows the address, in this order: the playground, once it has
+// loaded, traces the values it names; then the modes take the mode and the
+// step, on the trace now shown.
+export const addressFollowers = {
+  values: () => {},
+  modeAndStep: () => {},
+};
+
+export function followAddress() {
+  const fields = fragmentFields();
+  addressFollowers.values(fields);
+  addressFollowers.modeAndStep(fields);
+}
+
+export function bindAddress() {
+  window.addEventListener('hashchange', followAddress);
+  window.addEventListener('popstate', followAddress);
+}

@@ -1,0 +1,150 @@
+// The questions of Predict: where i or j stops, which two values are
+// exchanged next, where the pivot lands, which range is partitioned next.
+// Which to ask before which event, their answers from the trace, and the
+// grade of an answer with its reason.
+
+import { applySwaps, partsAfter, sizeOf } from './events.js';
+import { describe } from './sentences.js';
+import { rangeText, sameIndices, valueText } from './text.js';
+
+export const questionKinds = {
+  'i-stop': 'Where i stops',
+  'j-stop': 'Where j stops',
+  exchange: 'The next exchange',
+  pivot: 'Where the pivot lands',
+  range: 'The next range',
+};
+
+// The position of the stop that ends the run of one index's scan that
+// starts at event p.
+function stopOfRun(events, p) {
+  const stop = `${events[p].kind[0]}-stops`;
+  let q = p;
+  while (events[q].kind !== stop) q++;
+  return q;
+}
+
+// Whether event p starts a run of who's scan ('i' or 'j') that can go more
+// than one way: i and j have not met, so the index may pass values.
+function startsOpenRun(events, p, who) {
+  const kind = events[p].kind;
+  if (kind !== `${who}-passes` && kind !== `${who}-stops`) return false;
+  const before = events[p - 1];
+  return before.kind !== `${who}-passes` && before.i < before.j;
+}
+
+// The questions about the scan's round that starts at event p, with array
+// as it is before it.
+function roundQuestions(view, p, array) {
+  const events = view.events;
+  const call = view.calls[events[p].call];
+  const iStop = stopOfRun(events, p);
+  const jRun = iStop + 1;
+  const jStop = stopOfRun(events, jRun);
+  const questions = [{ kind: 'i-stop', position: p, answer: [events[iStop].i], reasonAt: iStop,
+    text: `Where will i stop? It is at ${events[p - 1].i} now; the pivot is ${call.pivot}.` }];
+  const next = events[jStop + 1];
+  if (next.kind === 'exchange') {
+    const [i, j] = [next.i, next.j];
+    questions.push({ kind: 'exchange', position: p, answer: [i, j], jRun,
+      text: `Which two values are exchanged next? Pick both, or type their indices; the pivot is ${call.pivot}.`,
+      reason: `i stops on ${valueText(array, i)}, not less than the pivot ${call.pivot}, and j on ${valueText(array, j)}, which is less.` });
+  }
+  return questions;
+}
+
+function jQuestion(view, p) {
+  const events = view.events;
+  const jStop = stopOfRun(events, p);
+  return { kind: 'j-stop', position: p, answer: [events[jStop].j], reasonAt: jStop,
+    text: `Where will j stop? It is at ${events[p - 1].j} now, and i at ${events[p - 1].i}; the pivot is ${view.calls[events[p].call].pivot}.` };
+}
+
+function pivotQuestion(view, c, p) {
+  const call = view.calls[c];
+  const count = call.closedForm.count;
+  const less = count === 1 ? '1 value of the range is' : `${count} values of the range are`;
+  return { kind: 'pivot', position: p, answer: [call.index],
+    text: `partition(${call.low}, ${call.high}): at which index will the pivot ${call.pivot} land? Count the values of the range less than it.`,
+    reason: `${less} less than the pivot ${call.pivot}, so it lands at ${call.low} + ${count} = ${call.index}.` };
+}
+
+// The question before call c on which range comes next, where the call
+// before it does not leave that answer in plain sight: only when it leaves
+// two parts to sort (the smaller goes first) or none (a frame below goes
+// on with the range its loop kept). Null where the answer is forced.
+export function rangeQuestion(view, c, p) {
+  const before = view.calls[c - 1];
+  const next = view.calls[c];
+  const { recursed, looped, equal } = partsAfter(before);
+  const both = sizeOf(recursed) >= 2 && sizeOf(looped) >= 2;
+  const neither = sizeOf(recursed) < 2 && sizeOf(looped) < 2;
+  if (!both && !neither) return null;
+  const name = `partition(${before.low}, ${before.high})`;
+  const reason = both
+    ? `${name} leaves ${rangeText(...recursed)} and ${rangeText(...looped)}; `
+      + (equal ? 'they are equally long, so quickSort recurses into the right one first.' : 'quickSort recurses into the smaller one first.')
+    : `both parts of ${name} hold at most one value, so quickSort goes back to the frame whose loop kept ${rangeText(next.low, next.high)}.`;
+  return { kind: 'range', position: p, answer: [next.low, next.high], reason,
+    text: 'Which range does quickSort partition next? Pick its first and last values, or type low and high.' };
+}
+
+// Every question the trace allows, by the position of the event it is
+// asked before, in order.
+function candidateQuestions(view) {
+  const byPosition = new Map();
+  const add = (question) => {
+    if (!question) return;
+    if (!byPosition.has(question.position)) byPosition.set(question.position, []);
+    byPosition.get(question.position).push(question);
+  };
+  const array = view.trace.input.slice();
+  view.events.forEach((event, p) => {
+    if (p === view.firstEventOfCall[event.call] && event.kind !== 'sorted') {
+      if (event.call > 0) add(rangeQuestion(view, event.call, p));
+      if (!view.byStep) add(pivotQuestion(view, event.call, p));
+    }
+    if (view.byStep && event.kind !== 'sorted' && view.events[p - 1]?.kind === 'start') add(pivotQuestion(view, event.call, p));
+    if (view.byStep && startsOpenRun(view.events, p, 'i')) roundQuestions(view, p, array).forEach(add);
+    if (view.byStep && startsOpenRun(view.events, p, 'j')) add(jQuestion(view, p));
+    applySwaps(array, event.swaps);
+  });
+  return [...byPosition.entries()].sort((a, b) => a[0] - b[0]);
+}
+
+// The questions to ask, by the position of the event each is asked
+// before, one at most there: at a place with a choice, the kind asked
+// least so far, so that each kind comes up; then every `every`-th question
+// of each kind. An exchange asked makes the question on j's stop in its
+// round moot.
+export function chooseQuestions(view, every) {
+  const chosen = new Map();
+  const seen = {};
+  const moot = new Set();
+  for (const [p, options] of candidateQuestions(view)) {
+    const open = options.filter((q) => !moot.has(`${p} ${q.kind}`));
+    if (open.length === 0) continue;
+    const question = open.reduce((best, q) => ((seen[q.kind] ?? 0) < (seen[best.kind] ?? 0) ? q : best));
+    seen[question.kind] = (seen[question.kind] ?? 0) + 1;
+    if ((seen[question.kind] - 1) % every !== 0) continue;
+    chosen.set(p, question);
+    if (question.kind === 'exchange') moot.add(`${question.jRun} j-stop`);
+  }
+  return chosen;
+}
+
+// The answer of question in words, with array as it is when it is asked.
+export function answerText(question, array) {
+  const [a, b] = question.answer;
+  if (question.kind === 'exchange') return `${valueText(array, a)} with ${valueText(array, b)}`;
+  if (question.kind === 'range') return rangeText(a, b);
+  return `index ${a}`;
+}
+
+// The grade of indices as the answer to question, with view standing where
+// it was asked: whether it is right, and what the page says back.
+export function grade(view, question, indices) {
+  const right = sameIndices(indices, question.answer);
+  const reason = question.reason ?? describe(view, view.events[question.reasonAt]);
+  return { right, said: right ? `Right: ${reason}` : `Not quite: the answer is ${answerText(question, view.array)}. ${reason}` };
+}

@@ -1,0 +1,120 @@
+// The task panel the learning modes share: a question, an answer given by
+// picking boxes (pointer, or Enter on a focused box) or typed as indices,
+// and what the page says back.
+
+import { view } from './controls.js';
+import { elements } from './dom.js';
+import { typedIndices } from './text.js';
+
+// The answer the panel waits for (how many indices), who takes it, and the
+// indices picked so far.
+const task = { needed: 0, onAnswer: () => {}, picked: [] };
+
+// Opens a question; onAnswer takes the indices once as many as needed are
+// given.
+export function openTask({ title, question, needed, placePivot = false, kind = '', onAnswer = () => {} }) {
+  elements.task.hidden = false;
+  elements.taskTitle.textContent = title;
+  elements.question.textContent = question;
+  elements.task.dataset.kind = kind;
+  elements.answerForm.hidden = needed === 0;
+  elements.placePivot.hidden = !placePivot;
+  elements.continue.hidden = true;
+  elements.answer.value = '';
+  Object.assign(task, { needed, onAnswer, picked: [] });
+  markPickable(needed > 0);
+  document.body.classList.toggle('asking', needed > 0);
+  if (needed > 0 && document.activeElement?.closest?.('#boxes') === null) elements.answer.focus({ preventScroll: true });
+}
+
+// Closes the question; said, if given, stays as the page's reply.
+export function closeTask(said) {
+  task.needed = 0;
+  markPickable(false);
+  document.body.classList.remove('asking');
+  elements.answerForm.hidden = true;
+  elements.placePivot.hidden = true;
+  elements.continue.hidden = true;
+  elements.question.textContent = '';
+  elements.task.dataset.kind = '';
+  sayFeedback(said ?? '', true);
+  elements.task.hidden = said === undefined || said === null;
+  for (const box of view?.boxes ?? []) box.classList.remove('answer');
+}
+
+export function sayFeedback(text, good) {
+  elements.feedback.textContent = text;
+  elements.feedback.classList.toggle('wrong', !good);
+}
+
+// A wrong answer: the right one marked on the boxes, the reason, and a
+// button that goes on.
+export function showAnswer(answer, text, goOn) {
+  task.needed = 0;
+  markPickable(false);
+  elements.answerForm.hidden = true;
+  sayFeedback(text, false);
+  for (const k of answer) view.boxes[k]?.classList.add('answer');
+  elements.continue.hidden = false;
+  elements.continue.onclick = () => {
+    for (const box of view.boxes) box.classList.remove('answer');
+    goOn();
+  };
+  elements.continue.focus({ preventScroll: true });
+}
+
+// Boxes take a pick while the task waits for one.
+function markPickable(on) {
+  for (const box of view?.boxes ?? []) {
+    box.classList.toggle('pickable', on);
+    if (on) {
+      box.tabIndex = 0;
+      box.setAttribute('role', 'button');
+    } else {
+      box.removeAttribute('tabindex');
+      box.removeAttribute('role');
+    }
+  }
+}
+
+function giveAnswer(indices) {
+  if (indices.length !== task.needed) {
+    sayFeedback(`Give ${task.needed === 1 ? 'one index' : `${task.needed} indices`}.`, false);
+    return;
+  }
+  const outside = indices.find((k) => k >= view.array.length);
+  if (outside !== undefined) {
+    sayFeedback(`There is no index ${outside}: the indices go from 0 to ${view.array.length - 1}.`, false);
+    return;
+  }
+  task.picked = [];
+  task.onAnswer(indices);
+}
+
+function pickBox(k) {
+  if (task.needed === 0) return;
+  task.picked.push(k);
+  elements.answer.value = task.picked.join(' ');
+  if (task.picked.length === task.needed) giveAnswer(task.picked.slice());
+}
+
+export function bindTask() {
+  elements.answerForm.addEventListener('submit', (event) => {
+    event.preventDefault();
+    const indices = typedIndices(elements.answer.value);
+    if (indices === null) sayFeedback('Type indices as whole numbers, such as 3 or 2 5.', false);
+    else giveAnswer(indices);
+  });
+  elements.boxes.addEventListener('click', (event) => {
+    const box = event.target.closest('.box');
+    if (box) pickBox(Number(box.dataset.index));
+  });
+  elements.boxes.addEventListener('keydown', (event) => {
+    const box = event.target.closest('.box.pickable');
+    if (box && (event.key === 'Enter' || event.key === ' ')) {
+      event.preventDefault();
+      event.stopPropagation();
+      pickBox(Number(box.dataset.index));
+    }
+  });
+}

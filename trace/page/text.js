@@ -1,0 +1,31 @@
+// The page's words for counts, ranges and values, and the grammar of the
+// indices a learner types as an answer.
+
+// "1 exchange", "2 exchanges".
+export function counted(count, noun) {
+  return `${count} ${noun}${count === 1 ? '' : 's'}`;
+}
+
+// "[3, 4]", the way every sentence names a range.
+export function rangeText(low, high) {
+  return `[${low}, ${high}]`;
+}
+
+// "7 at 1": the value at index k of array, and where it is.
+export function valueText(array, k) {
+  return `${array[k]} at ${k}`;
+}
+
+// The indices typed: whole numbers separated by spaces or commas; null for
+// anything else, or nothing.
+export function typedIndices(text) {
+  const parts = text.trim().split(/[\s,]+/).filter((part) => part !== '');
+  if (parts.length === 0 || !parts.every((part) => /^\d+$/.test(part))) return null;
+  return parts.map(Number);
+}
+
+// Whether two lists hold the same indices, in any order.
+export function sameIndices(a, b) {
+  const sorted = (list) => list.slice().sort((x, y) => x - y).join(' ');
+  return sorted(a) === sorted(b);
+}

@@ -1,0 +1,56 @@
+// The library and the trace core as WebAssembly (trace/wasm_exports.cpp):
+// the values a reader types traced with the library's own code and the
+// program's own rules and messages.
+
+// The most values the page traces step by step: with the module's budget of
+// steps, this keeps every trace well under a second to compute and draw.
+export const typedValueLimit = 1000;
+
+// The module made from bytes, ready. It needs no imports; any it names get
+// a stub that fails, as a system call would that is not there.
+export async function instantiateTracer(bytes) {
+  const module = await WebAssembly.compile(bytes);
+  const imports = {};
+  for (const { module: from, name, kind } of WebAssembly.Module.imports(module)) {
+    if (kind === 'function') (imports[from] ??= {})[name] = () => 52;
+  }
+  const instance = await WebAssembly.instantiate(module, imports);
+  instance.exports._initialize();
+  return instance.exports;
+}
+
+// Puts text in the module's input buffer. Views of the module's memory are
+// made after each call, since a call may grow it.
+function putInput(tracer, text) {
+  const bytes = new TextEncoder().encode(text);
+  const at = tracer.trace_input_buffer(bytes.length);
+  new Uint8Array(tracer.memory.buffer, at, bytes.length).set(bytes);
+  return bytes.length;
+}
+
+function outputOf(tracer) {
+  return new TextDecoder().decode(new Uint8Array(tracer.memory.buffer, tracer.trace_output(), tracer.trace_output_size()));
+}
+
+// Traces text by steps, at most limit values: { status, out }, out the
+// JSON for status 0, else the message.
+export function runTrace(tracer, text, limit = typedValueLimit) {
+  putInput(tracer, text);
+  const status = tracer.trace_run(limit);
+  return { status, out: outputOf(tracer) };
+}
+
+// Traces text with the module: { trace } or { error }.
+export function traceWith(tracer, text) {
+  const { status, out } = runTrace(tracer, text);
+  return status === 0 ? { trace: JSON.parse(out) } : { error: out };
+}
+
+// The number text gives option, lowest to highest, by the program's rules:
+// { number } or { error } with the program's message.
+export function numberWith(tracer, option, text, lowest, highest) {
+  const nameLength = new TextEncoder().encode(option).length;
+  putInput(tracer, option + text);
+  const status = tracer.trace_read_number(nameLength, lowest, highest);
+  return status === 0 ? { number: Number(text) } : { error: outputOf(tracer) };
+}

@@ -1,0 +1,80 @@
+// Where the page stands in the trace it shows: the events, everything
+// derived from them once, the position and the array there. No drawing
+// here; the page adds its boxes to a view.
+
+import {
+  applySwaps, buildCallStacks, buildCounts, buildDoneAt, buildEvents, buildTreeChains,
+} from './events.js';
+
+// Up to this many values are drawn as boxes with numbers, more as bars.
+export const boxLimit = 64;
+
+// Everything the page derives from trace, standing before its first event:
+// position -1, and array the input.
+export function makeView(trace) {
+  const events = buildEvents(trace);
+  const firstEventOfCall = [];
+  events.forEach((event, p) => {
+    if (firstEventOfCall[event.call] === undefined) firstEventOfCall[event.call] = p;
+  });
+  return {
+    trace,
+    calls: trace.calls,
+    byStep: trace.detail === 'steps',
+    events,
+    counts: buildCounts(events),
+    doneAt: buildDoneAt(trace, events),
+    callStacks: buildCallStacks(trace.calls),
+    treeChains: buildTreeChains(trace.calls),
+    firstEventOfCall,
+    small: trace.input.length <= boxLimit,
+    lowest: trace.input.reduce((a, b) => Math.min(a, b), Infinity),
+    highest: trace.input.reduce((a, b) => Math.max(a, b), -Infinity),
+    // The array after the events up to position, kept by walking.
+    position: -1,
+    array: trace.input.slice(),
+    lastSwaps: [],
+    callStarts: new Map(),
+  };
+}
+
+// Walks view to position, held inside -1 .. the last event. Each swap
+// undoes itself, so stepping back applies the same swaps again, in reverse
+// order. lastSwaps are the swaps of the event arrived at.
+export function moveTo(view, position) {
+  const target = Math.max(-1, Math.min(view.events.length - 1, position));
+  while (view.position < target) applySwaps(view.array, view.events[++view.position].swaps);
+  while (view.position > target) applySwaps(view.array, view.events[view.position--].swaps.slice().reverse());
+  view.lastSwaps = target >= 0 ? view.events[target].swaps : [];
+}
+
+// What the current frame marks: the call's range, i, j and the pivot; null
+// before the first event and on the sorted array.
+export function marksOf(view) {
+  if (view.position < 0) return null;
+  const event = view.events[view.position];
+  if (event.kind === 'sorted') return null;
+  const call = view.calls[event.call];
+  const pivotPlaced = event.kind === 'pivot' || event.kind === 'call';
+  return { event, call, i: event.i, j: event.j, pivotAt: pivotPlaced ? call.index : call.high };
+}
+
+// The array just before call c, kept for the calls looked at last.
+export function valuesBeforeCall(view, c) {
+  if (!view.callStarts.has(c)) {
+    const array = view.trace.input.slice();
+    for (let p = 0; p < view.firstEventOfCall[c]; p++) applySwaps(array, view.events[p].swaps);
+    if (view.callStarts.size > 64) view.callStarts.clear();
+    view.callStarts.set(c, array);
+  }
+  return view.callStarts.get(c);
+}
+
+// The array after the event at position, which belongs to call c: the
+// array before c with c's swaps up to there.
+export function valuesAfter(view, position) {
+  const c = view.events[position].call;
+  const array = valuesBeforeCall(view, c).slice();
+  for (let p = view.firstEventOfCall[c]; p <= position; p++) applySwaps(array, view.events[p].swaps);
+  return array;
+}
