@@ -5,7 +5,7 @@
 export const barHeights = [96, 64, 44, 32];
 // Pixels between two boxes.
 const boxGap = 2;
-// The widest a box grows.
+// The widest a box grows, unless its label needs more.
 const widestBox = 72;
 
 // The grid for count boxes in width pixels, each box wide enough for a
@@ -16,7 +16,7 @@ export function boxGrid(count, labelWidth, width) {
   const fit = Math.max(1, Math.floor((width + boxGap) / (narrowest + boxGap)));
   const rows = Math.ceil(count / Math.min(count, fit));
   const columns = Math.ceil(count / rows);
-  const column = Math.min(widestBox, Math.floor((width - boxGap * (columns - 1)) / columns));
+  const column = Math.min(Math.max(widestBox, narrowest), Math.floor((width - boxGap * (columns - 1)) / columns));
   return { columns, column, barMax: barHeights[Math.min(rows, barHeights.length) - 1] };
 }
 

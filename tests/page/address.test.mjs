@@ -1,0 +1,47 @@
+// The address's fields (address.js): read from a fragment, written back in
+// a fixed order, and the step field's grammar.
+
+import { test } from 'node:test';
+import assert from 'node:assert/strict';
+import { fragmentOf, parseFragment, stepPosition } from '../../trace/page/address.js';
+
+test('a fragment\'s fields, good and bad', () => {
+  const cases = [
+    ['', {}],
+    ['#', {}],
+    ['#values=3,7,1', { values: '3,7,1' }],
+    ['values=3,7,1', { values: '3,7,1' }],
+    ['#values=3%2C%201&step=5&mode=predict', { values: '3, 1', step: '5', mode: 'predict' }],
+    ['#mode=present&values=4', { mode: 'present', values: '4' }],
+    ['#step=5&step=6', { step: '6' }],
+    ['#novalue&mode=watch', { mode: 'watch' }],
+    ['#values=', { values: '' }],
+    ['#=3', { '': '3' }],
+    ['#values=1=2', { values: '1=2' }],
+    ['#values=%E0%A4%A', { values: '%E0%A4%A' }],
+    ['#values=%zz', { values: '%zz' }],
+    ['#values=%C3%A9', { values: '\u00e9' }],
+  ];
+  for (const [hash, fields] of cases) assert.deepEqual(Object.fromEntries(parseFragment(hash)), fields, hash);
+});
+
+test('fields written back: a fixed order, nothing for null, commas kept, the rest escaped', () => {
+  const cases = [
+    [{}, '#'],
+    [{ mode: 'predict', values: '3,7,1', step: '4' }, '#values=3,7,1&step=4&mode=predict'],
+    [{ values: '3, 1&step=9', step: null, mode: undefined }, '#values=3,%201%26step%3D9'],
+    [{ other: 'x', mode: 'present' }, '#mode=present'],
+  ];
+  for (const [fields, fragment] of cases) {
+    assert.equal(fragmentOf(fields), fragment);
+    const back = Object.fromEntries(parseFragment(fragment));
+    for (const name of ['values', 'step', 'mode']) assert.equal(back[name], fields[name] ?? undefined, `${fragment}: ${name} read back`);
+  }
+});
+
+test('step N is position N - 1, in decimal digits only', () => {
+  const cases = [['1', 0], ['0', -1], ['16', 15], ['007', 6], ['123456', 123455],
+    ['0x10', null], ['1e1', null], ['5.0', null], ['-1', null], [' 5', null], ['5 ', null], ['', null], ['+5', null], ['five', null]];
+  for (const [step, position] of cases) assert.equal(stepPosition(new Map([['step', step]])), position, `step=${step}`);
+  assert.equal(stepPosition(new Map()), null, 'no step field');
+});

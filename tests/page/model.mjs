@@ -1,0 +1,80 @@
+// What the page's tests and the browser tests share: quicksort-trace's
+// JSON for an input (the program from $QUICKSORT_TRACE), and a replay of
+// that JSON written from its format alone, to check the page's modules
+// against.
+
+import { execFileSync } from 'node:child_process';
+
+const program = process.env.QUICKSORT_TRACE;
+
+// The trace of args, as --json gives it.
+export function traceOf(args) {
+  if (!program) throw new Error('set QUICKSORT_TRACE to the quicksort-trace program');
+  return JSON.parse(execFileSync(program, ['--json', ...args], { encoding: 'utf8', maxBuffer: 1 << 28 }));
+}
+
+// The frames the page should show, from the JSON alone: for each event,
+// its call and kind, the array after it, i, j, where the pivot stands, and
+// the counts so far; the last frame is the sorted array, with no marks.
+export function expectedFrames(trace) {
+  const array = trace.input.slice();
+  const frames = [];
+  const counts = { comparisons: 0, exchanges: 0 };
+  const swap = (a, b) => { const t = array[a]; array[a] = array[b]; array[b] = t; counts.exchanges++; };
+  const frame = (fields) => frames.push({ ...fields, array: array.slice(), ...counts });
+  trace.calls.forEach((call, c) => {
+    if (trace.detail === 'calls') {
+      for (const [a, b] of call.exchanges) swap(a, b);
+      counts.comparisons += call.comparisons;
+      frame({ call: c, kind: 'call', pivot: call.index });
+      return;
+    }
+    frame({ call: c, kind: 'start', i: call.low, j: call.high, pivot: call.high });
+    for (const [kind, i, j] of call.steps) {
+      if (kind === 'exchange') swap(i, j);
+      if (kind === 'pivot') swap(i, call.high);
+      if (kind.endsWith('-passes') || kind.endsWith('-stops')) counts.comparisons++;
+      frame({ call: c, kind, i, j, pivot: kind === 'pivot' ? call.index : call.high });
+    }
+  });
+  if (trace.calls.length > 0) frame({ call: trace.calls.length - 1, kind: 'sorted', sorted: true });
+  return frames;
+}
+
+// The answer to a Predict question of kind asked before the frame after
+// position, from the frames alone; and whether it was open, that is, the
+// learner could not read it off the frame before.
+export function modelAnswer(trace, frames, kind, position) {
+  const next = frames[position + 1];
+  const call = trace.calls[next.call];
+  const ahead = frames.slice(position + 1);
+  const first = (wanted) => ahead.find((frame) => frame.kind === wanted);
+  const now = frames[position];
+  switch (kind) {
+    case 'i-stop': return { answer: [first('i-stops').i], open: now.i < now.j };
+    case 'j-stop': return { answer: [first('j-stops').j], open: now.i < now.j };
+    case 'exchange': {
+      const exchange = first('exchange');
+      const meet = first('meet');
+      const before = !meet || ahead.indexOf(exchange) < ahead.indexOf(meet);
+      return { answer: [exchange.i, exchange.j], open: before && exchange.call === next.call };
+    }
+    case 'pivot': return { answer: [call.index], open: true };
+    case 'range': {
+      const before = trace.calls[next.call - 1];
+      const sizes = [before.index - before.low, before.high - before.index];
+      const plain = sizes.filter((size) => size >= 2).length === 1;
+      return { answer: [call.low, call.high], open: (next.kind === 'start' || next.kind === 'call') && !plain };
+    }
+    default: throw new Error(`unknown question ${kind}`);
+  }
+}
+
+// The array after each call, from the JSON's exchanges.
+export function arraysAfterCalls(trace) {
+  const array = trace.input.slice();
+  return trace.calls.map((call) => {
+    for (const [a, b] of call.exchanges) [array[a], array[b]] = [array[b], array[a]];
+    return array.slice();
+  });
+}

@@ -1,0 +1,87 @@
+// What the page lays out and presents, without a browser: the grid of
+// boxes and the bars (layout.js), the saved frame and the handout
+// (presentation.js).
+
+import { test } from 'node:test';
+import assert from 'node:assert/strict';
+import { barHeight, barHeights, boxGrid, scrollDelta } from '../../trace/page/layout.js';
+import { escapeXml, frameSvg, handoutOf } from '../../trace/page/presentation.js';
+import { makeView, moveTo } from '../../trace/page/view.js';
+import { expectedFrames, traceOf } from './model.mjs';
+
+test('the boxes fit the width in as few rows as hold them, each wide enough for its label', () => {
+  for (const width of [300, 358, 390, 700, 1100, 1232]) {
+    for (const count of [1, 2, 5, 16, 40, 64]) {
+      for (const labelWidth of [7, 14, 30, 77]) {
+        const { columns, column, barMax } = boxGrid(count, labelWidth, width);
+        const where = `${count} boxes, labels ${labelWidth} px, in ${width} px`;
+        const rows = Math.ceil(count / columns);
+        const narrowest = Math.ceil(Math.max(labelWidth, 14)) + 6;
+        const fits = Math.max(1, Math.floor((width + 2) / (narrowest + 2)));
+        assert.ok(column <= Math.max(72, narrowest), `${where}: no box wider than 72 px but for its label`);
+        assert.equal(barMax, barHeights[Math.min(rows, barHeights.length) - 1], `${where}: the bars by the rows`);
+        if (fits >= count) assert.equal(rows, 1, `${where}: one row where all fit`);
+        if (fits >= 1 && narrowest <= width) {
+          assert.ok(columns * column + 2 * (columns - 1) <= width, `${where}: inside the width`);
+          assert.ok(column >= narrowest, `${where}: ${column} px holds a label ${labelWidth} px wide`);
+          assert.equal(rows, Math.ceil(count / Math.min(count, fits)), `${where}: as few rows as hold them`);
+        }
+      }
+    }
+  }
+});
+
+test('bars grow with the value from 15% to the whole height; scrolling brings marks into view', () => {
+  const view = { lowest: -10, highest: 30 };
+  assert.deepEqual([-10, 10, 30].map((v) => Math.round(barHeight(view, v, 100) * 1e9) / 1e9), [15, 57.5, 100]);
+  assert.equal(barHeight({ lowest: 5, highest: 5 }, 5, 100), 15, 'all equal: no division by nothing');
+  for (const [top, bottom, delta] of [[10, 200, 0], [0, 800, 0], [-50, 100, -58], [700, 900, 108], [-10, 900, -18], [100, 1000, 92]]) {
+    assert.equal(scrollDelta(top, bottom, 800), delta, `${top} to ${bottom} in 800`);
+  }
+});
+
+test('the saved frame is the frame shown, with its words escaped and nothing that runs', () => {
+  const trace = traceOf(['3', '7', '1', '9', '4']);
+  const frames = expectedFrames(trace);
+  const view = makeView(trace);
+  for (const p of [-1, 0, 6, frames.length - 1]) {
+    moveTo(view, p);
+    const svg = frameSvg(view, { says: 'i < j & "quoted"', title: `step ${p + 1}` });
+    const values = [...svg.matchAll(/<text class="value"[^>]*>(-?\d+)<\/text>/g)].map((m) => Number(m[1]));
+    assert.deepEqual(values, p < 0 ? trace.input : frames[p].array, `frame ${p}: the values shown`);
+    assert.match(svg, /<text class="says"[^>]*>i &lt; j &amp; &quot;quoted&quot;<\/text>/);
+    assert.match(svg, new RegExp(`<title>step ${p + 1}</title>`));
+    assert.doesNotMatch(svg, /<script|\bon[a-z]+=|href=/i);
+    const marked = p >= 0 && !frames[p].sorted;
+    assert.equal(svg.includes('class="pivot"'), marked, `frame ${p}: the pivot outlined while a call runs`);
+    assert.equal(svg.includes('class="i"'), marked, `frame ${p}: i and j while a call runs`);
+  }
+  assert.equal(escapeXml('<a href="x">&</a>'), '&lt;a href=&quot;x&quot;&gt;&amp;&lt;/a&gt;');
+  const wide = makeView(traceOf(Array.from({ length: 64 }, (_, k) => String(k % 2 ? 2147483647 - k : -2147483648 + k))));
+  const width = Number(frameSvg(wide, { says: '', title: '' }).match(/ width="(\d+)"/)[1]);
+  assert.ok(width >= 64 * (11 * 8 + 10), `${width} px: room for 64 labels of 11 characters`);
+});
+
+test('the handout lists every frame of the call shown, with the range after each', () => {
+  const trace = traceOf(['4', '4', '1', '4', '2', '4']);
+  const frames = expectedFrames(trace);
+  const view = makeView(trace);
+  assert.deepEqual(handoutOf(view), { title: 'Steps of a call: move to a call to list them', rows: [] });
+  for (const [c, call] of trace.calls.entries()) {
+    const first = frames.findIndex((frame) => frame.call === c);
+    moveTo(view, first + 1);
+    const { title, rows } = handoutOf(view);
+    assert.equal(title, `Steps of partition(${call.low}, ${call.high}), pivot ${call.pivot}`);
+    assert.equal(rows.length, call.steps.length + 1, `call ${c}: its start and each step`);
+    rows.forEach((row, k) => {
+      assert.equal(row.step, String(first + k + 1));
+      assert.equal(row.range, frames[first + k].array.slice(call.low, call.high + 1).join(' '), `call ${c}, row ${k}`);
+      assert.equal(row.current, k === 1, 'the frame shown is marked');
+    });
+  }
+  const last = trace.calls.at(-1);
+  assert.equal(handoutOf(view).rows[0].text,
+    `partition(${last.low}, ${last.high}): the pivot is ${last.pivot}, the value at high; i starts at ${last.low}, and j at ${last.high}, on the pivot itself.`);
+  moveTo(view, frames.length - 1);
+  assert.deepEqual(handoutOf(view).rows, [], 'nothing on the sorted array');
+});

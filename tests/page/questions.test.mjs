@@ -1,0 +1,90 @@
+// Predict's questions (questions.js): which are asked before which step at
+// each setting, their answers against a replay of the JSON, and what the
+// page says to a right and a wrong answer.
+
+import { test } from 'node:test';
+import assert from 'node:assert/strict';
+import { chooseQuestions, grade, questionKinds } from '../../trace/page/questions.js';
+import { makeView, moveTo } from '../../trace/page/view.js';
+import { expectedFrames, modelAnswer, traceOf } from './model.mjs';
+
+const inputs = [['3', '7', '1', '9', '4'], ['4', '4', '1', '4', '2', '4'], ['--random', '40', '--seed', '5'],
+  ['--random', '300', '--seed', '2', '--calls']];
+
+test('every question asked has the answer the trace gives, and could not be read off the frame before it', () => {
+  const asked = {};
+  for (const args of inputs) {
+    const trace = traceOf(args);
+    const frames = expectedFrames(trace);
+    const view = makeView(trace);
+    for (const every of [1, 2, 4]) {
+      const chosen = chooseQuestions(view, every);
+      const where = `${args.join(' ')}, every ${every}`;
+      for (const [p, question] of chosen) {
+        assert.equal(question.position, p, `${where}: asked before the step it names`);
+        const { answer, open } = modelAnswer(trace, frames, question.kind, p - 1);
+        assert.deepEqual(question.answer, answer, `${where}: the ${question.kind} question before step ${p}`);
+        assert.ok(open, `${where}: the ${question.kind} question before step ${p} has a forced answer`);
+        moveTo(view, p - 1);
+        assert.equal(grade(view, question, answer.slice().reverse()).right, true, 'the answer is right in either order');
+      }
+      asked[`${args.join(' ')} ${every}`] = [...chosen.values()].map((q) => q.kind);
+    }
+  }
+  const random = asked['--random 40 --seed 5 1'];
+  assert.deepEqual([...new Set(random)].sort(), Object.keys(questionKinds).sort(), 'each kind comes up on 40 values');
+  assert.ok(asked['--random 40 --seed 5 4'].length * 3 < random.length,
+    `${asked['--random 40 --seed 5 4'].length} questions now and then, ${random.length} at every chance`);
+  assert.deepEqual([...new Set(asked['--random 300 --seed 2 --calls 1'])].sort(), ['pivot', 'range'], 'by call, the pivot and the range');
+});
+
+test('3 7 1 9 4 asked at every chance: the questions, their answers and reasons', () => {
+  const view = makeView(traceOf(['3', '7', '1', '9', '4']));
+  const said = [...chooseQuestions(view, 1)].map(([p, question]) => {
+    moveTo(view, p - 1);
+    return [p, question.kind, question.text, question.answer.join(' '), grade(view, question, question.answer).said];
+  });
+  const rangeText = 'Which range does quickSort partition next? Pick its first and last values, or type low and high.';
+  assert.deepEqual(said, [
+    [1, 'pivot', 'partition(0, 4): at which index will the pivot 4 land? Count the values of the range less than it.', '2',
+      'Right: 2 values of the range are less than the pivot 4, so it lands at 0 + 2 = 2.'],
+    [3, 'j-stop', 'Where will j stop? It is at 4 now, and i at 1; the pivot is 4.', '2', 'Right: j stops on 1: less than the pivot 4.'],
+    [7, 'i-stop', 'Where will i stop? It is at 1 now; the pivot is 4.', '2', 'Right: i stops where j is (it still compares 7 with the pivot first).'],
+    [12, 'range', rangeText, '3 4',
+      'Right: partition(0, 4) leaves [3, 4] and [0, 1]; they are equally long, so quickSort recurses into the right one first.'],
+    [13, 'pivot', 'partition(3, 4): at which index will the pivot 7 land? Count the values of the range less than it.', '3',
+      'Right: 0 values of the range are less than the pivot 7, so it lands at 3 + 0 = 3.'],
+    [14, 'j-stop', 'Where will j stop? It is at 4 now, and i at 3; the pivot is 7.', '3', 'Right: j stops where i is (it still compares 9 with the pivot first).'],
+    [18, 'range', rangeText, '0 1', 'Right: both parts of partition(3, 4) hold at most one value, so quickSort goes back to the frame whose loop kept [0, 1].'],
+    [19, 'i-stop', 'Where will i stop? It is at 0 now; the pivot is 1.', '0', 'Right: i stops on 3: not less than the pivot 1.'],
+    [20, 'j-stop', 'Where will j stop? It is at 1 now, and i at 0; the pivot is 1.', '0', 'Right: j stops where i is (it still compares 3 with the pivot first).'],
+  ]);
+  assert.deepEqual([...chooseQuestions(view, 2).keys()], [1, 3, 7, 12, 20], 'every other chance: every other question of each kind');
+});
+
+test('a wrong answer is told the answer, in the words of its kind, and the reason', () => {
+  const view = makeView(traceOf(['--random', '40', '--seed', '5']));
+  const chosen = [...chooseQuestions(view, 1).values()];
+  const first = (kind) => chosen.find((question) => question.kind === kind);
+  const cases = [
+    [first('exchange'), /^Not quite: the answer is (-?\d+) at (\d+) with (-?\d+) at (\d+)\. i stops on \1 at \2, not less than the pivot \d+, and j on \3 at \4, which is less\.$/],
+    [first('range'), /^Not quite: the answer is \[(\d+), (\d+)\]\. (partition|both parts of partition)\(\d+, \d+\) /],
+    [first('pivot'), /^Not quite: the answer is index (\d+)\. \d+ values? of the range (is|are) less than the pivot \d+, so it lands at \d+ \+ \d+ = \1\.$/],
+    [first('i-stop'), /^Not quite: the answer is index (\d+)\. i stops (on -?\d+: not less than the pivot|where j is)/],
+    [first('j-stop'), /^Not quite: the answer is index (\d+)\. j stops (on -?\d+: less than the pivot|where i is)/],
+  ];
+  for (const [question, said] of cases) {
+    moveTo(view, question.position - 1);
+    const wrong = question.answer.map((k) => (k + 1) % 40);
+    const graded = grade(view, question, wrong);
+    assert.equal(graded.right, false, question.kind);
+    assert.match(graded.said, said, question.kind);
+    if (question.answer.length === 1) assert.equal(graded.said.match(said)[1], String(question.answer[0]), `${question.kind}: the answer named`);
+    if (question.kind === 'exchange') {
+      const [, a, at, b, bt] = graded.said.match(said);
+      assert.deepEqual([Number(at), Number(bt)], question.answer);
+      assert.deepEqual([Number(a), Number(b)], question.answer.map((k) => view.array[k]), 'the values where they are when asked');
+    }
+    assert.equal(grade(view, question, question.answer.concat(question.answer.slice(0, 1))).right, false, 'one index too many is wrong');
+  }
+});

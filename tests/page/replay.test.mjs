@@ -1,0 +1,179 @@
+// The page's replay of a trace (events.js, view.js) and what it says of
+// each frame (sentences.js), against quicksort-trace's JSON replayed from
+// its format alone, for a spread of inputs.
+
+import { test } from 'node:test';
+import assert from 'node:assert/strict';
+import { marksOf, makeView, moveTo, valuesBeforeCall } from '../../trace/page/view.js';
+import {
+  closedFormText, countsSoFar, describe, positionText, saysText, stackLines, treeLines,
+} from '../../trace/page/sentences.js';
+import { expectedFrames, traceOf } from './model.mjs';
+
+const ascending = Array.from({ length: 30 }, (_, k) => String(k));
+const inputs = [
+  ['3', '7', '1', '9', '4'],
+  ['4', '4', '1', '4', '2', '4'],
+  ['9', '8', '7', '6', '5', '4', '3', '2', '1'],
+  ascending,
+  ascending.slice().reverse(),
+  new Array(20).fill('5'),
+  ['42'],
+  ['2', '1'],
+  ['-2147483648', '2147483647', '0', '-1', '2147483647'],
+  ['--random', '40', '--seed', '5'],
+  ['--random', '64', '--seed', '3'],
+  ['--random', '500', '--seed', '9', '--calls'],
+  ['--random', '200', '--seed', '2', '--steps'],
+  ['--random', '2000', '--seed', '1'],
+];
+
+// The frame view stands at, as the frames of the model give it.
+function frameOf(view) {
+  const marks = marksOf(view);
+  return { array: view.array.slice(), ...countsSoFar(view), marks: marks && { i: marks.i, j: marks.j, pivot: marks.pivotAt } };
+}
+
+function expectedOf(frame, byStep) {
+  const marks = frame.sorted ? null : { i: byStep ? frame.i : undefined, j: byStep ? frame.j : undefined, pivot: frame.pivot };
+  return { array: frame.array, comparisons: frame.comparisons, exchanges: frame.exchanges, marks };
+}
+
+test('every frame forward and back is the JSON\'s, and the counts end at its summary', () => {
+  for (const args of inputs) {
+    const trace = traceOf(args);
+    const frames = expectedFrames(trace);
+    const view = makeView(trace);
+    const where = args.join(' ').slice(0, 40);
+    assert.equal(view.events.length, frames.length, `${where}: one event per frame`);
+    assert.deepEqual(frameOf(view).array, trace.input, `${where}: the input before the first event`);
+    for (let p = 0; p < frames.length; p++) {
+      moveTo(view, p);
+      const frame = frames[p];
+      const now = frameOf(view);
+      // By call the events name the pivot's index as both i and j.
+      if (!view.byStep && now.marks) Object.assign(now.marks, { i: undefined, j: undefined });
+      assert.deepEqual(now, expectedOf(frame, view.byStep), `${where}: frame ${p}`);
+      if (frame.kind === 'start') assert.deepEqual(valuesBeforeCall(view, frame.call), frame.array, `${where}: the array before call ${frame.call}`);
+    }
+    if (frames.length > 0) {
+      assert.deepEqual(view.array, trace.sorted, `${where}: the replay ends sorted`);
+      assert.deepEqual(countsSoFar(view), { comparisons: trace.summary.comparisons, exchanges: trace.summary.exchanges });
+    }
+    for (let p = frames.length - 1; p >= -1; p -= 7) {
+      moveTo(view, p);
+      assert.deepEqual(view.array, p < 0 ? trace.input : frames[p].array, `${where}: back at frame ${p}`);
+    }
+    moveTo(view, frames.length + 5);
+    assert.equal(view.position, frames.length - 1, 'a position past the end is the end');
+    moveTo(view, -9);
+    assert.equal(view.position, -1, 'and one before the start, the start');
+  }
+});
+
+test('a value is shown done only once it holds its sorted value for good', () => {
+  for (const args of inputs) {
+    const trace = traceOf(args);
+    const frames = expectedFrames(trace);
+    const view = makeView(trace);
+    view.doneAt.forEach((p, k) => {
+      assert.ok(p <= frames.length - 1, `index ${k} is done by the end`);
+      for (let q = Math.max(p, 0); q < frames.length; q++) {
+        assert.equal(frames[q].array[k], trace.sorted[k], `${args.join(' ').slice(0, 40)}: index ${k}, done at ${p}, at frame ${q}`);
+      }
+    });
+    // Every index is done where its call's pivot lands.
+    for (const [c, call] of trace.calls.entries()) {
+      const end = frames.findIndex((frame) => frame.call === c && (frame.kind === 'pivot' || frame.kind === 'call'));
+      assert.ok(view.doneAt[call.index] <= end, `the pivot of call ${c} is done once it lands`);
+    }
+  }
+});
+
+test('the call stack holds each call\'s frames, and the tree its ranges', () => {
+  for (const args of inputs) {
+    const trace = traceOf(args);
+    const view = makeView(trace);
+    trace.calls.forEach((call, c) => {
+      moveTo(view, view.firstEventOfCall[c]);
+      const marks = marksOf(view);
+      const lines = stackLines(view, marks);
+      assert.equal(lines.length, call.frame + 1, `call ${c}: its frames`);
+      assert.deepEqual(lines.map((line) => line.current), lines.map((_, k) => k === call.frame), 'the last frame is the current one');
+      assert.match(lines[call.frame].text, new RegExp(`: partition\\(${call.low}, ${call.high}\\) now$`));
+      const chain = view.treeChains[c].map((d) => trace.calls[d]);
+      assert.deepEqual(chain.map((outer) => outer.depth), [...Array(call.depth).keys()], `call ${c}: one range at each depth above it`);
+      for (const outer of chain) assert.ok(outer.low <= call.low && call.high <= outer.high, `call ${c} lies inside the ranges above it`);
+      assert.equal(treeLines(view, marks).at(-1), `depth ${call.depth}: [${call.low}, ${call.high}], pivot ${call.pivot}`);
+    });
+    if (!args.includes('--random')) continue;
+    const n = trace.input.length;
+    assert.ok(Math.max(...trace.calls.map((call) => call.frame)) + 1 <= Math.floor(Math.log2(n)) + 1, `${n} values: log2 n + 1 frames at most`);
+  }
+  const descending = makeView(traceOf(['9', '8', '7', '6', '5', '4', '3', '2', '1']));
+  descending.calls.forEach((_, c) => {
+    moveTo(descending, descending.firstEventOfCall[c]);
+    assert.equal(stackLines(descending, marksOf(descending)).length, 1, 'sorting 9 down to 1 takes one frame');
+  });
+});
+
+test('the sentences of 3 7 1 9 4\'s first call, its closed form, and the words before and after', () => {
+  const view = makeView(traceOf(['3', '7', '1', '9', '4']));
+  assert.equal(saysText(view), 'Press Forward or Play to start.');
+  assert.equal(positionText(view), 'step 0 of 25');
+  assert.deepEqual(stackLines(view, null), [{ text: 'quickSort has not started.', current: false }]);
+  const said = [];
+  for (let p = 0; view.events[p].call === 0; p++) {
+    moveTo(view, p);
+    said.push(saysText(view));
+    if (p === 0) assert.deepEqual(closedFormText(view, marksOf(view)), {
+      paragraphs: [
+        'c = 2: 2 values of the range are less than the pivot 4, so i and j meet at 2.',
+        'Left zone [0, 1], misplaced (not less than the pivot): 7 at 1.',
+        'Right zone [2, 3], misplaced (less than the pivot): 1 at 2.',
+        'Pairs, first from the left with first from the right: exactly the scan\u2019s exchanges.',
+      ],
+      pairs: [{ text: '7 at 1 with 1 at 2', pair: [1, 2] }],
+    });
+  }
+  assert.deepEqual(said, [
+    'partition(0, 4): the pivot is 4, the value at high; i starts at 0, and j at 4, on the pivot itself.',
+    'i passes 3: less than the pivot 4.',
+    'i stops on 7: not less than the pivot 4.',
+    'j passes 4, the pivot itself: j starts on it, and the pivot is not less than itself.',
+    'j passes 9: not less than the pivot 4.',
+    'j stops on 1: less than the pivot 4.',
+    'exchange 7 and 1.',
+    'i passes 1: less than the pivot 4.',
+    'i stops where j is (it still compares 7 with the pivot first).',
+    'j stops where i is (it still compares 7 with the pivot first).',
+    'i and j meet at 2: the scan is over.',
+    'exchange the pivot 4 into index 2: partition returns 2. The parts are equally long, so the right one goes first: quickSort recurses into [3, 4], then loops over [0, 1].',
+  ]);
+  moveTo(view, view.events.length - 1);
+  assert.equal(saysText(view), 'Sorted: every value is in its final place, and the call stack is empty.');
+  assert.equal(positionText(view), 'step 25 of 25');
+  assert.deepEqual(stackLines(view, marksOf(view)), [{ text: 'Empty: quickSort has returned.', current: false }]);
+  assert.deepEqual(closedFormText(view, null).paragraphs, ['Every call is done.']);
+});
+
+test('every frame of every input has its sentence, and a long call lists 16 pairs and a count', () => {
+  for (const args of inputs) {
+    const view = makeView(traceOf(args));
+    for (let p = 0; p < view.events.length; p++) {
+      moveTo(view, p);
+      const text = describe(view, view.events[p]);
+      assert.match(text, /^[a-zA-Z].*[.)]$/, `${args.join(' ').slice(0, 40)}: frame ${p}`);
+      assert.doesNotMatch(text, /undefined|NaN/);
+    }
+  }
+  const view = makeView(traceOf(['--random', '500', '--seed', '9', '--calls']));
+  moveTo(view, 0);
+  const { pairs } = closedFormText(view, marksOf(view));
+  const count = view.calls[0].closedForm.leftMisplaced.length;
+  assert.ok(count > 16);
+  assert.equal(pairs.length, 17);
+  assert.deepEqual(pairs.at(-1), { text: `and ${count - 16} more pairs`, pair: null });
+  assert.match(describe(view, view.events[0]), /^partition\(0, 499\): the pivot \d+ lands at index \d+, after \d+ exchanges\. /);
+  assert.equal(saysText(makeView(traceOf(['42']))), 'Nothing to partition: the values are sorted already.');
+});
