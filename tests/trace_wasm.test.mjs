@@ -11,25 +11,14 @@ import { readFileSync } from 'node:fs';
 import { test } from 'node:test';
 import assert from 'node:assert/strict';
 
+
 const [program, modulePath] = process.argv.slice(2);
-const pageValueLimit = 1000;
 
-// The module as the page loads it: no imports, _initialize first.
+// The module as the page loads it, which needs no imports.
 async function loadTracer() {
-  const module = await WebAssembly.compile(readFileSync(modulePath));
-  assert.deepEqual(WebAssembly.Module.imports(module), [], 'the module needs no imports');
-  const instance = await WebAssembly.instantiate(module, {});
-  instance.exports._initialize();
-  return instance.exports;
-}
-
-function traceWith(tracer, text, limit = pageValueLimit) {
-  const bytes = new TextEncoder().encode(text);
-  const at = tracer.trace_input_buffer(bytes.length);
-  new Uint8Array(tracer.memory.buffer, at, bytes.length).set(bytes);
-  const status = tracer.trace_run(limit);
-  const out = new TextDecoder().decode(new Uint8Array(tracer.memory.buffer, tracer.trace_output(), tracer.trace_output_size()));
-  return { status, out };
+  const bytes = readFileSync(modulePath);
+  assert.deepEqual(WebAssembly.Module.imports(new WebAssembly.Module(bytes)), [], 'the module needs no imports');
+  return instantiateTracer(bytes);
 }
 
 function randomValues(n) {
@@ -56,7 +45,7 @@ test('the module\'s trace is the program\'s, byte for byte', async () => {
   const tracer = await loadTracer();
   for (const [name, values] of Object.entries(inputs)) {
     const native = execFileSync(program, ['--json', '--steps'], { input: values.join(' '), encoding: 'utf8' });
-    const { status, out } = traceWith(tracer, values.join(', '));
+    const { status, out } = runTrace(tracer, values.join(', '));
     assert.equal(status, 0, `${name}: ${out}`);
     assert.equal(out, native, name);
   }
@@ -98,7 +87,7 @@ test('one grammar: standard input, arguments and the module agree', async () => 
     const fromInput = spawnSync(program, ['--json'], { input: text, encoding: 'utf8' });
     const args = text.split(/[ \t\n\r\v\f]+/).filter((arg) => arg !== '');
     const fromArgs = spawnSync(program, ['--json', '--', ...args], { encoding: 'utf8' });
-    const { status, out } = traceWith(tracer, text);
+    const { status, out } = runTrace(tracer, text);
     for (const [how, run] of [['standard input', fromInput], ['arguments', fromArgs]]) {
       if (Array.isArray(expected)) {
         assert.equal(run.status, 0, `${how}: ${text}: ${run.stderr}`);
@@ -122,30 +111,25 @@ test('the module reads an option\'s number with the program\'s words', async () 
   const tracer = await loadTracer();
   for (const seed of ['0', '4294967295', '-5', '4294967296', '99999999999', 'abc', '1.5', '']) {
     const run = spawnSync(program, ['--random', '3', '--seed', seed], { encoding: 'utf8' });
-    const bytes = new TextEncoder().encode(`--seed${seed}`);
-    const at = tracer.trace_input_buffer(bytes.length);
-    new Uint8Array(tracer.memory.buffer, at, bytes.length).set(bytes);
-    const status = tracer.trace_read_number(6, 0, 4294967295);
-    const out = new TextDecoder().decode(new Uint8Array(tracer.memory.buffer, tracer.trace_output(), tracer.trace_output_size()));
+    const read = numberWith(tracer, '--seed', seed, 0, 4294967295);
     if (run.status === 0) {
-      assert.equal(status, 0, seed);
-      assert.equal(out, '', seed);
+      assert.deepEqual(read, { number: Number(seed) }, seed);
     } else {
-      assert.equal(status, 2, seed);
-      assert.equal(`quicksort-trace: ${out}\n`, run.stderr, seed);
+      assert.equal(run.status, 2, seed);
+      assert.equal(`quicksort-trace: ${read.error}\n`, run.stderr, seed);
     }
   }
 });
 
 test('the module keeps the page\'s limits', async () => {
   const tracer = await loadTracer();
-  const tooMany = traceWith(tracer, new Array(pageValueLimit + 1).fill(1).join(' '));
+  const tooMany = runTrace(tracer, new Array(typedValueLimit + 1).fill(1).join(' '));
   assert.equal(tooMany.status, 2);
   assert.equal(tooMany.out, 'more than 1000 values: the page traces that many at most; try fewer');
-  const sorted = traceWith(tracer, Array.from({ length: 1000 }, (_, k) => k).join(' '));
+  const sorted = runTrace(tracer, Array.from({ length: 1000 }, (_, k) => k).join(' '));
   assert.equal(sorted.status, 2);
   assert.equal(sorted.out, 'the step trace of these 1000 values takes more than 200000 steps; try fewer values');
   // A trace after a refusal, and after memory has grown, is still right.
-  const after = traceWith(tracer, '3,7,1,9,4');
+  const after = runTrace(tracer, '3,7,1,9,4');
   assert.equal(after.out, execFileSync(program, ['--json', '3', '7', '1', '9', '4'], { encoding: 'utf8' }));
 });

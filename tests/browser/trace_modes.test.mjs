@@ -10,49 +10,11 @@ import path from 'node:path';
 import { test } from 'node:test';
 import assert from 'node:assert/strict';
 import { axeViolations, browser, desktop, expectModule, openPage, phone, program, scratch, traceOf } from './harness.mjs';
+import { arraysAfterCalls, expectedFrames, modelAnswer } from '../page/model.mjs';
 
 // Pages without motion: a box being clicked never slides under the pointer.
 function openStill(args, name, viewport, hash) {
   return openPage(args, name, viewport, hash, 'reduce');
-}
-
-// The page's events as the JSON gives them: each call's start and steps, by
-// position, with the call each belongs to.
-function modelEvents(trace) {
-  const events = [];
-  trace.calls.forEach((call, c) => {
-    events.push({ call: c, kind: 'start', i: call.low, j: call.high });
-    for (const [kind, i, j] of call.steps) events.push({ call: c, kind, i, j });
-  });
-  return events;
-}
-
-// The answer to a question of kind asked at position (before the event
-// after it), from the model alone; and whether it was open, that is, the
-// index asked about could still move.
-function modelAnswer(trace, events, kind, position) {
-  const next = events[position + 1];
-  const call = trace.calls[next.call];
-  const first = (wanted) => events.slice(position + 1).find((event) => event.kind === wanted);
-  const now = events[position];
-  switch (kind) {
-    case 'i-stop': return { answer: [first('i-stops').i], open: now.i < now.j };
-    case 'j-stop': return { answer: [first('j-stops').j], open: now.i < now.j };
-    case 'exchange': {
-      const exchange = first('exchange');
-      const meet = first('meet');
-      const ahead = !meet || events.indexOf(exchange) < events.indexOf(meet);
-      return { answer: [exchange.i, exchange.j], open: ahead && exchange.call === next.call };
-    }
-    case 'pivot': return { answer: [call.index], open: true };
-    case 'range': {
-      const before = trace.calls[next.call - 1];
-      const sizes = [before.index - before.low, before.high - before.index];
-      const plain = sizes.filter((size) => size >= 2).length === 1;
-      return { answer: [call.low, call.high], open: next.kind === 'start' && !plain };
-    }
-    default: throw new Error(`unknown question ${kind}`);
-  }
 }
 
 async function taskState(page) {
@@ -98,7 +60,7 @@ async function nextQuestion(page, playing) {
 // rest. Returns the kinds of the questions asked, and the page's state at
 // the end.
 async function predictAll(page, trace, { wrongAt = new Set(), playing = false, every = '1' } = {}) {
-  const events = modelEvents(trace);
+  const frames = expectedFrames(trace);
   await page.select('#often', every);
   await page.$eval('#speed', (slider) => { slider.value = slider.max; });
   if (playing) await page.click('#play');
@@ -107,7 +69,7 @@ async function predictAll(page, trace, { wrongAt = new Set(), playing = false, e
     await nextQuestion(page, playing);
     const state = await taskState(page);
     if (state.kind === '') return { asked, end: state };
-    const { answer, open } = modelAnswer(trace, events, state.kind, state.position);
+    const { answer, open } = modelAnswer(trace, frames, state.kind, state.position);
     assert.ok(open, `the ${state.kind} question at ${state.position} has a forced answer`);
     const wrong = wrongAt.has(asked.length);
     asked.push(state.kind);
@@ -126,29 +88,25 @@ async function predictAll(page, trace, { wrongAt = new Set(), playing = false, e
   }
 }
 
-test('predict: every question checked against the trace, a full tally, a wrong answer explained', async () => {
+// Which questions are asked and how each is graded is tested without a
+// browser (tests/page); here, the page asking them: playing stops for each,
+// a right answer plays on, a wrong one is marked on the boxes and waits
+// for Continue, and the tally counts them.
+test('predict: the page stops for each question, marks a wrong answer, and keeps the tally', async () => {
   const runs = [
-    [['3', '7', '1', '9', '4'], { playing: true }],
     [['3', '7', '1', '9', '4'], { playing: true, wrongAt: new Set([1]) }],
-    [['--random', '40', '--seed', '5'], {}],
     [['--random', '40', '--seed', '5'], { every: '4', wrongAt: new Set([0]) }],
   ];
-  const counts = {};
   for (const [args, how] of runs) {
     const trace = traceOf(args);
     const { page, problems } = await openStill(args, 'predict', desktop, '#mode=predict');
     const { asked, end } = await predictAll(page, trace, how);
-    const wrong = how.wrongAt?.size ?? 0;
     assert.ok(end.sorted, 'the trace goes on to its end');
     const right = Object.values(end.tally).reduce((sum, t) => sum + t.right, 0);
     const total = Object.values(end.tally).reduce((sum, t) => sum + t.asked, 0);
     assert.equal(total, asked.length, 'the tally counts every question');
-    assert.equal(right, asked.length - wrong, `${args.join(' ')}: right answers`);
+    assert.equal(right, asked.length - how.wrongAt.size, `${args.join(' ')}: right answers`);
     assert.deepEqual(new Set(Object.keys(end.tally)), new Set(asked), 'one line of the tally for each kind asked');
-    if (args[0] === '--random') {
-      assert.deepEqual([...new Set(asked)].sort(), ['exchange', 'i-stop', 'j-stop', 'pivot', 'range'], 'each kind comes up on 40 values');
-      counts[how.every ?? '1'] = asked.length;
-    }
     if (how.every === '4') {
       await page.select('#mode', 'watch');
       await page.click('#restart');
@@ -160,31 +118,12 @@ test('predict: every question checked against the trace, a full tally, a wrong a
     assert.deepEqual(problems, []);
     await page.close();
   }
-  assert.ok(counts['4'] * 3 < counts['1'], `${counts['4']} questions now and then, ${counts['1']} at every chance`);
 });
 
-// The array after the event at position, from the JSON's steps.
-function arrayAt(trace, position) {
-  const array = trace.input.slice();
-  const swap = (a, b) => { [array[a], array[b]] = [array[b], array[a]]; };
-  modelEvents(trace).slice(0, position + 1).forEach(({ call, kind, i, j }) => {
-    if (kind === 'exchange') swap(i, j);
-    if (kind === 'pivot') swap(i, trace.calls[call].high);
-  });
-  return array;
-}
-
-// The array after each call, from the JSON's exchanges.
-function arraysAfterCalls(trace) {
-  const array = trace.input.slice();
-  return trace.calls.map((call) => {
-    for (const [a, b] of call.exchanges) [array[a], array[b]] = [array[b], array[a]];
-    return array.slice();
-  });
-}
-
+// The checker's every move and hint is tested without a browser
+// (tests/page); here, the page taking them by pointer, button and typing.
 test('partition it yourself: the scan\'s moves are taken, others refused with a hint, to the sorted end', async () => {
-  for (const args of [['3', '7', '1', '9', '4'], ['4', '4', '1', '4', '2', '4']]) {
+  for (const args of [['3', '7', '1', '9', '4']]) {
     const trace = traceOf(args);
     const after = arraysAfterCalls(trace);
     const { page, problems } = await openStill(args, 'yourself', desktop, '#mode=partition');
@@ -293,7 +232,7 @@ test('a link names the step and the mode; the saved frame is the frame shown', a
   await linked.page.waitForFunction(() => document.getElementById('values').value === '4,4,1,4,2,4');
   const typed = traceOf(['4', '4', '1', '4', '2', '4']);
   assert.equal(await linked.page.evaluate(() => window.tracePage.position()), 4, 'a typed trace opens at its step');
-  assert.deepEqual(await linked.page.evaluate(() => window.tracePage.array()), arrayAt(typed, 4));
+  assert.deepEqual(await linked.page.evaluate(() => window.tracePage.array()), expectedFrames(typed)[4].array);
   assert.equal(await linked.page.$eval('#mode', (select) => select.value), 'predict', 'and in its mode');
   assert.deepEqual(linked.problems, []);
   await linked.page.close();

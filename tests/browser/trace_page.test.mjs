@@ -13,34 +13,7 @@ import {
   axeViolations, browser, desktop, expectModule, openPage, outputDir, phone, playgroundState, program,
   scratch, setSlider, settle, traceOf,
 } from './harness.mjs';
-
-// The frames the page should show, replayed from the JSON alone: for each
-// event, the array after it, i, j and where the pivot stands, and the counts
-// so far; the last frame is the sorted array, with no marks.
-function expectedFrames(trace) {
-  const array = trace.input.slice();
-  const frames = [];
-  const counts = { comparisons: 0, exchanges: 0 };
-  const swap = (a, b) => { const t = array[a]; array[a] = array[b]; array[b] = t; counts.exchanges++; };
-  const frame = (fields) => frames.push({ ...fields, array: array.slice(), ...counts });
-  trace.calls.forEach((call, c) => {
-    if (trace.detail === 'calls') {
-      for (const [a, b] of call.exchanges) swap(a, b);
-      counts.comparisons += call.comparisons;
-      frame({ call: c, pivot: call.index });
-      return;
-    }
-    frame({ call: c, i: call.low, j: call.high, pivot: call.high });
-    for (const [kind, i, j] of call.steps) {
-      if (kind === 'exchange') swap(i, j);
-      if (kind === 'pivot') swap(i, call.high);
-      if (kind.endsWith('-passes') || kind.endsWith('-stops')) counts.comparisons++;
-      frame({ call: c, i, j, pivot: kind === 'pivot' ? call.index : call.high });
-    }
-  });
-  if (trace.calls.length > 0) frame({ call: trace.calls.length - 1, sorted: true });
-  return frames;
-}
+import { expectedFrames } from '../page/model.mjs';
 
 async function shown(page) {
   return page.evaluate(() => {
@@ -218,7 +191,9 @@ test('64 four-digit values: every label readable, i, j and the pivot always in v
   }
 });
 
-test('the call stack is quickSort\'s own: one frame on sorted input, log2 n + 1 at most', async () => {
+// The frames of every call are tested without a browser (tests/page);
+// here, the stack panel showing them.
+test('the call stack is quickSort\'s own: one frame on sorted input, each call\'s frames on random', async () => {
   // The stack stays as it is through a call's steps, so visiting each call's
   // first step sees every stack there is.
   const framesAtEachCall = async (page, calls) => {
@@ -231,20 +206,14 @@ test('the call stack is quickSort\'s own: one frame on sorted input, log2 n + 1 
   };
   const { page, problems } = await openPage(['9', '8', '7', '6', '5', '4', '3', '2', '1'], 'stack', desktop);
   assert.deepEqual(await framesAtEachCall(page, 8), new Array(8).fill(1), 'one frame at every call');
-  const deepest = [];
-  for (const n of [40, 64]) {
-    const args = ['--random', String(n), '--seed', '11'];
-    const trace = traceOf(args);
-    const random = await openPage(args, `stack-${n}`, desktop);
-    const depths = await framesAtEachCall(random.page, trace.calls.length);
-    assert.deepEqual(depths, trace.calls.map((call) => call.frame + 1), `${n} values: the frames of each call`);
-    const most = Math.max(...depths);
-    assert.ok(most <= Math.floor(Math.log2(n)) + 1, `${n} values: ${most} frames`);
-    deepest.push(`${n} values: ${most} frames`);
-    await random.page.close();
-  }
-  console.log(`# the deepest call stacks seen: 9 8 7 6 5 4 3 2 1: 1 frame; ${deepest.join('; ')}`);
-  assert.deepEqual(problems, []);
+  const args = ['--random', '40', '--seed', '11'];
+  const trace = traceOf(args);
+  const random = await openPage(args, 'stack-40', desktop);
+  const depths = await framesAtEachCall(random.page, trace.calls.length);
+  assert.deepEqual(depths, trace.calls.map((call) => call.frame + 1), '40 values: the frames of each call');
+  console.log(`# the deepest call stacks seen: 9 8 7 6 5 4 3 2 1: 1 frame; 40 values: ${Math.max(...depths)} frames`);
+  assert.deepEqual([...problems, ...random.problems], []);
+  await random.page.close();
   await page.close();
 });
 
@@ -403,6 +372,8 @@ async function setField(page, selector, value) {
   }, value);
 }
 
+// The draws of many seeds are tested without a browser (tests/page); here,
+// the preset's fields drawing one and refusing what --seed refuses.
 test('the random preset draws what --random N --seed S draws, and refuses what --seed refuses', async (t) => {
   const { page, problems } = await openPage(['1', '2'], 'seeds', desktop);
   if (!(await expectModule(page))) {
@@ -410,7 +381,7 @@ test('the random preset draws what --random N --seed S draws, and refuses what -
     return;
   }
   await page.select('#preset', 'random');
-  for (const [count, seed] of [['20', '1'], ['20', '0'], ['7', '7'], ['300', '4294967295'], ['1', '2026']]) {
+  for (const [count, seed] of [['20', '1'], ['300', '4294967295']]) {
     await setField(page, '#count', count);
     await setField(page, '#seed', seed);
     const values = (await page.$eval('#values', (box) => box.value)).split(' ').map(Number);
