@@ -9,7 +9,7 @@ import { rangeQuestion } from './questions.js';
 import { counted, rangeText, valueText } from './text.js';
 import { boxLimit, valuesAfter, valuesBeforeCall } from './view.js';
 
-export const mistakeKinds = { exchange: 'exchanges', pivot: 'pivot places', range: 'next ranges' };
+const mistakeKinds = { exchange: 'exchanges', pivot: 'pivot places', range: 'next ranges' };
 
 // Why the mode cannot work on view's trace, or null where it can: it needs
 // the steps of each call, and values drawn as boxes to pick.

@@ -134,7 +134,7 @@ export function chooseQuestions(view, every) {
 }
 
 // The answer of question in words, with array as it is when it is asked.
-export function answerText(question, array) {
+function answerText(question, array) {
   const [a, b] = question.answer;
   if (question.kind === 'exchange') return `${valueText(array, a)} with ${valueText(array, b)}`;
   if (question.kind === 'range') return rangeText(a, b);

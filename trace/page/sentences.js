@@ -7,10 +7,10 @@ import { valuesBeforeCall } from './view.js';
 import { counted, rangeText } from './text.js';
 
 // A long call's misplaced values and pairs are listed this far.
-export const pairsShown = 16;
+const pairsShown = 16;
 
 // What quickSort does after call, in a sentence that starts with a space.
-export function partsSentence(call) {
+function partsSentence(call) {
   const { recursed, looped, equal } = partsAfter(call);
   if (sizeOf(recursed) >= 2) {
     const which = equal ? 'The parts are equally long, so the right one goes first: quickSort recurses into'
