@@ -10,7 +10,7 @@ import { execFileSync, spawnSync } from 'node:child_process';
 import { readFileSync } from 'node:fs';
 import { test } from 'node:test';
 import assert from 'node:assert/strict';
-import { instantiateTracer, numberWith, runTrace, typedValueLimit } from '../trace/page/tracer.js';
+import { instantiateTracer, numberWith, runTrace, traceWith, typedValueLimit } from '../trace/page/tracer.js';
 
 const [program, modulePath] = process.argv.slice(2);
 
@@ -132,4 +132,7 @@ test('the module keeps the page\'s limits', async () => {
   // A trace after a refusal, and after memory has grown, is still right.
   const after = runTrace(tracer, '3,7,1,9,4');
   assert.equal(after.out, execFileSync(program, ['--json', '3', '7', '1', '9', '4'], { encoding: 'utf8' }));
+  // As the page takes them: the trace, or the message.
+  assert.deepEqual(traceWith(tracer, '3 1 2'), { trace: JSON.parse(execFileSync(program, ['--json', '3', '1', '2'], { encoding: 'utf8' })) });
+  assert.deepEqual(traceWith(tracer, '3 x'), { error: 'not an integer: \'x\'' });
 });

@@ -64,6 +64,16 @@ test('every frame forward and back is the JSON\'s, and the counts end at its sum
       moveTo(view, p);
       assert.deepEqual(view.array, p < 0 ? trace.input : frames[p].array, `${where}: back at frame ${p}`);
     }
+    if (frames.length > 1) {
+      const exchange = view.events.findIndex((event) => event.swaps.length > 0);
+      moveTo(view, exchange - 1);
+      moveTo(view, exchange);
+      assert.deepEqual(view.lastSwaps, view.events[exchange].swaps, 'the last swaps are the frame\'s own, to slide');
+      assert.ok(view.lastSwaps.length > 0);
+      moveTo(view, -1);
+      assert.deepEqual(view.lastSwaps, [], 'and none before the start');
+    }
+    assert.deepEqual([view.lowest, view.highest], [Math.min(...trace.input), Math.max(...trace.input)], 'the bars\' scale');
     moveTo(view, frames.length + 5);
     assert.equal(view.position, frames.length - 1, 'a position past the end is the end');
     moveTo(view, -9);
@@ -82,11 +92,18 @@ test('a value is shown done only once it holds its sorted value for good', () =>
         assert.equal(frames[q].array[k], trace.sorted[k], `${args.join(' ').slice(0, 40)}: index ${k}, done at ${p}, at frame ${q}`);
       }
     });
-    // Every index is done where its call's pivot lands.
+    // Done from the first call that places it: as that call's pivot, or as
+    // a part of one value beside it; the rest at the sorted end, and
+    // everything from the start where nothing is partitioned.
+    const expected = new Array(trace.input.length).fill(trace.calls.length === 0 ? -1 : frames.length - 1);
     for (const [c, call] of trace.calls.entries()) {
       const end = frames.findIndex((frame) => frame.call === c && (frame.kind === 'pivot' || frame.kind === 'call'));
-      assert.ok(view.doneAt[call.index] <= end, `the pivot of call ${c} is done once it lands`);
+      const placed = [call.index];
+      if (call.index - 1 === call.low) placed.push(call.low);
+      if (call.index + 1 === call.high) placed.push(call.high);
+      for (const k of placed) expected[k] = Math.min(expected[k], end);
     }
+    assert.deepEqual(view.doneAt, expected, args.join(' ').slice(0, 40));
   }
 });
 
@@ -94,6 +111,18 @@ test('the call stack holds each call\'s frames, and the tree its ranges', () => 
   for (const args of inputs) {
     const trace = traceOf(args);
     const view = makeView(trace);
+    // After a call that leaves two parts to sort, the next partitions the
+    // smaller one, the right one when they are equally long.
+    trace.calls.slice(0, -1).forEach((call, c) => {
+      const left = call.index - call.low;
+      const right = call.high - call.index;
+      if (left < 2 || right < 2) return;
+      const next = trace.calls[c + 1];
+      const expected = left < right ? [call.low, call.index - 1] : [call.index + 1, call.high];
+      assert.deepEqual([next.low, next.high], expected, `after partition(${call.low}, ${call.high})`);
+      assert.match(describe({ ...view, array: [] }, { kind: view.byStep ? 'pivot' : 'call', call: c }),
+        new RegExp(`recurses into (the smaller part, )?\\[${expected[0]}, ${expected[1]}\\], then loops over \\[`));
+    });
     trace.calls.forEach((call, c) => {
       moveTo(view, view.firstEventOfCall[c]);
       const marks = marksOf(view);

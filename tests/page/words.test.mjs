@@ -1,0 +1,57 @@
+// Everything the page says, frame by frame (the first 25 and the last of
+// a long trace), for inputs that reach each of
+// its sentences (equal parts, a smaller left or right part, a part alone,
+// the pivot already in place, no pairs, more than 16 pairs, by call), with
+// the saved frame at two places: compared with words.golden.txt, which was
+// read through when it was written. UPDATE_GOLDEN=1 writes it anew.
+
+import { readFileSync, writeFileSync } from 'node:fs';
+import { test } from 'node:test';
+import assert from 'node:assert/strict';
+import { frameSvg, handoutOf } from '../../trace/page/presentation.js';
+import {
+  aboutText, closedFormText, countsText, positionText, saysText, stackLines, treeLines,
+} from '../../trace/page/sentences.js';
+import { makeView, marksOf, moveTo } from '../../trace/page/view.js';
+import { traceOf } from './model.mjs';
+
+const golden = new URL('words.golden.txt', import.meta.url);
+const inputs = [
+  ['3', '7', '1', '9', '4'],
+  ['4', '4', '1', '4', '2', '4'],
+  ['1', '2', '3', '4'],
+  ['5', '6', '1', '2', '9', '3', '8', '7'],
+  ['2', '1'],
+  ['--random', '120', '--seed', '7', '--calls'],
+];
+
+function wordsOf(args) {
+  const view = makeView(traceOf(args));
+  const lines = [`== ${args.join(' ')}`, `about: ${aboutText(view)}`];
+  // The first frames of each, and its last.
+  const last = view.events.length - 1;
+  for (let p = -1; p <= last; p = p === 24 && last > 40 ? last : p + 1) {
+    moveTo(view, p);
+    const marks = marksOf(view);
+    const form = closedFormText(view, marks);
+    lines.push(`-- ${positionText(view)} | ${countsText(view)}`, `says: ${saysText(view)}`,
+      ...stackLines(view, marks).map(({ text, current }) => `stack${current ? '*' : ''}: ${text}`),
+      ...treeLines(view, marks).map((text) => `tree: ${text}`),
+      ...form.paragraphs.map((text) => `form: ${text}`),
+      ...form.pairs.map(({ text, pair }) => `pair ${pair ?? '-'}: ${text}`));
+    const handout = handoutOf(view);
+    if (marks && view.firstEventOfCall[marks.event.call] === p) {
+      lines.push(`handout: ${handout.title}`, ...handout.rows.map((row) => `  ${row.step}${row.current ? '*' : ''} | ${row.text} | ${row.range}`));
+    }
+    if (p === 1 || (p === last && view.small)) lines.push(frameSvg(view, { says: saysText(view), title: positionText(view) }));
+  }
+  return lines.join('\n');
+}
+
+test('the page\'s words and pictures, frame by frame', () => {
+  const text = `${inputs.map(wordsOf).join('\n')}\n`;
+  if (process.env.UPDATE_GOLDEN) writeFileSync(golden, text);
+  const expected = readFileSync(golden, 'utf8').split('\n');
+  text.split('\n').forEach((line, k) => assert.equal(line, expected[k], `line ${k + 1} of words.golden.txt`));
+  assert.equal(text.split('\n').length, expected.length, 'as many lines as words.golden.txt');
+});
