@@ -11,6 +11,7 @@ test('a fragment\'s fields, good and bad', () => {
     ['#', {}],
     ['#values=3,7,1', { values: '3,7,1' }],
     ['values=3,7,1', { values: '3,7,1' }],
+    ['values=1#2', { values: '1#2' }],
     ['#values=3%2C%201&step=5&mode=predict', { values: '3, 1', step: '5', mode: 'predict' }],
     ['#mode=present&values=4', { mode: 'present', values: '4' }],
     ['#step=5&step=6', { step: '6' }],

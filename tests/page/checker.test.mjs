@@ -23,7 +23,9 @@ function sortByTheScan(view, state) {
     }
     assert.equal(askToPlacePivot(view, state).ok, true, `call ${c}: no exchange left`);
     const placed = answerPartition(view, state, [call.index]);
-    assert.equal(placed.ok && placed.same, true, `call ${c}: the pivot at ${call.index}`);
+    const range = arraysAfterCalls(view.trace)[c].slice(call.low, call.high + 1).join(' ');
+    assert.deepEqual(placed, { ok: true, good: true, same: true,
+      said: `Your arrangement ${range} is exactly what partition(${call.low}, ${call.high}) left, and it returns ${call.index}.` });
     arrays.push(state.own.slice());
     const next = view.calls[c + 1];
     if (next) assert.equal(answerPartition(view, state, [next.high, next.low]).ok, true, `call ${c}: then ${next.low} to ${next.high}`);
@@ -45,42 +47,62 @@ test('the scan\'s own moves sort every input, with the library\'s arrangement af
     assert.equal(partitionTask(view, state).question,
       `Sorted, by you: ${trace.calls.length} call${trace.calls.length === 1 ? '' : 's'} done; mistakes: 0 in exchanges, 0 in pivot places, 0 in next ranges.`);
   }
-  const sorted = makeView(traceOf(['42']));
-  assert.equal(startPartition(sorted).phase, 'sorted', 'one value is sorted before any move');
+  const sorted = startPartition(makeView(traceOf(['42'])));
+  assert.deepEqual([sorted.phase, sorted.show], ['sorted', -1], 'one value is sorted before any move, and shown as it is');
 });
 
-// Each wrong move of 3 7 1 9 4, in the order a learner could make them,
-// with the right move after it; a right move is given as null's hint.
+// Each wrong move of 3 7 1 9 4, and of 3 1 2's second call, in the order
+// a learner could make them, each with the right move after it: what the
+// page says back, a refusal or (for a right move) its reply.
+const equalParts = 'partition(0, 4) leaves [3, 4] and [0, 1]; they are equally long, so quickSort recurses into the right one first.';
 const moves = [
-  ['exchange', [0, 2], 'i would stop on 7 at 1: the first value, scanning from the left, not less than the pivot 4.'],
-  ['exchange', [1, 3], 'j would stop on 1 at 2: the first value, scanning from the right, less than the pivot 4.'],
-  ['place', null, 'the scan has an exchange left. i would stop on 7 at 1: the first value, scanning from the left, not less than the pivot 4.'],
-  ['exchange', [2, 1], null],
-  ['exchange', [0, 4], 'i and j meet at 2 before they reach another pair: the scan has no exchange left, so place the pivot.'],
-  ['place', null, null],
-  ['pivot', [3], '2 values of the range are less than the pivot 4, so it goes at 0 + 2.'],
-  ['pivot', [2], null],
-  ['range', [0, 1], 'the next range is not [0, 1]: partition(0, 4) leaves [3, 4] and [0, 1]; they are equally long, so quickSort recurses into the right one first.'],
-  ['range', [4, 3], null],
+  [['3', '7', '1', '9', '4'], [
+    ['exchange', [0, 2], false, 'i would stop on 7 at 1: the first value, scanning from the left, not less than the pivot 4.'],
+    ['exchange', [1, 3], false, 'j would stop on 1 at 2: the first value, scanning from the right, less than the pivot 4.'],
+    ['place', null, false, 'the scan has an exchange left. i would stop on 7 at 1: the first value, scanning from the left, not less than the pivot 4.'],
+    ['exchange', [2, 1], true, 'Right: exchange 7 and 1.'],
+    ['exchange', [0, 4], false, 'i and j meet at 2 before they reach another pair: the scan has no exchange left, so place the pivot.'],
+    ['place', null, true, null],
+    ['pivot', [3], false, '2 values of the range are less than the pivot 4, so it goes at 0 + 2.'],
+    ['pivot', [2], true, 'Your arrangement 3 1 4 9 7 is exactly what partition(0, 4) left, and it returns 2.'],
+    ['range', [0, 1], false, `the next range is not [0, 1]: ${equalParts}`],
+    ['range', [2, 4], false, `the next range is not [2, 4]: ${equalParts}`],
+    ['range', [3, 3], false, `the next range is not [3, 3]: ${equalParts}`],
+    ['range', [4, 3], true, 'Right: quickSort partitions [3, 4] next.'],
+  ]],
+  [['1', '3', '2'], [
+    ['place', null, true, null],
+    ['pivot', [1], true, 'Your arrangement 1 2 3 is exactly what partition(0, 2) left, and it returns 1.'],
+  ]],
+  [['3', '1', '4', '2'], [
+    ['place', null, false, 'the scan has an exchange left. i would stop on 3 at 0: the first value, scanning from the left, not less than the pivot 2.'],
+    ['exchange', [0, 1], true, 'Right: exchange 3 and 1.'],
+    ['place', null, true, null],
+    ['pivot', [2], false, '1 value of the range is less than the pivot 2, so it goes at 0 + 1.'],
+  ]],
 ];
 
 test('every kind of wrong move is refused with its hint, counted, and moves nothing', () => {
-  const view = makeView(traceOf(['3', '7', '1', '9', '4']));
-  const state = startPartition(view);
-  const mistakes = { exchange: 0, pivot: 0, range: 0 };
-  for (const [kind, indices, hint] of moves) {
-    const before = structuredClone({ ...state, mistakes: null });
-    const verdict = kind === 'place' ? askToPlacePivot(view, state) : answerPartition(view, state, indices);
-    if (hint === null) {
-      assert.equal(verdict.ok, true, `${kind} ${indices} is taken`);
-      continue;
+  for (const [args, table] of moves) {
+    const view = makeView(traceOf(args));
+    const state = startPartition(view);
+    const mistakes = { exchange: 0, pivot: 0, range: 0 };
+    for (const [kind, indices, ok, said] of table) {
+      const before = structuredClone({ ...state, mistakes: null });
+      const verdict = kind === 'place' ? askToPlacePivot(view, state) : answerPartition(view, state, indices);
+      const where = `${args.join(' ')}: ${kind} ${indices}`;
+      if (ok) {
+        assert.equal(verdict.ok, true, `${where} is taken`);
+        assert.equal(verdict.said, said, where);
+        if (verdict.good !== undefined) assert.equal(verdict.good, true, `${where} is said as good`);
+        continue;
+      }
+      mistakes[kind === 'place' ? 'exchange' : kind]++;
+      assert.deepEqual(verdict, { ok: false, said: `Not that: ${said}` }, where);
+      assert.deepEqual({ ...state, mistakes: null }, before, `${where} moves nothing`);
+      assert.deepEqual(state.mistakes, mistakes, `${where} is counted as its kind`);
     }
-    mistakes[kind === 'place' ? 'exchange' : kind]++;
-    assert.deepEqual(verdict, { ok: false, said: `Not that: ${hint}` }, `${kind} ${indices}`);
-    assert.deepEqual({ ...state, mistakes: null }, before, `${kind} ${indices} moves nothing`);
-    assert.deepEqual(state.mistakes, mistakes, 'and is counted as its kind');
   }
-  assert.equal(state.call, 1, 'on to the next range');
   // The other reason for a range: the only part left to sort.
   const one = makeView(traceOf(['9', '8', '7', '1']));
   const only = startPartition(one);
@@ -99,9 +121,20 @@ test('the tasks of each phase, and the traces the mode cannot take', () => {
   tasks.push(partitionTask(view, state));
   answerPartition(view, state, [2]);
   tasks.push(partitionTask(view, state));
-  assert.deepEqual(tasks.map(({ title, needed, placePivot }) => [title, needed, placePivot]), [
-    ['partition(0, 4), pivot 4', 2, true], ['partition(0, 4), pivot 4', 1, false], ['The next range', 2, false]]);
-  assert.equal(tasks[1].question, 'Where does the pivot 4 go? Pick its place, or type the index.');
+  for (const move of [[3, 4], null, [4], [3], [0, 4], [0, 1], null, [0]]) {
+    if (move) answerPartition(view, state, move);
+    else askToPlacePivot(view, state);
+  }
+  tasks.push(partitionTask(view, state));
+  assert.deepEqual(tasks, [
+    { title: 'partition(0, 4), pivot 4', needed: 2, placePivot: true,
+      question: 'Pick the two values the scan exchanges next (or type their indices); when the scan has no exchange left, place the pivot.' },
+    { title: 'partition(0, 4), pivot 4', needed: 1, placePivot: false, question: 'Where does the pivot 4 go? Pick its place, or type the index.' },
+    { title: 'The next range', needed: 2, placePivot: false,
+      question: 'Which range does quickSort partition next? Pick its first and last values, or type low and high.' },
+    { title: 'Sorted', needed: 0, placePivot: false,
+      question: 'Sorted, by you: 3 calls done; mistakes: 0 in exchanges, 1 in pivot places, 1 in next ranges.' },
+  ]);
   assert.equal(whyNotPartition(view), null);
   assert.equal(whyNotPartition(makeView(traceOf(['--random', '65', '--steps']))),
     'This mode works on traces by steps of up to 64 values; this one has 65 values.');

@@ -6,7 +6,8 @@ import { test } from 'node:test';
 import assert from 'node:assert/strict';
 import { barHeight, barHeights, boxGrid, scrollDelta } from '../../trace/page/layout.js';
 import { escapeXml, frameSvg, handoutOf } from '../../trace/page/presentation.js';
-import { makeView, moveTo } from '../../trace/page/view.js';
+import { closedFormText } from '../../trace/page/sentences.js';
+import { makeView, marksOf, moveTo } from '../../trace/page/view.js';
 import { expectedFrames, traceOf } from './model.mjs';
 
 test('the boxes fit the width in as few rows as hold them, each wide enough for its label', () => {
@@ -31,11 +32,19 @@ test('the boxes fit the width in as few rows as hold them, each wide enough for 
   }
 });
 
+test('a grid at its edges: boxes that just fit, and the tallest bars by rows', () => {
+  // Five boxes 20 px wide and four gaps of 2 px fill 108 px exactly.
+  assert.deepEqual(boxGrid(5, 14, 108), { columns: 5, column: 20, barMax: 96 });
+  assert.deepEqual(boxGrid(5, 14, 107), { columns: 3, column: 34, barMax: 64 });
+  assert.deepEqual(boxGrid(64, 14, 300), { columns: 13, column: 21, barMax: 32 });
+  assert.deepEqual(boxGrid(8, 14, 1000), { columns: 8, column: 72, barMax: 96 });
+});
+
 test('bars grow with the value from 15% to the whole height; scrolling brings marks into view', () => {
   const view = { lowest: -10, highest: 30 };
   assert.deepEqual([-10, 10, 30].map((v) => Math.round(barHeight(view, v, 100) * 1e9) / 1e9), [15, 57.5, 100]);
   assert.equal(barHeight({ lowest: 5, highest: 5 }, 5, 100), 15, 'all equal: no division by nothing');
-  for (const [top, bottom, delta] of [[10, 200, 0], [0, 800, 0], [-50, 100, -58], [700, 900, 108], [-10, 900, -18], [100, 1000, 92]]) {
+  for (const [top, bottom, delta] of [[10, 200, 0], [0, 800, 0], [-50, 100, -58], [700, 900, 108], [-10, 900, -18], [100, 1000, 92], [100, 900, 108], [0, 801, -8]]) {
     assert.equal(scrollDelta(top, bottom, 800), delta, `${top} to ${bottom} in 800`);
   }
 });
@@ -56,6 +65,16 @@ test('the saved frame is the frame shown, with its words escaped and nothing tha
     assert.equal(svg.includes('class="pivot"'), marked, `frame ${p}: the pivot outlined while a call runs`);
     assert.equal(svg.includes('class="i"'), marked, `frame ${p}: i and j while a call runs`);
   }
+  // Inside a later call: the range shaded, the values done, the rest plain.
+  const p = frames.findIndex((frame) => frame.call === 1);
+  moveTo(view, p);
+  const fills = [...frameSvg(view, { says: '', title: '' }).matchAll(/<rect x="[\d.]+" y="32" [^>]* fill="(#\w+)"/g)].map((m) => m[1]);
+  const call = trace.calls[1];
+  assert.deepEqual(fills, trace.input.map((_, k) => {
+    if (view.doneAt[k] <= p) return '#dfe8d8';
+    return k >= call.low && k <= call.high ? '#dce7f8' : '#ffffff';
+  }));
+  assert.ok(fills.includes('#dfe8d8') && fills.includes('#ffffff') && fills.includes('#dce7f8'), `all three fills: ${fills}`);
   assert.equal(escapeXml('<a href="x">&</a>'), '&lt;a href=&quot;x&quot;&gt;&amp;&lt;/a&gt;');
   const wide = makeView(traceOf(Array.from({ length: 64 }, (_, k) => String(k % 2 ? 2147483647 - k : -2147483648 + k))));
   const width = Number(frameSvg(wide, { says: '', title: '' }).match(/ width="(\d+)"/)[1]);
@@ -84,4 +103,19 @@ test('the handout lists every frame of the call shown, with the range after each
     `partition(${last.low}, ${last.high}): the pivot is ${last.pivot}, the value at high; i starts at ${last.low}, and j at ${last.high}, on the pivot itself.`);
   moveTo(view, frames.length - 1);
   assert.deepEqual(handoutOf(view).rows, [], 'nothing on the sorted array');
+});
+
+test('sixteen pairs are listed whole, seventeen with a count', () => {
+  // 16 values at least the pivot, then 16 less than it: every one misplaced.
+  for (const half of [16, 17]) {
+    const values = [...Array.from({ length: half }, (_, k) => 100 + k), ...Array.from({ length: half }, (_, k) => k), 50];
+    const view = makeView(traceOf(['--steps', ...values.map(String)]));
+    moveTo(view, 0);
+    const { paragraphs, pairs } = closedFormText(view, marksOf(view));
+    const more = half > 16;
+    assert.equal(pairs.length, more ? 17 : 16, `${half} pairs`);
+    assert.equal(pairs.at(-1).pair === null, more, `${half} pairs: a line for the rest`);
+    assert.equal(paragraphs[1].endsWith(' and 1 more.'), more, paragraphs[1]);
+    assert.equal(paragraphs[2].endsWith(' and 1 more.'), more, paragraphs[2]);
+  }
 });

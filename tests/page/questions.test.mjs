@@ -19,12 +19,18 @@ test('every question asked has the answer the trace gives, and could not be read
     const view = makeView(trace);
     for (const every of [1, 2, 4]) {
       const chosen = chooseQuestions(view, every);
+      assert.deepEqual(view.trace.input, traceOf(args).input, 'choosing leaves the input as it was');
+      // Once an exchange is asked, where j stops in its round is in plain
+      // sight: no j-stop question until the exchange is made.
+      let exchangeAt = -1;
       const where = `${args.join(' ')}, every ${every}`;
       for (const [p, question] of chosen) {
         assert.equal(question.position, p, `${where}: asked before the step it names`);
         const { answer, open } = modelAnswer(trace, frames, question.kind, p - 1);
         assert.deepEqual(question.answer, answer, `${where}: the ${question.kind} question before step ${p}`);
         assert.ok(open, `${where}: the ${question.kind} question before step ${p} has a forced answer`);
+        if (question.kind === 'exchange') exchangeAt = frames.findIndex((frame, q) => q >= p && frame.kind === 'exchange');
+        if (question.kind === 'j-stop') assert.ok(p > exchangeAt, `${where}: j's stop before step ${p} is shown by the exchange asked`);
         moveTo(view, p - 1);
         assert.equal(grade(view, question, answer.slice().reverse()).right, true, 'the answer is right in either order');
       }
@@ -42,24 +48,35 @@ test('3 7 1 9 4 asked at every chance: the questions, their answers and reasons'
   const view = makeView(traceOf(['3', '7', '1', '9', '4']));
   const said = [...chooseQuestions(view, 1)].map(([p, question]) => {
     moveTo(view, p - 1);
-    return [p, question.kind, question.text, question.answer.join(' '), grade(view, question, question.answer).said];
+    return [p, questionKinds[question.kind], question.text, question.answer.join(' '), grade(view, question, question.answer).said];
   });
   const rangeText = 'Which range does quickSort partition next? Pick its first and last values, or type low and high.';
   assert.deepEqual(said, [
-    [1, 'pivot', 'partition(0, 4): at which index will the pivot 4 land? Count the values of the range less than it.', '2',
+    [1, 'Where the pivot lands', 'partition(0, 4): at which index will the pivot 4 land? Count the values of the range less than it.', '2',
       'Right: 2 values of the range are less than the pivot 4, so it lands at 0 + 2 = 2.'],
-    [3, 'j-stop', 'Where will j stop? It is at 4 now, and i at 1; the pivot is 4.', '2', 'Right: j stops on 1: less than the pivot 4.'],
-    [7, 'i-stop', 'Where will i stop? It is at 1 now; the pivot is 4.', '2', 'Right: i stops where j is (it still compares 7 with the pivot first).'],
-    [12, 'range', rangeText, '3 4',
+    [3, 'Where j stops', 'Where will j stop? It is at 4 now, and i at 1; the pivot is 4.', '2', 'Right: j stops on 1: less than the pivot 4.'],
+    [7, 'Where i stops', 'Where will i stop? It is at 1 now; the pivot is 4.', '2', 'Right: i stops where j is (it still compares 7 with the pivot first).'],
+    [12, 'The next range', rangeText, '3 4',
       'Right: partition(0, 4) leaves [3, 4] and [0, 1]; they are equally long, so quickSort recurses into the right one first.'],
-    [13, 'pivot', 'partition(3, 4): at which index will the pivot 7 land? Count the values of the range less than it.', '3',
+    [13, 'Where the pivot lands', 'partition(3, 4): at which index will the pivot 7 land? Count the values of the range less than it.', '3',
       'Right: 0 values of the range are less than the pivot 7, so it lands at 3 + 0 = 3.'],
-    [14, 'j-stop', 'Where will j stop? It is at 4 now, and i at 3; the pivot is 7.', '3', 'Right: j stops where i is (it still compares 9 with the pivot first).'],
-    [18, 'range', rangeText, '0 1', 'Right: both parts of partition(3, 4) hold at most one value, so quickSort goes back to the frame whose loop kept [0, 1].'],
-    [19, 'i-stop', 'Where will i stop? It is at 0 now; the pivot is 1.', '0', 'Right: i stops on 3: not less than the pivot 1.'],
-    [20, 'j-stop', 'Where will j stop? It is at 1 now, and i at 0; the pivot is 1.', '0', 'Right: j stops where i is (it still compares 3 with the pivot first).'],
+    [14, 'Where j stops', 'Where will j stop? It is at 4 now, and i at 3; the pivot is 7.', '3', 'Right: j stops where i is (it still compares 9 with the pivot first).'],
+    [18, 'The next range', rangeText, '0 1', 'Right: both parts of partition(3, 4) hold at most one value, so quickSort goes back to the frame whose loop kept [0, 1].'],
+    [19, 'Where i stops', 'Where will i stop? It is at 0 now; the pivot is 1.', '0', 'Right: i stops on 3: not less than the pivot 1.'],
+    [20, 'Where j stops', 'Where will j stop? It is at 1 now, and i at 0; the pivot is 1.', '0', 'Right: j stops where i is (it still compares 3 with the pivot first).'],
   ]);
   assert.deepEqual([...chooseQuestions(view, 2).keys()], [1, 3, 7, 12, 20], 'every other chance: every other question of each kind');
+  assert.deepEqual([...chooseQuestions(view, 4).keys()], [1, 3, 7, 12], 'now and then: the first of each kind here');
+  // An exchange, and a pivot with one value less than it.
+  const second = makeView(traceOf(['5', '6', '1', '2', '9', '3', '8', '7']));
+  const exchange = [...chooseQuestions(second, 1).values()].find((question) => question.kind === 'exchange');
+  moveTo(second, exchange.position - 1);
+  assert.deepEqual([exchange.text, grade(second, exchange, [3, 0]).said], [
+    'Which two values are exchanged next? Pick both, or type their indices; the pivot is 3.',
+    'Right: i stops on 5 at 0, not less than the pivot 3, and j on 2 at 3, which is less.']);
+  const other = makeView(traceOf(['3', '1', '4', '2']));
+  const pivot = chooseQuestions(other, 1).get(1);
+  assert.equal(grade(other, pivot, [0]).said, 'Not quite: the answer is index 1. 1 value of the range is less than the pivot 2, so it lands at 0 + 1 = 1.');
 });
 
 test('a wrong answer is told the answer, in the words of its kind, and the reason', () => {

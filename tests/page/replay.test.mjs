@@ -4,7 +4,7 @@
 
 import { test } from 'node:test';
 import assert from 'node:assert/strict';
-import { marksOf, makeView, moveTo, valuesBeforeCall } from '../../trace/page/view.js';
+import { marksOf, makeView, moveTo, valuesAfter, valuesBeforeCall } from '../../trace/page/view.js';
 import {
   closedFormText, countsSoFar, describe, positionText, saysText, stackLines, treeLines,
 } from '../../trace/page/sentences.js';
@@ -74,6 +74,16 @@ test('every frame forward and back is the JSON\'s, and the counts end at its sum
       assert.deepEqual(view.lastSwaps, [], 'and none before the start');
     }
     assert.deepEqual([view.lowest, view.highest], [Math.min(...trace.input), Math.max(...trace.input)], 'the bars\' scale');
+    // Forward again after stepping back: the events are as they were.
+    for (let p = 0; p < frames.length; p += 5) {
+      moveTo(view, p);
+      assert.deepEqual(view.array, frames[p].array, `${where}: forward again at frame ${p}`);
+      if (view.byStep) {
+        const before = valuesBeforeCall(view, frames[p].call).slice();
+        valuesAfter(view, p);
+        assert.deepEqual(valuesBeforeCall(view, frames[p].call), before, `${where}: the array after a frame leaves the one before its call`);
+      }
+    }
     moveTo(view, frames.length + 5);
     assert.equal(view.position, frames.length - 1, 'a position past the end is the end');
     moveTo(view, -9);

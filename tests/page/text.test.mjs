@@ -6,7 +6,7 @@ import { counted, sameIndices, typedIndices } from '../../trace/page/text.js';
 
 test('indices typed: whole numbers by spaces or commas, nothing else', () => {
   const cases = [
-    ['3', [3]], ['2 5', [2, 5]], ['2,5', [2, 5]], [' 2 , 5 ', [2, 5]], ['2,,5', [2, 5]], ['2\t5\n', [2, 5]], ['007', [7]],
+    ['3', [3]], ['2 5', [2, 5]], ['2,5', [2, 5]], [' 2 , 5 ', [2, 5]], ['2,,5', [2, 5]], [',2', [2]], ['2,', [2]], ['2\t5\n', [2, 5]], ['007', [7]],
     ['', null], ['   ', null], [',', null], ['-1', null], ['1.5', null], ['0x10', null], ['2 a', null], ['a2', null], ['2a', null], ['+3', null],
   ];
   for (const [text, indices] of cases) assert.deepEqual(typedIndices(text), indices, JSON.stringify(text));
@@ -19,6 +19,7 @@ test('the same indices in any order, the lists left as they were; counts with th
   assert.deepEqual(picked, [5, 2], 'the pick keeps its order');
   assert.equal(sameIndices([10, 9], [9, 10]), true, 'numbers, not strings, in order');
   assert.equal(sameIndices([2, 2], [2, 5]), false);
+  assert.equal(sameIndices([1, 23], [12, 3]), false, 'each index apart');
   assert.equal(sameIndices([2], [2, 5]), false);
   assert.deepEqual([0, 1, 2].map((n) => counted(n, 'exchange')), ['0 exchanges', '1 exchange', '2 exchanges']);
 });

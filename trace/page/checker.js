@@ -21,12 +21,12 @@ export function whyNotPartition(view) {
 // The positions of call c's exchange events, the pivot's move last.
 function movesOfCall(view, c) {
   const moves = [];
-  for (let p = view.firstEventOfCall[c]; p < view.events.length && view.events[p].call === c; p++) {
+  // A call by steps ends on its pivot's move.
+  for (let p = view.firstEventOfCall[c]; ; p++) {
     const kind = view.events[p].kind;
     if (kind === 'exchange' || kind === 'pivot') moves.push(p);
-    if (kind === 'pivot') break;
+    if (kind === 'pivot') return moves;
   }
-  return moves;
 }
 
 // Why the pair the learner picked is not the scan's next exchange, which is

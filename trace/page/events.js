@@ -53,8 +53,9 @@ export function buildCounts(events) {
 // The event position from which each index holds its final value: its
 // call's pivot move, or the call that leaves it alone in a part of one.
 export function buildDoneAt(trace, events) {
-  const doneAt = new Array(trace.input.length).fill(events.length);
-  if (trace.calls.length === 0) return doneAt.fill(-1);
+  // The sorted array, the last event, shows every value done; with no call
+  // there is no event, and every value is done from the start.
+  const doneAt = new Array(trace.input.length).fill(events.length - 1);
   const ends = [];
   events.forEach((event, p) => {
     if (event.kind === 'pivot' || event.kind === 'call') ends[event.call] = p;
@@ -65,7 +66,7 @@ export function buildDoneAt(trace, events) {
     if (call.index - 1 === call.low) doneAt[call.low] = Math.min(doneAt[call.low], p);
     if (call.index + 1 === call.high) doneAt[call.high] = Math.min(doneAt[call.high], p);
   });
-  return doneAt.map((p) => Math.min(p, events.length - 1));
+  return doneAt;
 }
 
 // quickSort's call stack during each call, outermost frame first: each

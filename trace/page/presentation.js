@@ -56,7 +56,8 @@ export function handoutOf(view) {
   const call = view.calls[c];
   const replay = { ...view, array: valuesBeforeCall(view, c).slice() };
   const rows = [];
-  for (let p = view.firstEventOfCall[c]; p < view.events.length && view.events[p].call === c && view.events[p].kind !== 'sorted'; p++) {
+  // The sorted event ends the last call.
+  for (let p = view.firstEventOfCall[c]; view.events[p].call === c && view.events[p].kind !== 'sorted'; p++) {
     const event = view.events[p];
     applySwaps(replay.array, event.swaps);
     rows.push({ step: String(p + 1), text: describe(replay, event), range: replay.array.slice(call.low, call.high + 1).join(' '),

@@ -90,7 +90,7 @@ export function rangeQuestion(view, c, p) {
 }
 
 // Every question the trace allows, by the position of the event it is
-// asked before, in order.
+// asked before, in order: each is added while the walk is at its position.
 function candidateQuestions(view) {
   const byPosition = new Map();
   const add = (question) => {
@@ -100,16 +100,17 @@ function candidateQuestions(view) {
   };
   const array = view.trace.input.slice();
   view.events.forEach((event, p) => {
-    if (p === view.firstEventOfCall[event.call] && event.kind !== 'sorted') {
+    // The sorted event belongs to the last call, which starts before it.
+    if (p === view.firstEventOfCall[event.call]) {
       if (event.call > 0) add(rangeQuestion(view, event.call, p));
       if (!view.byStep) add(pivotQuestion(view, event.call, p));
     }
-    if (view.byStep && event.kind !== 'sorted' && view.events[p - 1]?.kind === 'start') add(pivotQuestion(view, event.call, p));
+    if (view.byStep && view.events[p - 1]?.kind === 'start') add(pivotQuestion(view, event.call, p));
     if (view.byStep && startsOpenRun(view.events, p, 'i')) roundQuestions(view, p, array).forEach(add);
     if (view.byStep && startsOpenRun(view.events, p, 'j')) add(jQuestion(view, p));
     applySwaps(array, event.swaps);
   });
-  return [...byPosition.entries()].sort((a, b) => a[0] - b[0]);
+  return byPosition;
 }
 
 // The questions to ask, by the position of the event each is asked

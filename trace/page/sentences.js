@@ -12,10 +12,11 @@ const pairsShown = 16;
 // What quickSort does after call, in a sentence that starts with a space.
 function partsSentence(call) {
   const { recursed, looped, equal } = partsAfter(call);
+  // The part recursed into is the smaller, so the other one needs sorting too.
   if (sizeOf(recursed) >= 2) {
     const which = equal ? 'The parts are equally long, so the right one goes first: quickSort recurses into'
       : 'quickSort recurses into the smaller part,';
-    return ` ${which} ${rangeText(...recursed)}, then loops over ${sizeOf(looped) >= 2 ? rangeText(...looped) : 'the other part, which needs nothing'}.`;
+    return ` ${which} ${rangeText(...recursed)}, then loops over ${rangeText(...looped)}.`;
   }
   if (sizeOf(looped) >= 2) return ` quickSort loops over ${rangeText(...looped)}; the other part needs nothing.`;
   return ' Both parts hold at most one value: this range is sorted.';

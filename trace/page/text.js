@@ -19,7 +19,7 @@ export function valueText(array, k) {
 // The indices typed: whole numbers separated by spaces or commas; null for
 // anything else, or nothing.
 export function typedIndices(text) {
-  const parts = text.trim().split(/[\s,]+/).filter((part) => part !== '');
+  const parts = text.split(/[\s,]+/).filter((part) => part !== '');
   if (parts.length === 0 || !parts.every((part) => /^\d+$/.test(part))) return null;
   return parts.map(Number);
 }
