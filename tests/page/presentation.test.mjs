@@ -115,7 +115,8 @@ test('sixteen pairs are listed whole, seventeen with a count', () => {
     const more = half > 16;
     assert.equal(pairs.length, more ? 17 : 16, `${half} pairs`);
     assert.equal(pairs.at(-1).pair === null, more, `${half} pairs: a line for the rest`);
-    assert.equal(paragraphs[1].endsWith(' and 1 more.'), more, paragraphs[1]);
-    assert.equal(paragraphs[2].endsWith(' and 1 more.'), more, paragraphs[2]);
+    assert.equal(paragraphs[1].includes(' more'), more, paragraphs[1]);
+    assert.equal(paragraphs[2].includes(' more'), more, paragraphs[2]);
+    if (more) assert.ok(paragraphs[1].endsWith(' and 1 more.') && paragraphs[2].endsWith(' and 1 more.'));
   }
 });

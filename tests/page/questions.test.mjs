@@ -71,9 +71,12 @@ test('3 7 1 9 4 asked at every chance: the questions, their answers and reasons'
   const second = makeView(traceOf(['5', '6', '1', '2', '9', '3', '8', '7']));
   const exchange = [...chooseQuestions(second, 1).values()].find((question) => question.kind === 'exchange');
   moveTo(second, exchange.position - 1);
-  assert.deepEqual([exchange.text, grade(second, exchange, [3, 0]).said], [
+  assert.deepEqual([questionKinds.exchange, exchange.text, grade(second, exchange, [3, 0]).said], ['The next exchange',
     'Which two values are exchanged next? Pick both, or type their indices; the pivot is 3.',
     'Right: i stops on 5 at 0, not less than the pivot 3, and j on 2 at 3, which is less.']);
+  const smaller = makeView(traceOf(['4', '4', '1', '4', '2', '4']));
+  const range = [...chooseQuestions(smaller, 1).values()].find((question) => question.kind === 'range');
+  assert.equal(grade(smaller, range, [1, 0]).said, 'Right: partition(0, 5) leaves [0, 1] and [3, 5]; quickSort recurses into the smaller one first.');
   const other = makeView(traceOf(['3', '1', '4', '2']));
   const pivot = chooseQuestions(other, 1).get(1);
   assert.equal(grade(other, pivot, [0]).said, 'Not quite: the answer is index 1. 1 value of the range is less than the pivot 2, so it lands at 0 + 1 = 1.');

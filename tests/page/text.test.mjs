@@ -20,6 +20,7 @@ test('the same indices in any order, the lists left as they were; counts with th
   assert.equal(sameIndices([10, 9], [9, 10]), true, 'numbers, not strings, in order');
   assert.equal(sameIndices([2, 2], [2, 5]), false);
   assert.equal(sameIndices([1, 23], [12, 3]), false, 'each index apart');
+  assert.equal(sameIndices([12, 34], [1, 234]), false, 'each index apart');
   assert.equal(sameIndices([2], [2, 5]), false);
   assert.deepEqual([0, 1, 2].map((n) => counted(n, 'exchange')), ['0 exchanges', '1 exchange', '2 exchanges']);
 });
