@@ -7,10 +7,10 @@ import { execFileSync } from 'node:child_process';
 
 const program = process.env.QUICKSORT_TRACE;
 
-// The trace of args, as --json gives it.
-export function traceOf(args) {
+// The trace of args, and of input on standard input, as --json gives it.
+export function traceOf(args, input = '') {
   if (!program) throw new Error('set QUICKSORT_TRACE to the quicksort-trace program');
-  return JSON.parse(execFileSync(program, ['--json', ...args], { encoding: 'utf8', maxBuffer: 1 << 28 }));
+  return JSON.parse(execFileSync(program, ['--json', ...args], { input, encoding: 'utf8', maxBuffer: 1 << 28 }));
 }
 
 // The frames the page should show, from the JSON alone: for each event,

@@ -4,6 +4,7 @@
 
 import { test } from 'node:test';
 import assert from 'node:assert/strict';
+import { treePath } from '../../trace/page/events.js';
 import { marksOf, makeView, moveTo, valuesAfter, valuesBeforeCall } from '../../trace/page/view.js';
 import {
   closedFormText, countsSoFar, describe, positionText, saysText, stackLines, treeLines,
@@ -140,7 +141,7 @@ test('the call stack holds each call\'s frames, and the tree its ranges', () => 
       assert.equal(lines.length, call.frame + 1, `call ${c}: its frames`);
       assert.deepEqual(lines.map((line) => line.current), lines.map((_, k) => k === call.frame), 'the last frame is the current one');
       assert.match(lines[call.frame].text, new RegExp(`: partition\\(${call.low}, ${call.high}\\) now$`));
-      const chain = view.treeChains[c].map((d) => trace.calls[d]);
+      const chain = treePath(view.treeParents, c).slice(0, -1).map((d) => trace.calls[d]);
       assert.deepEqual(chain.map((outer) => outer.depth), [...Array(call.depth).keys()], `call ${c}: one range at each depth above it`);
       for (const outer of chain) assert.ok(outer.low <= call.low && call.high <= outer.high, `call ${c} lies inside the ranges above it`);
       assert.equal(treeLines(view, marks).at(-1), `depth ${call.depth}: [${call.low}, ${call.high}], pivot ${call.pivot}`);
@@ -215,4 +216,24 @@ test('every frame of every input has its sentence, and a long call lists 16 pair
   assert.deepEqual(pairs.at(-1), { text: `and ${count - 16} more pairs`, pair: null });
   assert.match(describe(view, view.events[0]), /^partition\(0, 499\): the pivot \d+ lands at index \d+, after \d+ exchanges\. /);
   assert.equal(saysText(makeView(traceOf(['42']))), 'Nothing to partition: the values are sorted already.');
+});
+
+test('a trace as deep as it is long: the tree of each call by its parent, and at most twelve lines of it', () => {
+  const n = 20000;
+  const trace = traceOf([], Array.from({ length: n }, (_, k) => k).join(' '));
+  const view = makeView(trace);
+  assert.equal(trace.summary.greatestDepth, n - 2);
+  assert.deepEqual(view.treeParents.slice(0, 4), [-1, 0, 1, 2], 'each call the child of the one before');
+  const c = trace.calls.length - 1;
+  moveTo(view, view.firstEventOfCall[c]);
+  const lines = treeLines(view, marksOf(view));
+  assert.deepEqual(lines, [
+    `depth 0: [0, ${n - 1}], pivot ${n - 1}`, `depth 1: [0, ${n - 2}], pivot ${n - 2}`, `depth 2: [0, ${n - 3}], pivot ${n - 3}`,
+    `\u2026 ${n - 12} more ranges \u2026`,
+    ...Array.from({ length: 8 }, (_, k) => n - 9 + k).map((d) => `depth ${d}: [0, ${n - 1 - d}], pivot ${n - 1 - d}`),
+  ]);
+  moveTo(view, view.firstEventOfCall[11]);
+  assert.equal(treeLines(view, marksOf(view)).length, 12, 'twelve ranges are listed whole');
+  moveTo(view, view.firstEventOfCall[12]);
+  assert.equal(treeLines(view, marksOf(view))[3], '\u2026 2 more ranges \u2026');
 });

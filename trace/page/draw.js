@@ -4,6 +4,7 @@
 // scan's code and the closed form. Nothing here changes the view.
 
 import { elements, reducedMotion } from './dom.js';
+import { treePath } from './events.js';
 import { barHeight, boxGrid, scrollDelta } from './layout.js';
 import {
   closedFormText, countsSoFar, countsText, positionText, saysText, stackLines, treeLines,
@@ -120,7 +121,7 @@ function renderBars(view, marks) {
   if (!marks) return;
   // The tree of partitions below the bars: each range that holds this call's
   // range, at its depth.
-  const chain = view.treeChains[marks.event.call].concat([marks.event.call]);
+  const chain = treePath(view.treeParents, marks.event.call);
   const row = depthBand / Math.max(8, view.trace.summary.greatestDepth + 1);
   chain.forEach((c) => {
     const call = view.calls[c];

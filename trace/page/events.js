@@ -85,17 +85,25 @@ export function buildCallStacks(calls) {
   });
 }
 
-// For each call, the calls whose ranges hold its range in the tree of
-// partitions, outermost first.
-export function buildTreeChains(calls) {
-  const chains = [];
-  const open = [];
-  calls.forEach((call, c) => {
-    while (open.length > 0 && calls[open[open.length - 1]].depth >= call.depth) open.pop();
-    chains.push(open.slice());
-    open.push(c);
+// For each call, its parent in the tree of partitions: the call one level
+// up whose range holds its range, or -1 for the first call. Calls come in
+// depth-first order, so the parent is the last call on the path down to it.
+export function buildTreeParents(calls) {
+  const path = [];
+  return calls.map((call, c) => {
+    while (path.length > 0 && calls[path[path.length - 1]].depth >= call.depth) path.pop();
+    const parent = path.length > 0 ? path[path.length - 1] : -1;
+    path.push(c);
+    return parent;
   });
-  return chains;
+}
+
+// The calls whose ranges hold call c's in the tree, from the first call
+// down to c itself, by the parents of each.
+export function treePath(parents, c) {
+  const path = [];
+  for (let d = c; d >= 0; d = parents[d]) path.push(d);
+  return path.reverse();
 }
 
 // What quickSort does with the two parts that call leaves: it recurses

@@ -2,12 +2,16 @@
 // call stack, the tree of partitions, the closed form, the counts and the
 // position. The drawing puts these into the page as they are.
 
-import { partsAfter, sizeOf } from './events.js';
+import { partsAfter, sizeOf, treePath } from './events.js';
 import { valuesBeforeCall } from './view.js';
 import { counted, rangeText } from './text.js';
 
 // A long call's misplaced values and pairs are listed this far.
 const pairsShown = 16;
+// The tree lists at most this many lines: the top treeTop ranges, a line
+// for those left out, and the ranges just above the call.
+const treeShown = 12;
+const treeTop = 3;
 
 // What quickSort does after call, in a sentence that starts with a space.
 function partsSentence(call) {
@@ -106,13 +110,19 @@ export function stackLines(view, marks) {
 }
 
 // The ranges of the tree of partitions that hold the current call's range,
-// from the whole array down to it.
+// from the whole array down to it; of a path deeper than treeShown, the
+// first ranges and the last, with a line for those between.
 export function treeLines(view, marks) {
   if (!marks) return [];
-  return view.treeChains[marks.event.call].concat([marks.event.call]).map((c) => {
+  const line = (c) => {
     const call = view.calls[c];
     return `depth ${call.depth}: ${rangeText(call.low, call.high)}, pivot ${call.pivot}`;
-  });
+  };
+  const path = treePath(view.treeParents, marks.event.call);
+  if (path.length <= treeShown) return path.map(line);
+  const first = path.slice(0, treeTop).map(line);
+  const last = path.slice(path.length - (treeShown - treeTop - 1)).map(line);
+  return [...first, `\u2026 ${counted(path.length - treeShown + 1, 'more range')} \u2026`, ...last];
 }
 
 // The current call worked out in advance: its paragraphs, and its pairs

@@ -3,7 +3,7 @@
 // here; the page adds its boxes to a view.
 
 import {
-  applySwaps, buildCallStacks, buildCounts, buildDoneAt, buildEvents, buildTreeChains,
+  applySwaps, buildCallStacks, buildCounts, buildDoneAt, buildEvents, buildTreeParents,
 } from './events.js';
 
 // Up to this many values are drawn as boxes with numbers, more as bars.
@@ -25,7 +25,7 @@ export function makeView(trace) {
     counts: buildCounts(events),
     doneAt: buildDoneAt(trace, events),
     callStacks: buildCallStacks(trace.calls),
-    treeChains: buildTreeChains(trace.calls),
+    treeParents: buildTreeParents(trace.calls),
     firstEventOfCall,
     small: trace.input.length <= boxLimit,
     lowest: trace.input.reduce((a, b) => Math.min(a, b), Infinity),
