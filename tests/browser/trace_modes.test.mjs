@@ -336,3 +336,32 @@ test('--svg: one self-contained picture that plays by itself and ends sorted', a
   assert.deepEqual(problems, []);
   await page.close();
 });
+
+test('predict: moving away from an open question skips it; on bars it says why it asks nothing', async () => {
+  const { page, problems } = await openStill(['3', '7', '1', '9', '4'], 'stale', desktop, '#mode=predict');
+  for (const move of [
+    async () => { await page.$eval('#step', (slider) => { slider.value = slider.max; slider.dispatchEvent(new Event('input')); }); },
+    () => page.click('#back'),
+    async () => { await page.$eval('#call', (slider) => { slider.value = '2'; slider.dispatchEvent(new Event('input')); }); },
+  ]) {
+    await page.click('#restart');
+    await nextQuestion(page, false);
+    const asked = await taskState(page);
+    assert.notEqual(asked.kind, '', 'a question is open');
+    await move();
+    const after = await taskState(page);
+    assert.equal(after.kind, '', 'moving closes it');
+    assert.match(after.feedback, new RegExp(`^Skipped: the question before step ${asked.position + 2} stays unanswered\\.$`));
+    assert.equal(after.tally[asked.kind].asked, 0, 'it counts as skipped, not asked');
+    assert.equal(await page.$eval(`#tally li[data-kind="${asked.kind}"]`, (item) => item.dataset.skipped), '1');
+  }
+  await page.close();
+  const bars = await openStill(['--random', '100'], 'predict-bars', desktop, '#mode=predict');
+  const state = await taskState(bars.page);
+  assert.equal(state.title, 'Predict the next step');
+  assert.match(await bars.page.$eval('#question', (p) => p.textContent), /^Predict asks about values you can read, on traces of up to 64 values/);
+  await bars.page.evaluate(() => { while (document.body.dataset.sorted !== 'true') document.getElementById('forward').click(); });
+  assert.equal((await taskState(bars.page)).kind, '', 'and asks nothing to the end');
+  assert.deepEqual([...problems, ...bars.problems], []);
+  await bars.page.close();
+});

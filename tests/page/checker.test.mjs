@@ -6,9 +6,10 @@
 import { test } from 'node:test';
 import assert from 'node:assert/strict';
 import {
-  answerPartition, askToPlacePivot, partitionTask, startPartition, whyNotPartition,
+  answerPartition, askToPlacePivot, concealedIn, partitionTask, startPartition, whyNotPartition,
 } from '../../trace/page/checker.js';
-import { makeView } from '../../trace/page/view.js';
+import { closedFormText, saysText } from '../../trace/page/sentences.js';
+import { boxMarks, makeView, marksOf, moveTo } from '../../trace/page/view.js';
 import { arraysAfterCalls, traceOf } from './model.mjs';
 
 // Makes every call's moves as the JSON gives them; returns the learner's
@@ -140,4 +141,30 @@ test('the tasks of each phase, and the traces the mode cannot take', () => {
     'This mode works on traces by steps of up to 64 values; this one has 65 values.');
   assert.equal(whyNotPartition(makeView(traceOf(['--calls', '3', '1', '2']))),
     'This mode works on traces by steps of up to 64 values; this one has 3 values, traced by calls.');
+});
+
+test('while the learner works, the marks that give a move away are out of sight', () => {
+  const view = makeView(traceOf(['3', '7', '1', '9', '4']));
+  const state = startPartition(view);
+  const shownAs = (phase) => {
+    assert.equal(state.phase, phase);
+    view.concealed = concealedIn(state);
+    moveTo(view, state.show);
+    return { says: saysText(view), form: closedFormText(view, marksOf(view)).paragraphs, boxes: boxMarks(view, marksOf(view)) };
+  };
+  const during = shownAs('exchange');
+  assert.deepEqual(during.form, ['Worked out here once the question is answered.']);
+  assert.ok(during.boxes.every((box) => !box.leftZone && !box.rightZone && !box.misplaced), 'no zones, no misplaced values');
+  answerPartition(view, state, [1, 2]);
+  askToPlacePivot(view, state);
+  assert.ok(shownAs('pivot').boxes.every((box) => !box.leftZone && !box.rightZone));
+  answerPartition(view, state, [2]);
+  const between = shownAs('range');
+  assert.equal(between.says, 'exchange the pivot 4 into index 2: partition returns 2.', 'the next range is not told');
+  assert.match(between.form[0], /^c = 2/, 'the call done is worked out');
+  for (const move of [[3, 4], null, [3], [0, 1], null, [0]]) {
+    if (move) answerPartition(view, state, move);
+    else askToPlacePivot(view, state);
+  }
+  assert.deepEqual(concealedIn(state), { parts: false, zones: false, misplaced: false, form: false }, 'sorted: nothing');
 });

@@ -7,7 +7,7 @@ import assert from 'node:assert/strict';
 import { barHeight, barHeights, boxGrid, scrollDelta } from '../../trace/page/layout.js';
 import { escapeXml, frameSvg, handoutOf } from '../../trace/page/presentation.js';
 import { closedFormText } from '../../trace/page/sentences.js';
-import { makeView, marksOf, moveTo } from '../../trace/page/view.js';
+import { legendItems, makeView, marksOf, moveTo } from '../../trace/page/view.js';
 import { expectedFrames, traceOf } from './model.mjs';
 
 test('the boxes fit the width in as few rows as hold them, each wide enough for its label', () => {
@@ -119,4 +119,12 @@ test('sixteen pairs are listed whole, seventeen with a count', () => {
     assert.equal(paragraphs[2].includes(' more'), more, paragraphs[2]);
     if (more) assert.ok(paragraphs[1].endsWith(' and 1 more.') && paragraphs[2].endsWith(' and 1 more.'));
   }
+});
+
+test('the legend lists what the drawing shows', () => {
+  const legend = (args) => legendItems(makeView(traceOf(args))).sort();
+  assert.deepEqual(legend(['3', '1', '2']), ['done', 'i', 'j', 'left-zone', 'misplaced', 'pivot', 'range', 'right-zone']);
+  assert.deepEqual(legend(['--calls', '3', '1', '2']), ['done', 'left-zone', 'pivot', 'range', 'right-zone'], 'boxes by call: no i, j or start');
+  assert.deepEqual(legend(['--random', '65', '--steps']), ['done', 'pivot', 'range', 'tree'], 'bars by steps: no i or j drawn');
+  assert.deepEqual(legend(['--random', '65']), ['done', 'pivot', 'range', 'tree']);
 });

@@ -4,8 +4,11 @@
 
 import { test } from 'node:test';
 import assert from 'node:assert/strict';
-import { chooseQuestions, grade, questionKinds } from '../../trace/page/questions.js';
-import { makeView, moveTo } from '../../trace/page/view.js';
+import {
+  chooseQuestions, concealedBy, countAnswer, grade, questionKinds, tallyLines, whyNotPredict,
+} from '../../trace/page/questions.js';
+import { closedFormText, saysText } from '../../trace/page/sentences.js';
+import { boxMarks, makeView, marksOf, moveTo } from '../../trace/page/view.js';
 import { expectedFrames, modelAnswer, traceOf } from './model.mjs';
 
 const inputs = [['3', '7', '1', '9', '4'], ['4', '4', '1', '4', '2', '4'], ['--random', '40', '--seed', '5'],
@@ -107,4 +110,45 @@ test('a wrong answer is told the answer, in the words of its kind, and the reaso
     }
     assert.equal(grade(view, question, question.answer.concat(question.answer.slice(0, 1))).right, false, 'one index too many is wrong');
   }
+});
+
+// What the screen shows while each question is open, as the page decides
+// it: the sentence, the closed form and the marks on the boxes.
+test('while a question is open, nothing on screen gives its answer away', () => {
+  for (const args of inputs.slice(0, 3)) {
+    const view = makeView(traceOf(args));
+    for (const [p, question] of chooseQuestions(view, 1)) {
+      moveTo(view, p - 1);
+      const where = `${args.join(' ')}: the ${question.kind} question before step ${p}`;
+      const open = { ...view, concealed: concealedBy(question) };
+      const marks = marksOf(open);
+      const says = saysText(open);
+      const boxes = boxMarks(open, marks);
+      if (question.kind === 'range') {
+        assert.doesNotMatch(says, /recurses|loops|parts/, `${where}: ${says}`);
+        assert.ok(!says.includes(`[${question.answer[0]}, ${question.answer[1]}]`), `${where}: ${says}`);
+        continue;
+      }
+      assert.deepEqual(closedFormText(open, marks), { paragraphs: ['Worked out here once the question is answered.'], pairs: [] }, where);
+      assert.ok(boxes.every((box) => !box.leftZone && !box.rightZone && !box.misplaced), `${where}: no zone and no misplaced value marked`);
+      // Answered, the frame shows them all again.
+      const after = boxMarks(view, marks);
+      assert.ok(after.some((box) => box.leftZone || box.rightZone), `${where}: the zones are back once it is answered`);
+    }
+  }
+});
+
+test('Predict on what is drawn as bars says why it asks nothing; the tally counts right, asked and skipped', () => {
+  assert.equal(whyNotPredict(makeView(traceOf(['--random', '64']))), null);
+  assert.equal(whyNotPredict(makeView(traceOf(['--random', '65']))),
+    'Predict asks about values you can read, on traces of up to 64 values; this one has 65 values, drawn as bars.');
+  const tally = {};
+  for (const [kind, outcome] of [['pivot', 'right'], ['pivot', 'wrong'], ['range', 'skipped'], ['i-stop', 'right'], ['pivot', 'skipped']]) {
+    countAnswer(tally, kind, outcome);
+  }
+  assert.deepEqual(tallyLines(tally), [
+    { kind: 'i-stop', right: 1, asked: 1, skipped: 0, text: 'Where i stops: 1 of 1' },
+    { kind: 'pivot', right: 1, asked: 2, skipped: 1, text: 'Where the pivot lands: 1 of 2, 1 skipped' },
+    { kind: 'range', right: 0, asked: 0, skipped: 1, text: 'The next range: 0 of 0, 1 skipped' },
+  ]);
 });

@@ -7,7 +7,7 @@
 import { applySwaps } from './events.js';
 import { rangeQuestion } from './questions.js';
 import { counted, rangeText, valueText } from './text.js';
-import { boxLimit, valuesAfter, valuesBeforeCall } from './view.js';
+import { boxLimit, nothingConcealed, valuesAfter, valuesBeforeCall } from './view.js';
 
 const mistakeKinds = { exchange: 'exchanges', pivot: 'pivot places', range: 'next ranges' };
 
@@ -74,6 +74,16 @@ export function partitionTask(view, state) {
       return { title: 'Sorted', needed: 0, placePivot: false, question: `Sorted, by you: ${counted(state.done, 'call')} done; mistakes: ${made}.` };
     }
   }
+}
+
+// What the frame keeps out of sight while the learner works: during a
+// call, the zones, the misplaced values and the closed form, which give its
+// exchanges and the pivot's place away; before the next range, the parts
+// the call leaves.
+export function concealedIn(state) {
+  if (state.phase === 'exchange' || state.phase === 'pivot') return { ...nothingConcealed, zones: true, misplaced: true, form: true };
+  if (state.phase === 'range') return { ...nothingConcealed, parts: true };
+  return nothingConcealed;
 }
 
 // A move refused: counted, with the hint.

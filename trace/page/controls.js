@@ -5,7 +5,7 @@ import { elements } from './dom.js';
 import { layOutBoxes, makeBoxes, render } from './draw.js';
 import { barHeights } from './layout.js';
 import { aboutText } from './sentences.js';
-import { makeView, moveTo } from './view.js';
+import { legendItems, makeView, moveTo } from './view.js';
 
 // The view on the stage, with the boxes it is drawn in (none above
 // boxLimit values) and the tallest bar their layout allows.
@@ -35,6 +35,13 @@ function restart() {
   pause();
   if (stepControlsOn) goTo(-1);
   modeHooks.restart();
+}
+
+// Keeps what conceals out of sight on the frame shown (see view.js), and
+// draws the frame again.
+export function conceal(what) {
+  view.concealed = what;
+  render(view);
 }
 
 // Shows the frame at position, held inside the trace.
@@ -69,9 +76,8 @@ export function show(trace) {
   elements.about.textContent = aboutText(view);
   elements.boxes.hidden = !view.small;
   elements.bars.hidden = view.small;
-  for (const item of elements.legend.children) {
-    item.hidden = item.dataset.shows !== 'both' && item.dataset.shows !== (view.byStep ? 'steps' : 'calls');
-  }
+  const drawn = legendItems(view);
+  for (const item of elements.legend.children) item.hidden = !drawn.includes(item.dataset.item);
   elements.stepSlider.max = String(view.events.length);
   elements.callSlider.max = String(Math.max(0, trace.calls.length - 1));
   elements.callSlider.value = '0';

@@ -9,7 +9,7 @@ import { barHeight, boxGrid, scrollDelta } from './layout.js';
 import {
   closedFormText, countsSoFar, countsText, positionText, saysText, stackLines, treeLines,
 } from './sentences.js';
-import { marksOf } from './view.js';
+import { boxMarks, marksOf } from './view.js';
 
 // Makes a box for each of values, empty until drawn; returns them.
 export function makeBoxes(values) {
@@ -41,32 +41,20 @@ export function layOutBoxes(view) {
   return barMax;
 }
 
+// The class of each of a box's marks.
+const markClasses = { outside: 'outside', inRange: 'in-range', leftZone: 'left-zone', rightZone: 'right-zone',
+  misplaced: 'misplaced', done: 'done', pivot: 'pivot', i: 'i', j: 'j' };
+
 function renderBoxes(view, marks) {
-  const misplaced = new Set();
-  if (marks && marks.event.kind === 'start') {
-    for (const k of marks.call.closedForm.leftMisplaced) misplaced.add(k);
-    for (const k of marks.call.closedForm.rightMisplaced) misplaced.add(k);
-  }
-  const split = marks ? marks.call.closedForm.split : 0;
+  const shown = boxMarks(view, marks);
   view.boxes.forEach((box, k) => {
     const value = view.array[k];
+    const mark = shown[k];
     box.querySelector('.value').textContent = String(value);
     box.querySelector('.bar').style.height = `${barHeight(view, value, view.barMax)}px`;
-    const inRange = Boolean(marks) && k >= marks.call.low && k <= marks.call.high;
-    const at = (index) => Boolean(marks) && k === index;
-    const isI = view.byStep && at(marks?.i);
-    const isJ = view.byStep && at(marks?.j);
-    box.classList.toggle('outside', Boolean(marks) && !inRange);
-    box.classList.toggle('in-range', inRange);
-    box.classList.toggle('left-zone', inRange && k < split);
-    box.classList.toggle('right-zone', inRange && k >= split && k < marks.call.high);
-    box.classList.toggle('misplaced', misplaced.has(k));
-    box.classList.toggle('done', view.doneAt[k] <= view.position);
-    box.classList.toggle('pivot', at(marks?.pivotAt));
-    box.classList.toggle('i', isI);
-    box.classList.toggle('j', isJ);
-    box.querySelector('.marks .i').hidden = !isI;
-    box.querySelector('.marks .j').hidden = !isJ;
+    for (const [name, className] of Object.entries(markClasses)) box.classList.toggle(className, mark[name]);
+    box.querySelector('.marks .i').hidden = !mark.i;
+    box.querySelector('.marks .j').hidden = !mark.j;
     box.classList.remove('arrive');
   });
   if (reducedMotion()) return;

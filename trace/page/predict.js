@@ -1,12 +1,16 @@
 // Predict: while the trace plays, the page stops before chosen steps and
 // asks what comes next (see questions.js), grades the answer against the
-// trace, and keeps a tally by kind of question.
+// trace, and keeps a tally by kind of question. Moving away from a question
+// left open closes it, counted as skipped; it is not asked again.
 
-import { goTo, isPlaying, pause, play, view } from './controls.js';
+import { conceal, goTo, isPlaying, pause, play, view } from './controls.js';
 import { elements } from './dom.js';
 import { listItem } from './draw.js';
-import { chooseQuestions, grade, questionKinds } from './questions.js';
+import {
+  chooseQuestions, concealedBy, countAnswer, grade, questionKinds, tallyLines, whyNotPredict,
+} from './questions.js';
 import { closeTask, openTask, showAnswer } from './task.js';
+import { nothingConcealed } from './view.js';
 
 export const predictMode = {
   questions: new Map(),
@@ -22,24 +26,32 @@ export const predictMode = {
     elements.oftenLabel.hidden = true;
     this.asking = null;
     closeTask();
+    conceal(nothingConcealed);
   },
   reset() {
-    this.questions = chooseQuestions(view, Number(elements.often.value));
     this.answered = new Set();
     this.tally = {};
     this.asking = null;
     closeTask();
+    conceal(nothingConcealed);
     this.showTally();
+    const why = whyNotPredict(view);
+    this.questions = why ? new Map() : chooseQuestions(view, Number(elements.often.value));
+    if (why) openTask({ title: 'Predict the next step', question: why, needed: 0 });
   },
   onShow() { this.reset(); },
   restart() { this.reset(); },
-  onFrame() {},
+  // A question is about the frame it was asked on.
+  onFrame() {
+    if (this.asking && view.position !== this.asking.question.position - 1) this.skip();
+  },
 
   holds(p) {
     const question = this.questions.get(p);
     if (!question || this.answered.has(p)) return false;
     this.asking = { question, resume: isPlaying() };
     pause();
+    conceal(concealedBy(question));
     openTask({ title: questionKinds[question.kind], question: question.text, needed: question.answer.length, kind: question.kind,
       onAnswer: (indices) => this.answer(indices) });
     return true;
@@ -48,13 +60,22 @@ export const predictMode = {
   answer(indices) {
     const { question, resume } = this.asking;
     const { right, said } = grade(view, question, indices);
-    const tally = (this.tally[question.kind] ??= { right: 0, asked: 0 });
-    tally.asked++;
-    if (right) tally.right++;
+    countAnswer(this.tally, question.kind, right ? 'right' : 'wrong');
     this.answered.add(question.position);
     this.showTally();
     if (right) this.moveOn(said, resume);
     else showAnswer(question.answer, said, () => this.moveOn(null, resume));
+  },
+
+  // The question left open as the learner moved elsewhere.
+  skip() {
+    const { question } = this.asking;
+    this.asking = null;
+    countAnswer(this.tally, question.kind, 'skipped');
+    this.answered.add(question.position);
+    this.showTally();
+    conceal(nothingConcealed);
+    closeTask(`Skipped: the question before step ${question.position + 1} stays unanswered.`);
   },
 
   // Onto the event the question was asked before, playing on if it was.
@@ -62,19 +83,16 @@ export const predictMode = {
     const p = this.asking.question.position;
     this.asking = null;
     closeTask(said);
+    view.concealed = nothingConcealed;
     goTo(p);
     if (resume && view.position < view.events.length - 1) play();
   },
 
   showTally() {
     elements.tally.textContent = '';
-    for (const [kind, title] of Object.entries(questionKinds)) {
-      const tally = this.tally[kind];
-      if (!tally) continue;
-      const item = listItem(`${title}: ${tally.right} of ${tally.asked}`);
-      item.dataset.kind = kind;
-      item.dataset.right = String(tally.right);
-      item.dataset.asked = String(tally.asked);
+    for (const { kind, text, right, asked, skipped } of tallyLines(this.tally)) {
+      const item = listItem(text);
+      Object.assign(item.dataset, { kind, right: String(right), asked: String(asked), skipped: String(skipped) });
       elements.tally.appendChild(item);
     }
     elements.tally.hidden = elements.tally.children.length === 0;

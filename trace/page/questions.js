@@ -5,7 +5,8 @@
 
 import { applySwaps, partsAfter, sizeOf } from './events.js';
 import { describe } from './sentences.js';
-import { rangeText, sameIndices, valueText } from './text.js';
+import { counted, rangeText, sameIndices, valueText } from './text.js';
+import { boxLimit, nothingConcealed } from './view.js';
 
 export const questionKinds = {
   'i-stop': 'Where i stops',
@@ -148,4 +149,37 @@ export function grade(view, question, indices) {
   const right = sameIndices(indices, question.answer);
   const reason = question.reason ?? describe(view, view.events[question.reasonAt]);
   return { right, said: right ? `Right: ${reason}` : `Not quite: the answer is ${answerText(question, view.array)}. ${reason}` };
+}
+
+// Why Predict cannot ask on view's trace, or null where it can: its
+// questions are about values the learner reads off numbered boxes.
+export function whyNotPredict(view) {
+  if (view.small) return null;
+  return `Predict asks about values you can read, on traces of up to ${boxLimit} values; this one has ${counted(view.trace.input.length, 'value')}, drawn as bars.`;
+}
+
+// What the frame keeps out of sight while question is open: for the next
+// range, the parts the call before leaves; for the scan's stops, its
+// exchanges and the pivot's place, the zones, the misplaced values and the
+// closed form.
+export function concealedBy(question) {
+  if (question.kind === 'range') return { ...nothingConcealed, parts: true };
+  return { ...nothingConcealed, zones: true, misplaced: true, form: true };
+}
+
+// A tally of the questions of a trace: by kind, how many were answered,
+// how many of those right, and how many were left open by moving on.
+export function countAnswer(tally, kind, outcome) {
+  const count = (tally[kind] ??= { right: 0, asked: 0, skipped: 0 });
+  if (outcome === 'skipped') count.skipped++;
+  else count.asked++;
+  if (outcome === 'right') count.right++;
+}
+
+// The tally's lines, one a kind asked, in the order of the kinds.
+export function tallyLines(tally) {
+  return Object.entries(questionKinds).filter(([kind]) => tally[kind]).map(([kind, title]) => {
+    const { right, asked, skipped } = tally[kind];
+    return { kind, right, asked, skipped, text: `${title}: ${right} of ${asked}${skipped > 0 ? `, ${skipped} skipped` : ''}` };
+  });
 }

@@ -26,15 +26,17 @@ function partsSentence(call) {
   return ' Both parts hold at most one value: this range is sorted.';
 }
 
-// One sentence on what event does, with view.array as it is after it.
+// One sentence on what event does, with view.array as it is after it; the
+// parts a call leaves are left out while they are concealed.
 export function describe(view, event) {
   if (event.kind === 'sorted') return 'Sorted: every value is in its final place, and the call stack is empty.';
   const call = view.calls[event.call];
   const value = (k) => view.array[k];
   const p = call.pivot;
+  const parts = view.concealed.parts ? '' : partsSentence(call);
   switch (event.kind) {
     case 'call':
-      return `partition(${call.low}, ${call.high}): the pivot ${p} lands at index ${call.index}, after ${counted(call.exchanges.length - 1, 'exchange')}.` + partsSentence(call);
+      return `partition(${call.low}, ${call.high}): the pivot ${p} lands at index ${call.index}, after ${counted(call.exchanges.length - 1, 'exchange')}.` + parts;
     case 'start':
       return `partition(${call.low}, ${call.high}): the pivot is ${p}, the value at high; i starts at ${call.low}, and j at ${call.high}, on the pivot itself.`;
     case 'i-passes':
@@ -56,7 +58,7 @@ export function describe(view, event) {
       const move = call.index === call.high
         ? `the pivot ${p} is in its place already; the scan exchanges it with itself, at index ${call.index}`
         : `exchange the pivot ${p} into index ${call.index}`;
-      return `${move}: partition returns ${call.index}.` + partsSentence(call);
+      return `${move}: partition returns ${call.index}.` + parts;
     }
     default:
       return '';
@@ -127,8 +129,9 @@ export function treeLines(view, marks) {
 
 // The current call worked out in advance: its paragraphs, and its pairs
 // (each with the indices it exchanges), the first pairsShown of them and a
-// line for the rest.
+// line for the rest; one line while it is concealed.
 export function closedFormText(view, marks) {
+  if (marks && view.concealed.form) return { paragraphs: ['Worked out here once the question is answered.'], pairs: [] };
   if (!marks) {
     return { paragraphs: [view.position < 0 ? 'Start the trace to see each call worked out in advance.' : 'Every call is done.'], pairs: [] };
   }

@@ -9,6 +9,13 @@ import {
 // Up to this many values are drawn as boxes with numbers, more as bars.
 export const boxLimit = 64;
 
+// What a frame keeps out of sight while a question on it is open: the
+// parts its call leaves, which name the next range (parts); the zones,
+// which show the count of values less than the pivot (zones); and the
+// misplaced values and the closed form, which name the scan's stops and
+// exchanges (misplaced, form).
+export const nothingConcealed = Object.freeze({ parts: false, zones: false, misplaced: false, form: false });
+
 // Everything the page derives from trace, standing before its first event:
 // position -1, and array the input.
 export function makeView(trace) {
@@ -35,6 +42,7 @@ export function makeView(trace) {
     array: trace.input.slice(),
     lastSwaps: [],
     callStarts: new Map(),
+    concealed: nothingConcealed,
   };
 }
 
@@ -77,4 +85,42 @@ export function valuesAfter(view, position) {
   const array = valuesBeforeCall(view, c).slice();
   for (let p = view.firstEventOfCall[c]; p <= position; p++) applySwaps(array, view.events[p].swaps);
   return array;
+}
+
+// The marks of each box of the frame, as the drawing shows them: outside
+// the call's range or in it, in the left or right zone, misplaced (at a
+// call's start), done, the pivot, i and j. Concealed marks are left off.
+export function boxMarks(view, marks) {
+  const misplaced = new Set();
+  if (marks && marks.event.kind === 'start' && !view.concealed.misplaced) {
+    for (const k of marks.call.closedForm.leftMisplaced) misplaced.add(k);
+    for (const k of marks.call.closedForm.rightMisplaced) misplaced.add(k);
+  }
+  const zones = Boolean(marks) && !view.concealed.zones;
+  const split = marks ? marks.call.closedForm.split : 0;
+  return view.array.map((_, k) => {
+    const inRange = Boolean(marks) && k >= marks.call.low && k <= marks.call.high;
+    return {
+      outside: Boolean(marks) && !inRange,
+      inRange,
+      leftZone: zones && inRange && k < split,
+      rightZone: zones && inRange && k >= split && k < marks.call.high,
+      misplaced: misplaced.has(k),
+      done: view.doneAt[k] <= view.position,
+      pivot: Boolean(marks) && k === marks.pivotAt,
+      i: view.byStep && Boolean(marks) && k === marks.i,
+      j: view.byStep && Boolean(marks) && k === marks.j,
+    };
+  });
+}
+
+// The items of the legend for what view draws: the zones only on boxes,
+// i, j and the misplaced values only on boxes by steps, the tree only
+// under bars.
+export function legendItems(view) {
+  const items = ['pivot', 'range', 'done'];
+  if (view.small) items.push('left-zone', 'right-zone');
+  if (view.small && view.byStep) items.push('i', 'j', 'misplaced');
+  if (!view.small) items.push('tree');
+  return items;
 }

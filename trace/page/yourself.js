@@ -2,12 +2,13 @@
 // move; this shows its task, makes the moves it takes, and says what it
 // says. The step controls are off while the learner sorts.
 
-import { goTo, setStepControls, view } from './controls.js';
+import { conceal, goTo, setStepControls, view } from './controls.js';
 import {
-  answerPartition, askToPlacePivot, partitionTask, startPartition, whyNotPartition,
+  answerPartition, askToPlacePivot, concealedIn, partitionTask, startPartition, whyNotPartition,
 } from './checker.js';
 import { elements } from './dom.js';
 import { closeTask, openTask, sayFeedback } from './task.js';
+import { nothingConcealed } from './view.js';
 
 export const yourselfMode = {
   state: null,
@@ -17,6 +18,7 @@ export const yourselfMode = {
     this.state = null;
     closeTask();
     setStepControls(true);
+    conceal(nothingConcealed);
   },
   onShow() { this.start(); },
   onFrame() {},
@@ -29,6 +31,7 @@ export const yourselfMode = {
     if (why) {
       this.state = null;
       setStepControls(true);
+      conceal(nothingConcealed);
       openTask({ title: 'Partition it yourself', question: why, needed: 0 });
       return;
     }
@@ -42,6 +45,7 @@ export const yourselfMode = {
   goOn() {
     // A move that stays on the frame shown (asking to place the pivot)
     // draws nothing again, so the last exchange does not slide twice.
+    view.concealed = concealedIn(this.state);
     if (view.position !== this.state.show) goTo(this.state.show);
     const { title, question, needed, placePivot } = partitionTask(view, this.state);
     openTask({ title, question, needed, placePivot, onAnswer: (indices) => this.answer(indices) });
