@@ -365,3 +365,22 @@ test('predict: moving away from an open question skips it; on bars it says why i
   assert.deepEqual([...problems, ...bars.problems], []);
   await bars.page.close();
 });
+
+test('the address says the step shown in every mode, and none where the learner\'s moves decide it', async () => {
+  const hash = async (page) => page.evaluate(() => location.hash);
+  const opened = await openStill(['3', '7', '1', '9', '4'], 'address', desktop, '#mode=partition&step=5');
+  assert.equal(await opened.page.evaluate(() => window.tracePage.position()), 0, 'partition it yourself starts at the first call');
+  assert.equal(await hash(opened.page), '#mode=partition', 'and its address names no step');
+  await opened.page.select('#mode', 'watch');
+  await opened.page.evaluate(() => document.activeElement?.blur());
+  await opened.page.keyboard.press('ArrowRight');
+  assert.equal(await hash(opened.page), '#step=2', 'watching, the address follows each step');
+  await opened.page.keyboard.press('Home');
+  assert.equal(await hash(opened.page), '', 'and is plain at the start');
+  await opened.page.goto(`${opened.page.url().replace(/#.*$/, '')}#step=0x10`, { waitUntil: 'load' });
+  await opened.page.reload({ waitUntil: 'load' });
+  assert.equal(await opened.page.evaluate(() => window.tracePage.position()), -1, 'step=0x10 names no step');
+  assert.equal(await hash(opened.page), '', 'and is dropped');
+  assert.deepEqual(opened.problems, []);
+  await opened.page.close();
+});

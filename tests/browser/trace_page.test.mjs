@@ -421,9 +421,12 @@ test('a link with values in its address opens on them, and a changed address is 
   await expectSteps(page, expectedFrames(traceOf(['3', '1', '2'])), 'the edited address');
   await typeValues(page, '9 8 7');
   assert.equal((await playgroundState(page)).hash, '#values=9,8,7');
+  // Back to the edited address, at the step it says: the last one shown.
+  const edited = expectedFrames(traceOf(['3', '1', '2']));
   await page.goBack();
-  await page.waitForFunction(() => location.hash === '#values=3,%201,2');
-  await page.waitForFunction(() => window.tracePage.array().join(' ') === '3 1 2');
+  await page.waitForFunction((step) => location.hash === `#values=3,%201,2&step=${step}`, {}, edited.length);
+  await page.waitForFunction((sorted) => window.tracePage.array().join(' ') === sorted, {}, edited.at(-1).array.join(' '));
+  assert.equal(await page.evaluate(() => window.tracePage.position()), edited.length - 1);
   assert.deepEqual(problems, []);
   await page.close();
 });

@@ -3,7 +3,7 @@
 
 import { test } from 'node:test';
 import assert from 'node:assert/strict';
-import { fragmentOf, parseFragment, stepPosition } from '../../trace/page/address.js';
+import { fragmentOf, parseFragment, stepField, stepPosition } from '../../trace/page/address.js';
 
 test('a fragment\'s fields, good and bad', () => {
   const cases = [
@@ -45,4 +45,10 @@ test('step N is position N - 1, in decimal digits only', () => {
     ['0x10', null], ['1e1', null], ['5.0', null], ['-1', null], [' 5', null], ['5 ', null], ['', null], ['+5', null], ['five', null]];
   for (const [step, position] of cases) assert.equal(stepPosition(new Map([['step', step]])), position, `step=${step}`);
   assert.equal(stepPosition(new Map()), null, 'no step field');
+});
+
+test('the step field says the frame shown, but for the start and partition it yourself', () => {
+  const cases = [[-1, 'watch', null], [0, 'watch', '1'], [15, 'predict', '16'], [4, 'present', '5'], [4, 'partition', null], [-1, 'present', null]];
+  for (const [position, mode, field] of cases) assert.equal(stepField(position, mode), field, `${mode} at ${position}`);
+  for (const position of [0, 15, 9999]) assert.equal(stepPosition(new Map([['step', stepField(position, 'watch')]])), position, 'read back');
 });

@@ -33,6 +33,12 @@ export function fragmentOf(fields) {
   return `#${parts.join('&')}`;
 }
 
+// The step field for the frame at position in mode: none at the start, nor
+// in partition it yourself, where the learner's own moves decide the frame.
+export function stepField(position, mode) {
+  return position < 0 || mode === 'partition' ? null : String(position + 1);
+}
+
 // The position the step field names (step N is position N - 1), or null
 // where there is none or it is not a whole number in decimal digits.
 export function stepPosition(fields) {

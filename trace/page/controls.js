@@ -19,6 +19,8 @@ export const modeHooks = {
   onFrame: () => {},
   onShow: () => {},
   restart: () => {},
+  // Playing stopped, or a frame shown while not playing.
+  onRest: () => {},
 };
 
 // Off where the learner moves the trace by their own moves: then the
@@ -49,6 +51,7 @@ export function goTo(position) {
   moveTo(view, position);
   render(view);
   modeHooks.onFrame();
+  if (timer === null) modeHooks.onRest();
 }
 
 // One event forward, unless the mode holds the page there; false if held.
@@ -98,9 +101,11 @@ export function isPlaying() {
 }
 
 export function pause() {
+  const playing = timer !== null;
   clearTimeout(timer);
   timer = null;
   elements.play.textContent = 'Play';
+  if (playing) modeHooks.onRest();
 }
 
 function tick() {

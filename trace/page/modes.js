@@ -1,8 +1,8 @@
 // The ways of learning, chosen by one control and named in the address:
 // watch (the trace plays), predict, partition it yourself, and present.
 
-import { stepPosition } from './address.js';
-import { goTo, modeHooks, pause } from './controls.js';
+import { stepField, stepPosition } from './address.js';
+import { goTo, modeHooks, pause, view } from './controls.js';
 import { elements } from './dom.js';
 import { addressFollowers, updateAddress } from './navigation.js';
 import { predictMode } from './predict.js';
@@ -23,9 +23,15 @@ export function currentMode() {
   return modeName;
 }
 
+// The address says the step shown, once the page is at rest: not at every
+// frame of playing, which would flood the browser's history.
+function showStepInAddress() {
+  updateAddress({ step: stepField(view.position, modeName) });
+}
+
 // Switches to the mode name (watch for a name the page does not know), and
-// puts it in the address; a step there stays only where the address named
-// it (fromAddress) or the mode is present, which keeps it current.
+// puts it in the address with the step shown; one the address names
+// (fromAddress) is shown next.
 function setMode(name, fromAddress = false) {
   const next = Object.hasOwn(modes, name) ? name : 'watch';
   if (next !== modeName) {
@@ -36,9 +42,7 @@ function setMode(name, fromAddress = false) {
     document.body.dataset.mode = next;
     modes[next].enter();
   }
-  if (next !== 'present') {
-    updateAddress({ mode: next === 'watch' ? null : next, ...(fromAddress ? {} : { step: null }) });
-  }
+  updateAddress({ mode: next === 'watch' ? null : next, ...(fromAddress ? {} : { step: stepField(view.position, next) }) });
 }
 
 // The mode and the step an address names. Partition it yourself moves by
@@ -49,6 +53,8 @@ function followModeAndStep(fields) {
   if (position !== null && modeName !== 'partition') {
     pause();
     goTo(position);
+  } else {
+    showStepInAddress();
   }
 }
 
@@ -58,6 +64,7 @@ export function bindModes() {
     onFrame: () => modes[modeName].onFrame(),
     onShow: () => modes[modeName].onShow(),
     restart: () => modes[modeName].restart(),
+    onRest: showStepInAddress,
   });
   addressFollowers.modeAndStep = followModeAndStep;
   elements.mode.addEventListener('change', () => setMode(elements.mode.value));

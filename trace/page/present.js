@@ -2,15 +2,15 @@
 // frame as a self-contained SVG picture, and a handout of the call's steps
 // that prints on its own.
 
-import { fragmentOf } from './address.js';
+import { fragmentOf, stepField } from './address.js';
 import { view } from './controls.js';
 import { elements } from './dom.js';
-import { fragmentFields, updateAddress } from './navigation.js';
+import { fragmentFields } from './navigation.js';
 import { frameSvg, handoutOf } from './presentation.js';
 
 // The address of the frame shown, in this mode.
 function presentLink() {
-  const fields = { ...Object.fromEntries(fragmentFields()), step: String(view.position + 1), mode: 'present' };
+  const fields = { ...Object.fromEntries(fragmentFields()), step: stepField(view.position, 'present'), mode: 'present' };
   return location.href.replace(/#.*$/, '') + fragmentOf(fields);
 }
 
@@ -72,10 +72,9 @@ export const presentMode = {
   onShow() {},
   restart() {},
   holds() { return false; },
-  // The address and the link follow the step, and the handout the call.
+  // The link follows the step, and the handout the call.
   onFrame() {
     elements.link.value = presentLink();
-    updateAddress({ step: String(view.position + 1), mode: 'present' });
     renderHandout();
   },
   bind() {
