@@ -384,3 +384,73 @@ test('the address says the step shown in every mode, and none where the learner\
   assert.deepEqual(opened.problems, []);
   await opened.page.close();
 });
+
+test('a click and a typed index make one selection, a pick can be taken back, and the reply is in view', async () => {
+  for (const [args, viewport] of [[['3', '7', '1', '9', '4'], desktop], [['--random', '12', '--seed', '4'], phone],
+    [['--random', '64', '--seed', '3'], phone]]) {
+    const trace = traceOf(args);
+    const { page, problems } = await openStill(args, 'select', viewport, '#mode=partition');
+    const [i, j] = trace.calls[0].exchanges[0];
+    const wrong = [...Array(trace.input.length).keys()].find((k) => k !== i && k !== j);
+    const picked = () => page.$$eval('#boxes .box.picked', (boxes) => boxes.map((box) => Number(box.dataset.index)));
+    await pick(page, wrong);
+    assert.deepEqual(await picked(), [wrong], 'a first pick is marked on its box');
+    await pick(page, wrong);
+    assert.deepEqual(await picked(), [], 'and a second click takes it back');
+    await pick(page, wrong);
+    await page.keyboard.press('Escape');
+    assert.deepEqual([await picked(), await page.$eval('#answer', (box) => box.value)], [[], ''], 'Escape drops the selection');
+    // A click, the field corrected by typing, a click: one answer.
+    await pick(page, wrong);
+    await page.$eval('#answer', (box) => { box.value = ''; });
+    await page.type('#answer', String(i));
+    assert.deepEqual(await picked(), [i], 'the typed index is the selection');
+    await pick(page, j);
+    assert.match((await taskState(page)).feedback, /^Right: exchange /, `${args.join(' ')}: ${i} typed and ${j} clicked`);
+    // A wrong pair: what the page says back is on screen.
+    await pick(page, wrong);
+    await pick(page, wrong === 0 ? 1 : 0);
+    const reply = await page.$eval('#feedback', (p) => {
+      const r = p.getBoundingClientRect();
+      return { text: p.textContent, top: r.top, bottom: r.bottom, height: window.innerHeight };
+    });
+    assert.match(reply.text, /^Not that: /);
+    assert.ok(reply.top >= 0 && reply.bottom <= reply.height, `${args.join(' ')} at ${viewport.width}: the reply at ${reply.top}-${reply.bottom} of ${reply.height}`);
+    assert.deepEqual(problems, []);
+    await page.close();
+  }
+});
+
+// Chromium's default margins leave A4 (210 mm) 718 px of width and Letter
+// (8.5 in) 739 px.
+const papers = [['A4', 718], ['Letter', 739]];
+
+test('the array and the handout print inside A4 and Letter from any window, their marks without background graphics', async () => {
+  for (const args of [['--random', '16', '--seed', '4'], ['--random', '64', '--seed', '3']]) {
+    for (const window of [desktop, phone]) {
+      const { page, problems } = await openStill(args, 'print', window, '#step=30&mode=present');
+      for (const [format, width] of papers) {
+        await page.emulateMediaType('print');
+        await page.setViewport({ width, height: 1000 });
+        const outside = await page.evaluate(() => {
+          const right = document.documentElement.clientWidth;
+          return [...document.querySelectorAll('#boxes .box, #handout table')]
+            .filter((element) => { const r = element.getBoundingClientRect(); return r.left < 0 || r.right > right + 0.5; })
+            .map((element) => element.dataset.index ?? element.localName);
+        });
+        const where = `${args[1]} values from ${window.width} px, on ${format}`;
+        assert.deepEqual(outside, [], `${where}: inside the page`);
+        const exact = await page.$eval('#boxes .box.pivot .bar', (bar) => getComputedStyle(bar).printColorAdjust);
+        assert.equal(exact, 'exact', `${where}: the pivot's bar prints without background graphics`);
+        const pdf = await page.pdf({ format, margin: { top: '10mm', bottom: '10mm', left: '10mm', right: '10mm' } });
+        const pages = (Buffer.from(pdf).toString('latin1').match(/\/Type\s*\/Page\b/g) ?? []).length;
+        console.log(`# ${where}: ${pages} pages`);
+        assert.ok(pages <= 3, `${where}: ${pages} pages`);
+        await page.emulateMediaType(null);
+        await page.setViewport(window);
+      }
+      assert.deepEqual(problems, []);
+      await page.close();
+    }
+  }
+});

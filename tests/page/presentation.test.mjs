@@ -34,10 +34,10 @@ test('the boxes fit the width in as few rows as hold them, each wide enough for 
 
 test('a grid at its edges: boxes that just fit, and the tallest bars by rows', () => {
   // Five boxes 20 px wide and four gaps of 2 px fill 108 px exactly.
-  assert.deepEqual(boxGrid(5, 14, 108), { columns: 5, column: 20, barMax: 96 });
-  assert.deepEqual(boxGrid(5, 14, 107), { columns: 3, column: 34, barMax: 64 });
-  assert.deepEqual(boxGrid(64, 14, 300), { columns: 13, column: 21, barMax: 32 });
-  assert.deepEqual(boxGrid(8, 14, 1000), { columns: 8, column: 72, barMax: 96 });
+  assert.deepEqual(boxGrid(5, 14, 108), { columns: 5, column: 20, narrowest: 20, barMax: 96 });
+  assert.deepEqual(boxGrid(5, 14, 107), { columns: 3, column: 34, narrowest: 20, barMax: 64 });
+  assert.deepEqual(boxGrid(64, 14, 300), { columns: 13, column: 21, narrowest: 20, barMax: 32 });
+  assert.deepEqual(boxGrid(8, 14, 1000), { columns: 8, column: 72, narrowest: 20, barMax: 96 });
 });
 
 test('bars grow with the value from 15% to the whole height; scrolling brings marks into view', () => {
@@ -94,7 +94,10 @@ test('the handout lists every frame of the call shown, with the range after each
     assert.equal(rows.length, call.steps.length + 1, `call ${c}: its start and each step`);
     rows.forEach((row, k) => {
       assert.equal(row.step, String(first + k + 1));
-      assert.equal(row.range, frames[first + k].array.slice(call.low, call.high + 1).join(' '), `call ${c}, row ${k}`);
+      const frame = frames[first + k];
+      const moved = frame.kind === 'exchange' || (frame.kind === 'pivot' && call.index !== call.high);
+      assert.equal(row.range, k === 0 || moved ? frame.array.slice(call.low, call.high + 1).join(' ') : '',
+        `call ${c}, row ${k}: the range on the first row and where a value moves`);
       assert.equal(row.current, k === 1, 'the frame shown is marked');
     });
   }

@@ -2,7 +2,7 @@
 
 import { test } from 'node:test';
 import assert from 'node:assert/strict';
-import { counted, sameIndices, typedIndices } from '../../trace/page/text.js';
+import { counted, sameIndices, togglePick, typedIndices } from '../../trace/page/text.js';
 
 test('indices typed: whole numbers by spaces or commas, nothing else', () => {
   const cases = [
@@ -23,4 +23,9 @@ test('the same indices in any order, the lists left as they were; counts with th
   assert.equal(sameIndices([12, 34], [1, 234]), false, 'each index apart');
   assert.equal(sameIndices([2], [2, 5]), false);
   assert.deepEqual([0, 1, 2].map((n) => counted(n, 'exchange')), ['0 exchanges', '1 exchange', '2 exchanges']);
+});
+
+test('a pick adds its index to the field\'s, or takes it out again', () => {
+  const cases = [['', 3, [3]], ['3', 2, [3, 2]], ['3', 3, []], ['1', 2, [1, 2]], ['1 2', 1, [2]], ['abc', 4, [4]], ['2,5', 5, [2]]];
+  for (const [text, k, picked] of cases) assert.deepEqual(togglePick(text, k), picked, `${JSON.stringify(text)} then ${k}`);
 });

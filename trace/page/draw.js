@@ -36,8 +36,10 @@ export function layOutBoxes(view) {
   probe.textContent = widest;
   const labelWidth = probe.getBoundingClientRect().width;
   probe.textContent = shown;
-  const { columns, column, barMax } = boxGrid(view.boxes.length, labelWidth, elements.boxes.clientWidth);
+  const { columns, column, narrowest, barMax } = boxGrid(view.boxes.length, labelWidth, elements.boxes.clientWidth);
   elements.boxes.style.gridTemplateColumns = `repeat(${columns}, ${column}px)`;
+  // Print lays the boxes out anew for the paper's width.
+  elements.boxes.style.setProperty('--box-width', `${narrowest}px`);
   return barMax;
 }
 

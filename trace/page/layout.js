@@ -10,14 +10,15 @@ const widestBox = 72;
 
 // The grid for count boxes in width pixels, each box wide enough for a
 // label labelWidth wide: as few rows as fit, the columns as wide as the
-// width allows. Returns the columns, their width and the tallest bar.
+// width allows. Returns the columns, their width, the narrowest a box may
+// be, and the tallest bar.
 export function boxGrid(count, labelWidth, width) {
   const narrowest = Math.ceil(Math.max(labelWidth, 14)) + 6;
   const fit = Math.max(1, Math.floor((width + boxGap) / (narrowest + boxGap)));
   const rows = Math.ceil(count / Math.min(count, fit));
   const columns = Math.ceil(count / rows);
   const column = Math.min(Math.max(widestBox, narrowest), Math.floor((width - boxGap * (columns - 1)) / columns));
-  return { columns, column, barMax: barHeights[Math.min(rows, barHeights.length) - 1] };
+  return { columns, column, narrowest, barMax: barHeights[Math.min(rows, barHeights.length) - 1] };
 }
 
 // The height of value's bar, out of full: the lowest value of view gets

@@ -47,8 +47,9 @@ export function frameSvg(view, { says, title }) {
 }
 
 // The handout of the call shown: its title, and every frame of the call,
-// each with its step, its sentence, the call's range after it and whether
-// it is the frame shown. Before the first call and at the end, no rows.
+// each with its step, its sentence, the call's range after it where the
+// frame changes it (and on the first) and whether it is the frame shown.
+// Before the first call and at the end, no rows.
 export function handoutOf(view) {
   const marks = marksOf(view);
   if (!marks) return { title: 'Steps of a call: move to a call to list them', rows: [] };
@@ -60,8 +61,9 @@ export function handoutOf(view) {
   for (let p = view.firstEventOfCall[c]; view.events[p].call === c && view.events[p].kind !== 'sorted'; p++) {
     const event = view.events[p];
     applySwaps(replay.array, event.swaps);
-    rows.push({ step: String(p + 1), text: describe(replay, event), range: replay.array.slice(call.low, call.high + 1).join(' '),
-      current: p === view.position });
+    const changed = p === view.firstEventOfCall[c] || event.swaps.some(([a, b]) => a !== b);
+    rows.push({ step: String(p + 1), text: describe(replay, event),
+      range: changed ? replay.array.slice(call.low, call.high + 1).join(' ') : '', current: p === view.position });
   }
   return { title: `Steps of partition(${call.low}, ${call.high}), pivot ${call.pivot}`, rows };
 }

@@ -4,11 +4,12 @@
 
 import { view } from './controls.js';
 import { elements } from './dom.js';
-import { typedIndices } from './text.js';
+import { togglePick, typedIndices } from './text.js';
 
-// The answer the panel waits for (how many indices), who takes it, and the
-// indices picked so far.
-const task = { needed: 0, onAnswer: () => {}, picked: [] };
+// The answer the panel waits for (how many indices) and who takes it. The
+// indices picked so far are the answer field's: a click and a typed index
+// make one selection.
+const task = { needed: 0, onAnswer: () => {} };
 
 // Opens a question; onAnswer takes the indices once as many as needed are
 // given.
@@ -21,7 +22,8 @@ export function openTask({ title, question, needed, placePivot = false, kind = '
   elements.placePivot.hidden = !placePivot;
   elements.continue.hidden = true;
   elements.answer.value = '';
-  Object.assign(task, { needed, onAnswer, picked: [] });
+  Object.assign(task, { needed, onAnswer });
+  markPicked([]);
   markPickable(needed > 0);
   document.body.classList.toggle('asking', needed > 0);
   if (needed > 0 && document.activeElement?.closest?.('#boxes') === null) elements.answer.focus({ preventScroll: true });
@@ -40,6 +42,7 @@ export function closeTask(said) {
   sayFeedback(said ?? '', true);
   elements.task.hidden = said === undefined || said === null;
   for (const box of view?.boxes ?? []) box.classList.remove('answer');
+  markPicked([]);
 }
 
 export function sayFeedback(text, good) {
@@ -70,9 +73,11 @@ function markPickable(on) {
     if (on) {
       box.tabIndex = 0;
       box.setAttribute('role', 'button');
+      box.setAttribute('aria-pressed', 'false');
     } else {
       box.removeAttribute('tabindex');
       box.removeAttribute('role');
+      box.removeAttribute('aria-pressed');
     }
   }
 }
@@ -87,15 +92,34 @@ function giveAnswer(indices) {
     sayFeedback(`There is no index ${outside}: the indices go from 0 to ${view.array.length - 1}.`, false);
     return;
   }
-  task.picked = [];
+  // Graded, the selection is done with: the next pick starts a new one.
+  dropPicks();
   task.onAnswer(indices);
 }
 
+// Marks the boxes of indices as picked, and no other.
+function markPicked(indices) {
+  for (const box of view?.boxes ?? []) {
+    const picked = indices.includes(Number(box.dataset.index));
+    box.classList.toggle('picked', picked);
+    if (box.hasAttribute('role')) box.setAttribute('aria-pressed', String(picked));
+  }
+}
+
+// A click on box k, or Enter on it: picked, or unpicked if it was; the
+// answer goes once the selection holds as many as the task needs.
 function pickBox(k) {
   if (task.needed === 0) return;
-  task.picked.push(k);
-  elements.answer.value = task.picked.join(' ');
-  if (task.picked.length === task.needed) giveAnswer(task.picked.slice());
+  const picked = togglePick(elements.answer.value, k);
+  elements.answer.value = picked.join(' ');
+  markPicked(picked);
+  if (picked.length === task.needed) giveAnswer(picked);
+}
+
+// Escape drops the selection.
+function dropPicks() {
+  elements.answer.value = '';
+  markPicked([]);
 }
 
 export function bindTask() {
@@ -116,5 +140,10 @@ export function bindTask() {
       event.stopPropagation();
       pickBox(Number(box.dataset.index));
     }
+    if (box && event.key === 'Escape') dropPicks();
+  });
+  elements.answer.addEventListener('input', () => markPicked(typedIndices(elements.answer.value) ?? []));
+  elements.answer.addEventListener('keydown', (event) => {
+    if (event.key === 'Escape') dropPicks();
   });
 }

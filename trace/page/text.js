@@ -24,6 +24,14 @@ export function typedIndices(text) {
   return parts.map(Number);
 }
 
+// The indices of the answer field after picking box k: the field's own
+// indices with k added, or taken out where it holds k already. A field
+// that holds no indices starts afresh.
+export function togglePick(text, k) {
+  const indices = typedIndices(text) ?? [];
+  return indices.includes(k) ? indices.filter((index) => index !== k) : [...indices, k];
+}
+
 // Whether two lists hold the same indices, in any order.
 export function sameIndices(a, b) {
   const sorted = (list) => list.slice().sort((x, y) => x - y).join(' ');
