@@ -255,9 +255,9 @@ test('the keyboard alone answers a question and partitions a call; axe finds not
   await page.keyboard.press('ArrowRight');
   await page.keyboard.press('ArrowRight');
   const question = await taskState(page);
-  assert.equal(question.kind, 'pivot', 'the first question is asked before the first step');
+  assert.equal(question.kind, 'exchange', 'the first question is asked before the scan\'s first step');
   assert.equal(await page.evaluate(() => document.activeElement.id), 'answer', 'and has the focus');
-  await page.keyboard.type(String(trace.calls[0].index));
+  await page.keyboard.type(trace.calls[0].exchanges[0].join(' '));
   await page.keyboard.press('Enter');
   assert.match((await taskState(page)).feedback, /^Right: /);
   assert.deepEqual(await axeViolations(page), [], 'predict');

@@ -40,6 +40,11 @@ test('every question asked has the answer the trace gives, and could not be read
       asked[`${args.join(' ')} ${every}`] = [...chosen.values()].map((q) => q.kind);
     }
   }
+  // The README's examples at the page's default, every other chance: each
+  // kind the trace offers comes up, the rarest first where two could.
+  for (const example of ['3 7 1 9 4', '4 4 1 4 2 4']) {
+    assert.deepEqual([...new Set(asked[`${example} 2`])].sort(), Object.keys(questionKinds).sort(), `every kind on ${example}`);
+  }
   const random = asked['--random 40 --seed 5 1'];
   assert.deepEqual([...new Set(random)].sort(), Object.keys(questionKinds).sort(), 'each kind comes up on 40 values');
   assert.ok(asked['--random 40 --seed 5 4'].length * 3 < random.length,
@@ -55,9 +60,8 @@ test('3 7 1 9 4 asked at every chance: the questions, their answers and reasons'
   });
   const rangeText = 'Which range does quickSort partition next? Pick its first and last values, or type low and high.';
   assert.deepEqual(said, [
-    [1, 'Where the pivot lands', 'partition(0, 4): at which index will the pivot 4 land? Count the values of the range less than it.', '2',
-      'Right: 2 values of the range are less than the pivot 4, so it lands at 0 + 2 = 2.'],
-    [3, 'Where j stops', 'Where will j stop? It is at 4 now, and i at 1; the pivot is 4.', '2', 'Right: j stops on 1: less than the pivot 4.'],
+    [1, 'The next exchange', 'Which two values are exchanged next? Pick both, or type their indices; the pivot is 4.', '1 2',
+      'Right: i stops on 7 at 1, not less than the pivot 4, and j on 1 at 2, which is less.'],
     [7, 'Where i stops', 'Where will i stop? It is at 1 now; the pivot is 4.', '2', 'Right: i stops where j is (it still compares 7 with the pivot first).'],
     [12, 'The next range', rangeText, '3 4',
       'Right: partition(0, 4) leaves [3, 4] and [0, 1]; they are equally long, so quickSort recurses into the right one first.'],
@@ -65,22 +69,23 @@ test('3 7 1 9 4 asked at every chance: the questions, their answers and reasons'
       'Right: 0 values of the range are less than the pivot 7, so it lands at 3 + 0 = 3.'],
     [14, 'Where j stops', 'Where will j stop? It is at 4 now, and i at 3; the pivot is 7.', '3', 'Right: j stops where i is (it still compares 9 with the pivot first).'],
     [18, 'The next range', rangeText, '0 1', 'Right: both parts of partition(3, 4) hold at most one value, so quickSort goes back to the frame whose loop kept [0, 1].'],
-    [19, 'Where i stops', 'Where will i stop? It is at 0 now; the pivot is 1.', '0', 'Right: i stops on 3: not less than the pivot 1.'],
+    [19, 'Where the pivot lands', 'partition(0, 1): at which index will the pivot 1 land? Count the values of the range less than it.', '0',
+      'Right: 0 values of the range are less than the pivot 1, so it lands at 0 + 0 = 0.'],
     [20, 'Where j stops', 'Where will j stop? It is at 1 now, and i at 0; the pivot is 1.', '0', 'Right: j stops where i is (it still compares 3 with the pivot first).'],
   ]);
-  assert.deepEqual([...chooseQuestions(view, 2).keys()], [1, 3, 7, 12, 20], 'every other chance: every other question of each kind');
-  assert.deepEqual([...chooseQuestions(view, 4).keys()], [1, 3, 7, 12], 'now and then: the first of each kind here');
+  assert.deepEqual([...chooseQuestions(view, 2).keys()], [1, 7, 12, 13, 14], 'every other chance: every other question of each kind');
+  assert.deepEqual([...chooseQuestions(view, 4).keys()], [1, 7, 12, 13, 14], 'now and then: the first of each kind here');
   // An exchange, and a pivot with one value less than it.
   const second = makeView(traceOf(['5', '6', '1', '2', '9', '3', '8', '7']));
   const exchange = [...chooseQuestions(second, 1).values()].find((question) => question.kind === 'exchange');
   moveTo(second, exchange.position - 1);
-  assert.deepEqual([questionKinds.exchange, exchange.text, grade(second, exchange, [3, 0]).said], ['The next exchange',
-    'Which two values are exchanged next? Pick both, or type their indices; the pivot is 3.',
-    'Right: i stops on 5 at 0, not less than the pivot 3, and j on 2 at 3, which is less.']);
+  assert.deepEqual([questionKinds.exchange, exchange.text, grade(second, exchange, [5, 4]).said], ['The next exchange',
+    'Which two values are exchanged next? Pick both, or type their indices; the pivot is 7.',
+    'Right: i stops on 9 at 4, not less than the pivot 7, and j on 3 at 5, which is less.']);
   const smaller = makeView(traceOf(['4', '4', '1', '4', '2', '4']));
   const range = [...chooseQuestions(smaller, 1).values()].find((question) => question.kind === 'range');
   assert.equal(grade(smaller, range, [1, 0]).said, 'Right: partition(0, 5) leaves [0, 1] and [3, 5]; quickSort recurses into the smaller one first.');
-  const other = makeView(traceOf(['3', '1', '4', '2']));
+  const other = makeView(traceOf(['1', '3', '2']));
   const pivot = chooseQuestions(other, 1).get(1);
   assert.equal(grade(other, pivot, [0]).said, 'Not quite: the answer is index 1. 1 value of the range is less than the pivot 2, so it lands at 0 + 1 = 1.');
 });

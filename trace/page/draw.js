@@ -76,12 +76,15 @@ function renderBoxes(view, marks) {
 }
 
 // Scrolls the page as little as brings i, j and the pivot into view, when
-// one of them has left it.
+// one of them has left it: into the part of the window below the task
+// panel, which stays at its top.
 function keepInView(view, marks) {
   if (!marks) return;
   const marked = [marks.pivotAt].concat(view.byStep ? [marks.i, marks.j] : []);
   const rects = marked.map((k) => view.boxes[k].getBoundingClientRect());
-  const delta = scrollDelta(Math.min(...rects.map((r) => r.top)), Math.max(...rects.map((r) => r.bottom)), window.innerHeight);
+  const covered = elements.task.hidden ? 0 : Math.max(0, elements.task.getBoundingClientRect().bottom);
+  const delta = scrollDelta(Math.min(...rects.map((r) => r.top)) - covered, Math.max(...rects.map((r) => r.bottom)) - covered,
+    window.innerHeight - covered);
   if (delta !== 0) window.scrollBy(0, delta);
 }
 

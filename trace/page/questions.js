@@ -116,17 +116,24 @@ function candidateQuestions(view) {
 
 // The questions to ask, by the position of the event each is asked
 // before, one at most there: at a place with a choice, the kind asked
-// least so far, so that each kind comes up; then every `every`-th question
-// of each kind. An exchange asked makes the question on j's stop in its
-// round moot.
+// least so far, and of those the kind the trace offers least, so that each
+// kind comes up; then every `every`-th question of each kind. An exchange
+// asked makes the question on j's stop in its round moot.
 export function chooseQuestions(view, every) {
   const chosen = new Map();
   const seen = {};
   const moot = new Set();
-  for (const [p, options] of candidateQuestions(view)) {
+  const candidates = candidateQuestions(view);
+  const offered = {};
+  for (const options of candidates.values()) for (const q of options) offered[q.kind] = (offered[q.kind] ?? 0) + 1;
+  const sooner = (q, best) => {
+    const [a, b] = [seen[q.kind] ?? 0, seen[best.kind] ?? 0];
+    return a < b || (a === b && offered[q.kind] < offered[best.kind]);
+  };
+  for (const [p, options] of candidates) {
     const open = options.filter((q) => !moot.has(`${p} ${q.kind}`));
     if (open.length === 0) continue;
-    const question = open.reduce((best, q) => ((seen[q.kind] ?? 0) < (seen[best.kind] ?? 0) ? q : best));
+    const question = open.reduce((best, q) => (sooner(q, best) ? q : best));
     seen[question.kind] = (seen[question.kind] ?? 0) + 1;
     if ((seen[question.kind] - 1) % every !== 0) continue;
     chosen.set(p, question);
