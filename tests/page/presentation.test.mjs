@@ -7,7 +7,8 @@ import assert from 'node:assert/strict';
 import { barHeight, barHeights, boxGrid, scrollDelta } from '../../trace/page/layout.js';
 import { escapeXml, frameSvg, handoutOf } from '../../trace/page/presentation.js';
 import { closedFormText } from '../../trace/page/sentences.js';
-import { legendItems, makeView, marksOf, moveTo } from '../../trace/page/view.js';
+import { frameInterval, paceText } from '../../trace/page/pace.js';
+import { boxMarks, legendItems, makeView, markWords, marksOf, moveTo } from '../../trace/page/view.js';
 import { expectedFrames, traceOf } from './model.mjs';
 
 test('the boxes fit the width in as few rows as hold them, each wide enough for its label', () => {
@@ -130,4 +131,23 @@ test('the legend lists what the drawing shows', () => {
   assert.deepEqual(legend(['--calls', '3', '1', '2']), ['done', 'left-zone', 'pivot', 'range', 'right-zone'], 'boxes by call: no i, j or start');
   assert.deepEqual(legend(['--random', '65', '--steps']), ['done', 'pivot', 'range', 'tree'], 'bars by steps: no i or j drawn');
   assert.deepEqual(legend(['--random', '65']), ['done', 'pivot', 'range', 'tree']);
+});
+
+test('each box says in words what its colours show, and the pace is said in steps or calls a second', () => {
+  const view = makeView(traceOf(['3', '7', '1', '9', '4']));
+  moveTo(view, 0);
+  assert.deepEqual(boxMarks(view, marksOf(view)).map(markWords), [
+    ', i, in the call\u2019s range, left zone',
+    ', in the call\u2019s range, left zone, misplaced',
+    ', in the call\u2019s range, right zone, misplaced',
+    ', in the call\u2019s range, right zone',
+    ', the pivot, j, in the call\u2019s range',
+  ]);
+  moveTo(view, 13);
+  assert.deepEqual(boxMarks(view, marksOf(view)).map(markWords).slice(0, 3),
+    [', outside the call\u2019s range', ', outside the call\u2019s range', ', outside the call\u2019s range, in its final place']);
+  assert.deepEqual([0, 1, 2, 9].map((position) => paceText(position, true)),
+    ['0.5 steps a second', '1 step a second', '2 steps a second', '60 steps a second']);
+  assert.equal(paceText(1, false), '1 call a second');
+  assert.deepEqual([0, 2, 9].map(frameInterval).map(Math.round), [2000, 500, 17]);
 });

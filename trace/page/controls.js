@@ -4,6 +4,7 @@
 import { elements } from './dom.js';
 import { layOutBoxes, makeBoxes, render } from './draw.js';
 import { barHeights } from './layout.js';
+import { frameInterval, paceText } from './pace.js';
 import { aboutText } from './sentences.js';
 import { legendItems, makeView, moveTo } from './view.js';
 
@@ -84,28 +85,38 @@ export function show(trace) {
   elements.stepSlider.max = String(view.events.length);
   elements.callSlider.max = String(Math.max(0, trace.calls.length - 1));
   elements.callSlider.value = '0';
+  showPace();
   layOut();
   goTo(-1);
   modeHooks.onShow();
 }
 
-// Playing: a frame every interval, from 1 (slow) to 10 (fast) on the slider.
+// Playing: a frame every interval, at the rate the Speed slider says.
 let timer = null;
-function interval() {
-  const speed = Number(elements.speed.value);
-  return (view.byStep ? 900 : 120) / (speed * speed / 5);
+
+// The slider's rate in words, by steps or by calls as the trace is.
+function showPace() {
+  const text = paceText(Number(elements.speed.value), view.byStep);
+  elements.pace.textContent = text;
+  elements.speed.setAttribute('aria-valuetext', text);
 }
 
 export function isPlaying() {
   return timer !== null;
 }
 
+// While playing, the step's sentence is not read out at every frame; once
+// paused, the sentence it stopped on is.
 export function pause() {
   const playing = timer !== null;
   clearTimeout(timer);
   timer = null;
   elements.play.textContent = 'Play';
-  if (playing) modeHooks.onRest();
+  elements.says.setAttribute('aria-live', 'polite');
+  if (playing) {
+    elements.says.textContent = elements.says.textContent; // written anew, for the live region to read
+    modeHooks.onRest();
+  }
 }
 
 function tick() {
@@ -113,12 +124,13 @@ function tick() {
     pause();
     return;
   }
-  timer = setTimeout(tick, interval());
+  timer = setTimeout(tick, frameInterval(Number(elements.speed.value)));
 }
 
 export function play() {
   if (view.position >= view.events.length - 1) goTo(-1);
   elements.play.textContent = 'Pause';
+  elements.says.setAttribute('aria-live', 'off');
   timer = setTimeout(tick, 0);
 }
 
@@ -159,6 +171,7 @@ export function bindControls() {
   document.getElementById('back').addEventListener('click', () => step(-1));
   document.getElementById('forward').addEventListener('click', () => step(1));
   elements.play.addEventListener('click', togglePlay);
+  elements.speed.addEventListener('input', showPace);
   elements.stepSlider.addEventListener('input', () => {
     pause();
     goTo(Number(elements.stepSlider.value) - 1);

@@ -13,6 +13,7 @@ export const elements = {
   back: document.getElementById('back'),
   forward: document.getElementById('forward'),
   speed: document.getElementById('speed'),
+  pace: document.getElementById('pace'),
   stack: document.getElementById('stack'),
   tree: document.getElementById('tree'),
   form: document.getElementById('form'),

@@ -9,7 +9,7 @@ import { barHeight, boxGrid, scrollDelta } from './layout.js';
 import {
   closedFormText, countsSoFar, countsText, positionText, saysText, stackLines, treeLines,
 } from './sentences.js';
-import { boxMarks, marksOf } from './view.js';
+import { boxMarks, markWords, marksOf } from './view.js';
 
 // Makes a box for each of values, empty until drawn; returns them.
 export function makeBoxes(values) {
@@ -19,7 +19,7 @@ export function makeBoxes(values) {
     box.className = 'box';
     box.dataset.index = String(k);
     box.innerHTML = '<div class="bar"></div><span class="value"></span><span class="unseen"> at index </span><span class="index"></span>'
-      + '<span class="marks"><span class="i" hidden>i</span><span class="j" hidden>j</span></span>';
+      + '<span class="unseen told"></span><span class="marks" aria-hidden="true"><span class="i" hidden>i</span><span class="j" hidden>j</span></span>';
     box.querySelector('.index').textContent = String(k);
     elements.boxes.appendChild(box);
     return box;
@@ -55,6 +55,7 @@ function renderBoxes(view, marks) {
     box.querySelector('.value').textContent = String(value);
     box.querySelector('.bar').style.height = `${barHeight(view, value, view.barMax)}px`;
     for (const [name, className] of Object.entries(markClasses)) box.classList.toggle(className, mark[name]);
+    box.querySelector('.told').textContent = markWords(mark);
     box.querySelector('.marks .i').hidden = !mark.i;
     box.querySelector('.marks .j').hidden = !mark.j;
     box.classList.remove('arrive');

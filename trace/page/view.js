@@ -124,3 +124,19 @@ export function legendItems(view) {
   if (!view.small) items.push('tree');
   return items;
 }
+
+// What a box's colours and outlines show, in words for those who do not
+// see them: ", the pivot, in the call's range, left zone".
+export function markWords(mark) {
+  const words = [];
+  if (mark.pivot) words.push('the pivot');
+  if (mark.i) words.push('i');
+  if (mark.j) words.push('j');
+  if (mark.inRange) words.push('in the call\u2019s range');
+  if (mark.outside) words.push('outside the call\u2019s range');
+  if (mark.leftZone) words.push('left zone');
+  if (mark.rightZone) words.push('right zone');
+  if (mark.misplaced) words.push('misplaced');
+  if (mark.done) words.push('in its final place');
+  return words.map((word) => `, ${word}`).join('');
+}
