@@ -238,13 +238,18 @@ test('a link names the step and the mode; the saved frame is the frame shown', a
   await linked.page.close();
 });
 
-// Presses Tab until the box of index k has the focus.
-async function tabToBox(page, k) {
-  for (let n = 0; n < 200; n++) {
-    await page.keyboard.press('Tab');
-    if (await page.evaluate((k) => document.activeElement?.dataset?.index === String(k), k)) return;
+// Reaches the box of index k by keys alone: Tab to the array, which is one
+// tab stop, then the arrow keys along it.
+async function keysToBox(page, k) {
+  const focused = () => page.evaluate(() => (document.activeElement?.closest('#boxes') ? Number(document.activeElement.dataset.index) : null));
+  for (let n = 0; n < 12 && (await focused()) === null; n++) await page.keyboard.press('Tab');
+  let at = await focused();
+  assert.notEqual(at, null, 'Tab reaches the array');
+  assert.equal(await page.$$eval('#boxes .box[tabindex="0"]', (boxes) => boxes.length), 1, 'the array is one tab stop');
+  while (at !== k) {
+    await page.keyboard.press(at < k ? 'ArrowRight' : 'ArrowLeft');
+    at = await focused();
   }
-  assert.fail(`Tab never reached the box of index ${k}`);
 }
 
 test('the keyboard alone answers a question and partitions a call; axe finds nothing in any mode', async () => {
@@ -260,6 +265,7 @@ test('the keyboard alone answers a question and partitions a call; axe finds not
   await page.keyboard.type(trace.calls[0].exchanges[0].join(' '));
   await page.keyboard.press('Enter');
   assert.match((await taskState(page)).feedback, /^Right: /);
+  assert.equal(await page.evaluate(() => document.activeElement.id), 'forward', 'the focus goes on to Forward');
   assert.deepEqual(await axeViolations(page), [], 'predict');
 
   await page.focus('#mode');
@@ -267,15 +273,15 @@ test('the keyboard alone answers a question and partitions a call; axe finds not
   assert.equal(await page.$eval('#mode', (select) => select.value), 'partition');
   const call = trace.calls[0];
   for (const [a, b] of call.exchanges.slice(0, -1)) {
-    await tabToBox(page, a);
+    await keysToBox(page, a);
     await page.keyboard.press('Enter');
-    await tabToBox(page, b);
+    await keysToBox(page, b);
     await page.keyboard.press('Space');
   }
   assert.deepEqual(await axeViolations(page), [], 'partition it yourself');
   await page.focus('#place-pivot');
   await page.keyboard.press('Enter');
-  await tabToBox(page, call.index);
+  await keysToBox(page, call.index);
   await page.keyboard.press('Enter');
   assert.deepEqual((await taskState(page)).array, arraysAfterCalls(trace)[0], 'one call partitioned by keyboard');
   await page.focus('#mode');

@@ -4,7 +4,7 @@
 
 import { test } from 'node:test';
 import assert from 'node:assert/strict';
-import { barHeight, barHeights, boxGrid, scrollDelta } from '../../trace/page/layout.js';
+import { barHeight, barHeights, boxGrid, rovingTarget, scrollDelta } from '../../trace/page/layout.js';
 import { escapeXml, frameSvg, handoutOf } from '../../trace/page/presentation.js';
 import { closedFormText } from '../../trace/page/sentences.js';
 import { frameInterval, paceText } from '../../trace/page/pace.js';
@@ -150,4 +150,10 @@ test('each box says in words what its colours show, and the pace is said in step
     ['0.5 steps a second', '1 step a second', '2 steps a second', '60 steps a second']);
   assert.equal(paceText(1, false), '1 call a second');
   assert.deepEqual([0, 2, 9].map(frameInterval).map(Math.round), [2000, 500, 17]);
+});
+
+test('the arrow keys move along the boxes by one and by a row, Home and End to the ends', () => {
+  const cases = [[5, 'ArrowRight', 6], [5, 'ArrowLeft', 4], [5, 'ArrowDown', 13], [5, 'ArrowUp', 5], [13, 'ArrowUp', 5],
+    [0, 'ArrowLeft', 0], [19, 'ArrowRight', 19], [15, 'ArrowDown', 15], [7, 'Home', 0], [7, 'End', 19], [7, 'Enter', null], [7, 'a', null]];
+  for (const [k, key, to] of cases) assert.equal(rovingTarget(k, key, 20, 8), to, `${key} from ${k}`);
 });

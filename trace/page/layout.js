@@ -35,3 +35,13 @@ export function scrollDelta(top, bottom, height) {
   if (top >= 0 && bottom <= height) return 0;
   return bottom - top > height || top < 0 ? top - 8 : bottom - height + 8;
 }
+
+// The box the arrow keys move to from box k of count, laid out in rows of
+// columns: left and right by one, up and down by a row, Home and End to the
+// ends; k itself at an edge, and null for any other key.
+export function rovingTarget(k, key, count, columns) {
+  const moves = { ArrowLeft: k - 1, ArrowRight: k + 1, ArrowUp: k - columns, ArrowDown: k + columns, Home: 0, End: count - 1 };
+  if (!(key in moves)) return null;
+  const to = moves[key];
+  return to >= 0 && to < count ? to : k;
+}

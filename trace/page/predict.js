@@ -9,7 +9,7 @@ import { listItem } from './draw.js';
 import {
   chooseQuestions, concealedBy, countAnswer, grade, questionKinds, tallyLines, whyNotPredict,
 } from './questions.js';
-import { closeTask, openTask, showAnswer } from './task.js';
+import { closeTask, focusOnTask, openTask, showAnswer } from './task.js';
 import { nothingConcealed } from './view.js';
 
 export const predictMode = {
@@ -78,14 +78,18 @@ export const predictMode = {
     closeTask(`Skipped: the question before step ${question.position + 1} stays unanswered.`);
   },
 
-  // Onto the event the question was asked before, playing on if it was.
+  // Onto the event the question was asked before, playing on if it was;
+  // the focus goes where the next action is, Pause or Forward.
   moveOn(said, resume) {
     const p = this.asking.question.position;
+    const atTask = focusOnTask();
     this.asking = null;
     closeTask(said);
     view.concealed = nothingConcealed;
     goTo(p);
-    if (resume && view.position < view.events.length - 1) play();
+    const playing = resume && view.position < view.events.length - 1;
+    if (playing) play();
+    if (atTask) (playing ? elements.play : elements.forward).focus({ preventScroll: true });
   },
 
   showTally() {

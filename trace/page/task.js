@@ -4,6 +4,7 @@
 
 import { view } from './controls.js';
 import { elements } from './dom.js';
+import { rovingTarget } from './layout.js';
 import { togglePick, typedIndices } from './text.js';
 
 // The answer the panel waits for (how many indices) and who takes it. The
@@ -45,6 +46,13 @@ export function closeTask(said) {
   markPicked([]);
 }
 
+// Whether the learner is at the task: the focus on its panel, on a box,
+// or nowhere.
+export function focusOnTask() {
+  const focused = document.activeElement;
+  return !focused || focused === document.body || elements.task.contains(focused) || elements.boxes.contains(focused);
+}
+
 export function sayFeedback(text, good) {
   elements.feedback.textContent = text;
   elements.feedback.classList.toggle('wrong', !good);
@@ -66,12 +74,18 @@ export function showAnswer(answer, text, goOn) {
   elements.continue.focus({ preventScroll: true });
 }
 
-// Boxes take a pick while the task waits for one.
+// The box of the array's one tab stop while the boxes take picks: the one
+// the learner was last on.
+let rovingAt = 0;
+
+// Boxes take a pick while the task waits for one; the arrow keys move
+// between them.
 function markPickable(on) {
+  rovingAt = Math.min(rovingAt, (view?.boxes.length ?? 1) - 1);
   for (const box of view?.boxes ?? []) {
     box.classList.toggle('pickable', on);
     if (on) {
-      box.tabIndex = 0;
+      box.tabIndex = Number(box.dataset.index) === rovingAt ? 0 : -1;
       box.setAttribute('role', 'button');
       box.setAttribute('aria-pressed', 'false');
     } else {
@@ -116,6 +130,14 @@ function pickBox(k) {
   if (picked.length === task.needed) giveAnswer(picked);
 }
 
+// Moves the array's tab stop, and the focus, to box k.
+function moveRoving(k) {
+  view.boxes[rovingAt].tabIndex = -1;
+  rovingAt = k;
+  view.boxes[k].tabIndex = 0;
+  view.boxes[k].focus();
+}
+
 // Escape drops the selection.
 function dropPicks() {
   elements.answer.value = '';
@@ -141,6 +163,21 @@ export function bindTask() {
       pickBox(Number(box.dataset.index));
     }
     if (box && event.key === 'Escape') dropPicks();
+    const columns = getComputedStyle(elements.boxes).gridTemplateColumns.split(' ').length;
+    const to = box ? rovingTarget(Number(box.dataset.index), event.key, view.boxes.length, columns) : null;
+    if (to !== null) {
+      event.preventDefault();
+      event.stopPropagation();
+      moveRoving(to);
+    }
+  });
+  // A box clicked or reached otherwise becomes the array's tab stop.
+  elements.boxes.addEventListener('focusin', (event) => {
+    const box = event.target.closest('.box.pickable');
+    if (!box || Number(box.dataset.index) === rovingAt) return;
+    view.boxes[rovingAt].tabIndex = -1;
+    rovingAt = Number(box.dataset.index);
+    box.tabIndex = 0;
   });
   elements.answer.addEventListener('input', () => markPicked(typedIndices(elements.answer.value) ?? []));
   elements.answer.addEventListener('keydown', (event) => {
