@@ -345,6 +345,7 @@ test('--svg: one self-contained picture that plays by itself and ends sorted', a
 
 test('predict: moving away from an open question skips it; on bars it says why it asks nothing', async () => {
   const { page, problems } = await openStill(['3', '7', '1', '9', '4'], 'stale', desktop, '#mode=predict');
+  const skipped = {};
   for (const move of [
     async () => { await page.$eval('#step', (slider) => { slider.value = slider.max; slider.dispatchEvent(new Event('input')); }); },
     () => page.click('#back'),
@@ -358,8 +359,10 @@ test('predict: moving away from an open question skips it; on bars it says why i
     const after = await taskState(page);
     assert.equal(after.kind, '', 'moving closes it');
     assert.match(after.feedback, new RegExp(`^Skipped: the question before step ${asked.position + 2} stays unanswered\\.$`));
+    // Restart asks every question again, and the tally goes on counting.
+    skipped[asked.kind] = (skipped[asked.kind] ?? 0) + 1;
     assert.equal(after.tally[asked.kind].asked, 0, 'it counts as skipped, not asked');
-    assert.equal(await page.$eval(`#tally li[data-kind="${asked.kind}"]`, (item) => item.dataset.skipped), '1');
+    assert.equal(await page.$eval(`#tally li[data-kind="${asked.kind}"]`, (item) => item.dataset.skipped), String(skipped[asked.kind]));
   }
   await page.close();
   const bars = await openStill(['--random', '100'], 'predict-bars', desktop, '#mode=predict');
@@ -459,4 +462,34 @@ test('the array and the handout print inside A4 and Letter from any window, thei
       await page.close();
     }
   }
+});
+
+test('progress lasts for the trace shown: across the Ask setting and the modes, to a summary at the end', async () => {
+  const args = ['4', '4', '1', '4', '2', '4'];
+  const trace = traceOf(args);
+  const { page, problems } = await openStill(args, 'progress', desktop, '#mode=predict');
+  await nextQuestion(page, false);
+  const first = await taskState(page);
+  const { answer } = modelAnswer(trace, expectedFrames(trace), first.kind, first.position);
+  await typeAnswer(page, answer);
+  await page.select('#often', '4');
+  await page.select('#mode', 'watch');
+  await page.select('#mode', 'predict');
+  assert.deepEqual((await taskState(page)).tally, { [first.kind]: { right: 1, asked: 1 } }, 'the tally stays');
+  await page.$eval('#step', (slider) => { slider.value = slider.max; slider.dispatchEvent(new Event('input')); });
+  const end = await taskState(page);
+  assert.equal(end.title, 'Done');
+  assert.match(await page.$eval('#question', (p) => p.textContent), /^Sorted\. You answered 1 of 1 right/);
+
+  await page.select('#mode', 'partition');
+  const [i, j] = trace.calls[0].exchanges[0];
+  await pick(page, i);
+  await pick(page, j);
+  await page.select('#mode', 'watch');
+  await page.select('#mode', 'partition');
+  const back = await taskState(page);
+  assert.deepEqual(back.array, expectedFrames(trace).find((frame) => frame.kind === 'exchange').array, 'partitioning goes on where it was');
+  assert.match(back.title, /^partition\(0, 5\)/);
+  assert.deepEqual(problems, []);
+  await page.close();
 });

@@ -5,7 +5,7 @@
 import { test } from 'node:test';
 import assert from 'node:assert/strict';
 import {
-  chooseQuestions, concealedBy, countAnswer, grade, questionKinds, tallyLines, whyNotPredict,
+  chooseQuestions, concealedBy, countAnswer, grade, predictSummary, questionKinds, tallyLines, whyNotPredict,
 } from '../../trace/page/questions.js';
 import { closedFormText, saysText } from '../../trace/page/sentences.js';
 import { boxMarks, makeView, marksOf, moveTo } from '../../trace/page/view.js';
@@ -156,4 +156,15 @@ test('Predict on what is drawn as bars says why it asks nothing; the tally count
     { kind: 'pivot', right: 1, asked: 2, skipped: 1, text: 'Where the pivot lands: 1 of 2, 1 skipped' },
     { kind: 'range', right: 0, asked: 0, skipped: 1, text: 'The next range: 0 of 0, 1 skipped' },
   ]);
+});
+
+test('Predict sums a trace up at its end', () => {
+  const tally = {};
+  assert.equal(predictSummary(tally), 'Sorted. No question was asked on this trace.');
+  for (const [kind, outcome] of [['pivot', 'right'], ['exchange', 'wrong'], ['range', 'skipped'], ['pivot', 'right']]) countAnswer(tally, kind, outcome);
+  assert.equal(predictSummary(tally), 'Sorted. You answered 2 of 3 right and skipped 1: '
+    + 'The next exchange: 0 of 1; Where the pivot lands: 2 of 2; The next range: 0 of 0, 1 skipped.');
+  const right = {};
+  countAnswer(right, 'i-stop', 'right');
+  assert.equal(predictSummary(right), 'Sorted. You answered 1 of 1 right: Where i stops: 1 of 1.');
 });

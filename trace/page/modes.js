@@ -68,7 +68,7 @@ export function bindModes() {
   });
   addressFollowers.modeAndStep = followModeAndStep;
   elements.mode.addEventListener('change', () => setMode(elements.mode.value));
-  elements.often.addEventListener('change', () => predictMode.reset());
+  elements.often.addEventListener('change', () => predictMode.choose());
   bindTask();
   yourselfMode.bind();
   presentMode.bind();

@@ -7,7 +7,7 @@ import { conceal, goTo, isPlaying, pause, play, view } from './controls.js';
 import { elements } from './dom.js';
 import { listItem } from './draw.js';
 import {
-  chooseQuestions, concealedBy, countAnswer, grade, questionKinds, tallyLines, whyNotPredict,
+  chooseQuestions, concealedBy, countAnswer, grade, predictSummary, questionKinds, tallyLines, whyNotPredict,
 } from './questions.js';
 import { closeTask, focusOnTask, openTask, showAnswer } from './task.js';
 import { nothingConcealed } from './view.js';
@@ -17,10 +17,15 @@ export const predictMode = {
   answered: new Set(),
   tally: {},
   asking: null,
+  // The view the tally and the answers are of: they last while it is shown.
+  of: null,
+  // Whether the summary is shown, at the sorted end.
+  summed: false,
 
   enter() {
     elements.oftenLabel.hidden = false;
-    this.reset();
+    if (this.of === view) this.choose();
+    else this.reset();
   },
   leave() {
     elements.oftenLabel.hidden = true;
@@ -28,9 +33,16 @@ export const predictMode = {
     closeTask();
     conceal(nothingConcealed);
   },
+  // A new trace: nothing asked yet.
   reset() {
+    this.of = view;
     this.answered = new Set();
     this.tally = {};
+    this.choose();
+  },
+  // The questions of the trace at the Ask setting; those answered or
+  // skipped already are not asked again.
+  choose() {
     this.asking = null;
     closeTask();
     conceal(nothingConcealed);
@@ -40,10 +52,19 @@ export const predictMode = {
     if (why) openTask({ title: 'Predict the next step', question: why, needed: 0 });
   },
   onShow() { this.reset(); },
-  restart() { this.reset(); },
-  // A question is about the frame it was asked on.
+  // Another round on the same trace: every question again, the tally kept.
+  restart() {
+    this.answered = new Set();
+    this.choose();
+  },
+  // A question is about the frame it was asked on; at the sorted end, the
+  // summary.
   onFrame() {
     if (this.asking && view.position !== this.asking.question.position - 1) this.skip();
+    const atEnd = view.events[view.position]?.kind === 'sorted';
+    if (!this.asking && atEnd) openTask({ title: 'Done', question: predictSummary(this.tally), needed: 0 });
+    if (this.summed && !atEnd) closeTask();
+    this.summed = atEnd;
   },
 
   holds(p) {

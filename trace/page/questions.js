@@ -190,3 +190,15 @@ export function tallyLines(tally) {
     return { kind, right, asked, skipped, text: `${title}: ${right} of ${asked}${skipped > 0 ? `, ${skipped} skipped` : ''}` };
   });
 }
+
+// Predict's last words on a trace: how many of the questions answered
+// were right, by kind, and how many were skipped.
+export function predictSummary(tally) {
+  const lines = tallyLines(tally);
+  const right = lines.reduce((sum, line) => sum + line.right, 0);
+  const asked = lines.reduce((sum, line) => sum + line.asked, 0);
+  const skipped = lines.reduce((sum, line) => sum + line.skipped, 0);
+  if (asked + skipped === 0) return 'Sorted. No question was asked on this trace.';
+  return `Sorted. You answered ${right} of ${asked} right${skipped > 0 ? ` and skipped ${skipped}` : ''}: `
+    + `${lines.map((line) => line.text).join('; ')}.`;
+}

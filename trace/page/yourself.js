@@ -12,10 +12,19 @@ import { nothingConcealed } from './view.js';
 
 export const yourselfMode = {
   state: null,
+  // The view the learner's sort is of: leaving the mode and coming back to
+  // the same trace goes on where it was.
+  of: null,
 
-  enter() { this.start(); },
+  enter() {
+    if (this.state && this.of === view) {
+      setStepControls(this.state.phase === 'sorted');
+      this.goOn();
+    } else {
+      this.start();
+    }
+  },
   leave() {
-    this.state = null;
     closeTask();
     setStepControls(true);
     conceal(nothingConcealed);
@@ -37,6 +46,7 @@ export const yourselfMode = {
     }
     setStepControls(false);
     this.state = startPartition(view);
+    this.of = view;
     this.goOn();
   },
 
