@@ -793,6 +793,10 @@ TEST(Trace, WritesASelfContainedPage) {
         const std::size_t at = html.find(code, script);
         EXPECT_TRUE(at != std::string::npos && at < end) << code;
     }
+    // The policy names the script and the style by their hashes, filled in.
+    EXPECT_NE(html.find("script-src 'sha256-"), std::string::npos);
+    EXPECT_NE(html.find("style-src 'sha256-"), std::string::npos);
+    EXPECT_EQ(html.find("_HASH@"), std::string::npos);
     for (const char* external : {"src=\"http", "href=\"http", "@import", "url("}) {
         EXPECT_EQ(html.find(external), std::string::npos) << external;
     }

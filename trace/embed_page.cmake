@@ -6,7 +6,9 @@
 # pageScripts, a list of strings ending in null that the page joins (a
 # string literal may not pass 64 KiB, so each holds at most scriptPiece
 # bytes of it); the module becomes traceWasm with traceWasmSize bytes (none
-# without one).
+# without one). The page's Content-Security-Policy lets in only that script
+# and the style sheet, by their SHA-256 hashes, put in for @SCRIPT_HASH@
+# and @STYLE_HASH@.
 set(scriptPiece 60000)
 set(delimiter "qs_page")
 
@@ -25,14 +27,56 @@ function(append_string name content)
   set(text "${text}" PARENT_SCOPE)
 endfunction()
 
+# Sets out to the base64 of the bytes that hex spells, two digits a byte.
+function(hex_to_base64 out hex)
+  set(alphabet "ABCDEFGHIJKLMNOPQRSTUVWXYZabcdefghijklmnopqrstuvwxyz0123456789+/")
+  string(LENGTH "${hex}" digits)
+  set(result "")
+  # Each three bytes, six digits, make four characters; a last group of one
+  # or two bytes makes two or three, and '=' for each byte missing.
+  foreach(at RANGE 0 ${digits} 6)
+    if(at LESS digits)
+      string(SUBSTRING "${hex}" ${at} 6 group)
+      string(LENGTH "${group}" length)
+      string(SUBSTRING "${group}000000" 0 6 padded)
+      math(EXPR value "0x${padded}")
+      math(EXPR characters "${length} / 2 + 1")
+      foreach(shift 18 12 6 0)
+        if(characters GREATER 0)
+          math(EXPR index "(${value} >> ${shift}) & 63")
+          string(SUBSTRING "${alphabet}" ${index} 1 character)
+          string(APPEND result "${character}")
+        else()
+          string(APPEND result "=")
+        endif()
+        math(EXPR characters "${characters} - 1")
+      endforeach()
+    endif()
+  endforeach()
+  set(${out} "${result}" PARENT_SCOPE)
+endfunction()
+
+# Sets source to a CSP source for the element whose text is content.
+function(csp_hash source content)
+  string(SHA256 hex "${content}")
+  hex_to_base64(hash ${hex})
+  set(${source} "'sha256-${hash}'" PARENT_SCOPE)
+endfunction()
+
 set(text "// Made by embed_page.cmake from the page's files; do not edit.\n\n")
 string(APPEND text "#include <cstddef>\n\nnamespace trace {\n\n")
 file(READ ${PAGE_DIR}/page.html html)
-append_string(pageHtml "${html}")
 file(READ ${PAGE_DIR}/page.css css)
+file(READ ${SCRIPT} script)
+# The elements' texts as the page holds them: <style>\n/* page.css */\n</style>
+# and <script>\nSCRIPT</script>.
+csp_hash(style_hash "\n${css}\n")
+csp_hash(script_hash "\n${script}")
+string(REPLACE "@STYLE_HASH@" "${style_hash}" html "${html}")
+string(REPLACE "@SCRIPT_HASH@" "${script_hash}" html "${html}")
+append_string(pageHtml "${html}")
 append_string(pageCss "${css}")
 string(APPEND text "extern const char* const pageScripts[] = {\n")
-file(READ ${SCRIPT} script)
 if(script MATCHES "</script")
   message(FATAL_ERROR "${SCRIPT} holds </script, which would end its element")
 endif()

@@ -110,9 +110,11 @@ export function settle() {
   return new Promise((resolve) => { setTimeout(resolve, 400); });
 }
 
-// What axe-core finds to fault on the page as it is now.
+// What axe-core finds to fault on the page as it is now. It is run as the
+// DevTools run code, which the page's Content-Security-Policy, letting in
+// only the page's own script, does not stop.
 export async function axeViolations(page) {
-  if (!(await page.evaluate(() => typeof window.axe !== 'undefined'))) await page.addScriptTag({ content: axeSource });
+  if (!(await page.evaluate(() => typeof window.axe !== 'undefined'))) await page.evaluate(axeSource);
   const results = await page.evaluate(() => window.axe.run(document, { resultTypes: ['violations'] }));
   return results.violations.map((v) => `${v.id}: ${v.nodes.slice(0, 3).map((n) => n.target.join(' ')).join('; ')}`);
 }

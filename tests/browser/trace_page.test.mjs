@@ -479,3 +479,27 @@ test('traces n - 1 calls deep, up to 100,000 values, load, step and play within 
     await page.close();
   }
 });
+
+test('the page\'s Content-Security-Policy runs its own script and module and nothing else', async (t) => {
+  const { page, problems } = await openPage(['3', '7', '1', '9', '4'], 'csp', desktop);
+  const policy = await page.$eval('meta[http-equiv="Content-Security-Policy"]', (meta) => meta.content);
+  assert.match(policy, /^default-src 'none'; script-src 'sha256-[A-Za-z0-9+/]{43}=' 'wasm-unsafe-eval'; style-src 'sha256-[A-Za-z0-9+/]{43}=';/);
+  const refused = [];
+  page.on('console', (message) => { if (/Content Security Policy/.test(message.text())) refused.push(message.text()); });
+  const ran = await page.evaluate(async () => {
+    const script = document.createElement('script');
+    script.textContent = 'window.injected = true;';
+    document.body.appendChild(script);
+    const style = document.createElement('style');
+    style.textContent = 'body { color: rgb(255, 0, 0); }';
+    document.head.appendChild(style);
+    await new Promise((resolve) => { setTimeout(resolve, 100); });
+    return { script: window.injected === true, style: getComputedStyle(document.body).color === 'rgb(255, 0, 0)' };
+  });
+  assert.deepEqual(ran, { script: false, style: false }, 'an injected script and style are refused');
+  assert.ok(refused.length >= 2, `the browser says why: ${refused.join(' | ')}`);
+  if (await expectModule(page)) assert.equal(await page.$eval('body', (body) => body.dataset.playground), 'ready', 'the module compiles');
+  else t.diagnostic('the page was made without its WebAssembly module');
+  assert.deepEqual(problems.filter((problem) => !/Content Security Policy/.test(problem)), []);
+  await page.close();
+});
