@@ -47,6 +47,10 @@ constexpr int markLine = 148;
 constexpr int sayLine = 174;
 constexpr int height = 188;
 constexpr int leastWidth = 600;
+// The widest a picture grows, about a README's width: more values go on
+// further rows, each this far below the one before.
+constexpr int widestPicture = 900;
+constexpr int rowStep = 132;
 
 std::string number(int value) { return std::to_string(value); }
 
@@ -263,8 +267,13 @@ public:
         }
         cell_ = std::max(36, static_cast<int>(widest) * 8 + 10);
         const int n = static_cast<int>(input.size());
-        width_ = std::max(leastWidth, 2 * margin + n * cell_);
-        left_ = (width_ - n * cell_) / 2;
+        // As few rows as fit the widest picture, the values spread evenly
+        // over them.
+        const int fit = std::max(1, (widestPicture - 2 * margin) / cell_);
+        rows_ = std::max(1, (n + fit - 1) / fit);
+        columns_ = std::max(1, (n + rows_ - 1) / rows_);
+        width_ = std::max(leastWidth, 2 * margin + columns_ * cell_);
+        left_ = (width_ - columns_ * cell_) / 2;
         if (n > 0) {
             lowest_ = *std::min_element(input.begin(), input.end());
             highest_ = *std::max_element(input.begin(), input.end());
@@ -277,9 +286,10 @@ public:
             listed += listed.empty() ? "" : " ";
             listed += number(value);
         }
+        const int tall = height + (rows_ - 1) * rowStep;
         std::string svg = "<svg xmlns=\"http://www.w3.org/2000/svg\" viewBox=\"0 0 " +
-                          number(width_) + " " + number(height) + "\" width=\"" + number(width_) +
-                          "\" height=\"" + number(height) +
+                          number(width_) + " " + number(tall) + "\" width=\"" + number(width_) +
+                          "\" height=\"" + number(tall) +
                           "\" font-family=\"sans-serif\" font-size=\"13\">\n";
         svg += "<title>quicksort of " + listed + "</title>\n";
         svg +=
@@ -294,7 +304,10 @@ public:
     }
 
 private:
-    int xOf(int k) const { return left_ + k * cell_; }
+    // Where index k's cell stands: its row's left edge, and how far its row
+    // is below the first.
+    int xOf(int k) const { return left_ + (k % columns_) * cell_; }
+    int yOf(int k) const { return (k / columns_) * rowStep; }
 
     std::vector<std::string> visibleWhere(int (*indexOf)(const Frame&)) const {
         return perFrame(frames_, [indexOf](const Frame& frame, std::size_t) {
@@ -316,10 +329,11 @@ private:
                 return std::string(inRange ? colourRange : colourOutside);
             });
             svg += "<rect class=\"cell\" x=\"" + number(xOf(k) + 1) + "\" y=\"" +
-                   number(barTop - 4) + "\" width=\"" + number(cell_ - 2) + "\" height=\"" +
-                   number(indexLine - barTop + 8) + "\" rx=\"3\" fill=\"" + fill.front() + "\">" +
-                   clock_.discrete("animate", "fill", fill) + "</rect>\n";
-            svg += "<text x=\"" + number(xOf(k) + cell_ / 2) + "\" y=\"" + number(indexLine) +
+                   number(yOf(k) + barTop - 4) + "\" width=\"" + number(cell_ - 2) +
+                   "\" height=\"" + number(indexLine - barTop + 8) + "\" rx=\"3\" fill=\"" +
+                   fill.front() + "\">" + clock_.discrete("animate", "fill", fill) + "</rect>\n";
+            svg += "<text x=\"" + number(xOf(k) + cell_ / 2) + "\" y=\"" +
+                   number(yOf(k) + indexLine) +
                    "\" text-anchor=\"middle\" font-size=\"11\" fill=\"#4f5866\">" + number(k) +
                    "</text>\n";
         }
@@ -330,12 +344,15 @@ private:
         const auto x = perFrame(frames_, [this](const Frame& frame, std::size_t) {
             return number(xOf(std::max(pivotIndex(frame), 0)));
         });
+        const auto y = perFrame(frames_, [this](const Frame& frame, std::size_t) {
+            return number(yOf(std::max(pivotIndex(frame), 0)) + barTop - 6);
+        });
         const auto visibility = visibleWhere(pivotIndex);
-        return "<rect class=\"pivot\" x=\"" + x.front() + "\" y=\"" + number(barTop - 6) +
-               "\" width=\"" + number(cell_) + "\" height=\"" + number(valueLine - barTop + 12) +
+        return "<rect class=\"pivot\" x=\"" + x.front() + "\" y=\"" + y.front() + "\" width=\"" +
+               number(cell_) + "\" height=\"" + number(valueLine - barTop + 12) +
                "\" rx=\"4\" fill=\"none\" stroke=\"" + colourPivot +
                "\" stroke-width=\"3\" visibility=\"" + visibility.front() + "\">" +
-               clock_.discrete("animate", "x", x) +
+               clock_.discrete("animate", "x", x) + clock_.discrete("animate", "y", y) +
                clock_.discrete("animate", "visibility", visibility) + "</rect>\n";
     }
 
@@ -345,11 +362,14 @@ private:
         const auto x = perFrame(frames_, [&](const Frame& frame, std::size_t) {
             return number(xOf(std::max(indexOf(frame), 0)) + cell_ / 2 + shift);
         });
+        const auto y = perFrame(frames_, [&](const Frame& frame, std::size_t) {
+            return number(yOf(std::max(indexOf(frame), 0)) + markLine);
+        });
         const auto visibility = visibleWhere(indexOf);
         return "<text class=\"" + std::string(name) + "\" x=\"" + x.front() + "\" y=\"" +
-               number(markLine) + "\" text-anchor=\"middle\" font-weight=\"bold\" fill=\"" +
-               colour + "\" visibility=\"" + visibility.front() + "\">" + name +
-               clock_.discrete("animate", "x", x) +
+               y.front() + "\" text-anchor=\"middle\" font-weight=\"bold\" fill=\"" + colour +
+               "\" visibility=\"" + visibility.front() + "\">" + name +
+               clock_.discrete("animate", "x", x) + clock_.discrete("animate", "y", y) +
                clock_.discrete("animate", "visibility", visibility) + "</text>\n";
     }
 
@@ -360,7 +380,7 @@ private:
             const auto at = perFrame(frames_, [&](const Frame& frame, std::size_t) {
                 const auto k =
                     std::find(frame.order.begin(), frame.order.end(), e) - frame.order.begin();
-                return number(xOf(static_cast<int>(k))) + " 0";
+                return number(xOf(static_cast<int>(k))) + " " + number(yOf(static_cast<int>(k)));
             });
             const int value = trace_.input[e];
             // In double: the span of two ints can pass INT_MAX.
@@ -386,7 +406,8 @@ private:
             const auto visibility = perFrame(frames_, [f](const Frame&, std::size_t g) {
                 return std::string(g == f ? "visible" : "hidden");
             });
-            svg += "<text class=\"says\" x=\"" + number(margin) + "\" y=\"" + number(sayLine) +
+            svg += "<text class=\"says\" x=\"" + number(margin) + "\" y=\"" +
+                   number(sayLine + (rows_ - 1) * rowStep) +
                    "\" font-weight=\"bold\" visibility=\"" + visibility.front() + "\">" +
                    frames_[f].says + clock_.discrete("animate", "visibility", visibility) +
                    "</text>\n";
@@ -399,6 +420,8 @@ private:
     std::vector<Frame> frames_;
     Clock clock_;
     int cell_ = 0;
+    int rows_ = 1;
+    int columns_ = 1;
     int width_ = 0;
     int left_ = 0;
     int lowest_ = 0;

@@ -13,7 +13,8 @@
 
 namespace trace {
 
-// The most values a picture draws; each is a box of its own in one row.
+// The most values a picture draws; each is a box of its own, in as few
+// rows as keep the picture about a README's width (900 pixels).
 constexpr std::size_t svgValueLimit = 64;
 
 // The picture of trace, whose input holds at most svgValueLimit values.

@@ -318,8 +318,9 @@ test('--svg: one self-contained picture that plays by itself and ends sorted', a
   assert.deepEqual(order, [1, 3, 4, 7, 9], 'the last frame shows the sorted values');
   assert.equal(await page.evaluate(() => [...document.querySelectorAll('text.says')].find((t) => getComputedStyle(t).visibility === 'visible')?.textContent),
     'Sorted: every value is in its final place.');
-  // The widest values there are, 64 of them: every number inside the
-  // picture, apart from its neighbours.
+  // The widest values there are, 64 of them: rows about a README's width,
+  // every number inside the picture and apart from its neighbours in its
+  // row; and by call, a loop of a minute or less.
   const wide = path.join(scratch, 'wide.svg');
   const values = Array.from({ length: 64 }, (_, k) => String(k % 2 === 0 ? -2147483648 + k : 2147483647 - k));
   execFileSync(program, ['--svg', wide, ...values]);
@@ -331,14 +332,22 @@ test('--svg: one self-contained picture that plays by itself and ends sorted', a
     const view = svg.viewBox.baseVal;
     return { width: view.width, labels: [...document.querySelectorAll('g.value text')].map((t) => {
       const box = t.getBBox();
-      const shift = t.parentNode.transform.baseVal.consolidate()?.matrix.e ?? 0;
-      return [box.x + shift, box.x + shift + box.width];
-    }).sort((a, b) => a[0] - b[0]) };
+      const shift = t.parentNode.transform.baseVal.consolidate()?.matrix ?? { e: 0, f: 0 };
+      return [shift.f, box.x + shift.e, box.x + shift.e + box.width];
+    }).sort((a, b) => a[0] - b[0] || a[1] - b[1]) };
   });
-  boxes.labels.forEach(([left, right], k) => {
+  assert.ok(boxes.width <= 900, `${boxes.width} px wide`);
+  assert.ok(new Set(boxes.labels.map(([row]) => row)).size > 1, 'in rows');
+  boxes.labels.forEach(([row, left, right], k) => {
     assert.ok(left >= 0 && right <= boxes.width, `label ${k} inside the picture`);
-    if (k > 0) assert.ok(left > boxes.labels[k - 1][1], `label ${k} clear of the one before`);
+    const before = boxes.labels[k - 1];
+    if (before && before[0] === row) assert.ok(left > before[2], `label ${k} clear of the one before in its row`);
   });
+  const byCall = path.join(scratch, 'by-call.svg');
+  execFileSync(program, ['--svg', byCall, '--calls', '--random', '64', '--seed', '3']);
+  await page.goto(`file://${byCall}`, { waitUntil: 'load' });
+  const callLoop = await page.evaluate(() => document.querySelector('animate').getSimpleDuration());
+  assert.ok(callLoop <= 60, `by call, 64 values loop in ${callLoop} s`);
   assert.deepEqual(problems, []);
   await page.close();
 });
