@@ -157,3 +157,25 @@ test('the arrow keys move along the boxes by one and by a row, Home and End to t
     [0, 'ArrowLeft', 0], [19, 'ArrowRight', 19], [15, 'ArrowDown', 15], [7, 'Home', 0], [7, 'End', 19], [7, 'Enter', null], [7, 'a', null]];
   for (const [k, key, to] of cases) assert.equal(rovingTarget(k, key, 20, 8), to, `${key} from ${k}`);
 });
+
+test('the saved frame says its step, has a legend, and above 64 values draws the call\'s range in a small picture', () => {
+  const small = makeView(traceOf(['3', '7', '1', '9', '4']));
+  moveTo(small, 3);
+  const svg = frameSvg(small, { says: 'says', title: 'step 4 of 25, call 1 of 3' });
+  assert.match(svg, /<text class="position" [^>]*>step 4 of 25, call 1 of 3<\/text>/);
+  const legend = (text) => [...text.matchAll(/<g class="legend"[^>]*>.*?<text [^>]*>([^<]+)<\/text><\/g>/g)].map((m) => m[1]);
+  assert.deepEqual(legend(svg), ['pivot', 'the call\u2019s range', 'in its final place', 'i', 'j']);
+  const large = makeView(traceOf(['--random', '10000', '--seed', '1']));
+  const c = 5;
+  moveTo(large, large.firstEventOfCall[c]);
+  const picture = frameSvg(large, { says: '', title: '' });
+  assert.ok(picture.length < 100000, `${picture.length} bytes`);
+  assert.deepEqual(legend(picture), ['pivot', 'the call\u2019s range', 'in its final place'], 'no i or j on bars');
+  const { low, high, index } = large.calls[c];
+  const range = picture.match(/<rect class="range" x="([\d.]+)" y="32" width="([\d.]+)"/);
+  assert.ok(range, 'the call\'s range is drawn');
+  const x = (k) => 12 + (k * 1200) / 10000;
+  assert.deepEqual([Number(range[1]), Number(range[2])].map((v) => Math.round(v)), [Math.round(x(low)), Math.round(Math.max(x(high + 1) - x(low), 2))]);
+  assert.match(picture, new RegExp(`<rect class="pivot" x="${x(index)}"`), 'and the pivot where it lands');
+  assert.equal((picture.match(/<path /g) ?? []).length <= 2, true, 'the columns in a path a shade');
+});

@@ -10,39 +10,101 @@ export function escapeXml(text) {
   return text.replace(/[<>&"]/g, (c) => ({ '<': '&lt;', '>': '&gt;', '&': '&amp;', '"': '&quot;' })[c]);
 }
 
-// The frame view stands at as an SVG picture: each value as a bar and its
-// number above its index, the call's range shaded, the pivot outlined, i
-// and j below, and says, the frame's sentence; title names the frame.
+const colours = { paper: '#fbfaf7', outside: '#ffffff', range: '#dce7f8', done: '#dfe8d8', bar: '#8fa3bf', pivot: '#f2a541',
+  i: '#1e7b47', j: '#6b3fce', quiet: '#4f5866' };
+// The widest the bars of a large trace are drawn, in columns of a pixel
+// or more.
+const barsWidth = 1200;
+const barColumns = 600;
+
+// Up to boxLimit values: each a cell, shaded by the call's range or done,
+// with its bar, its number and its index; the pivot outlined, i and j
+// below.
+function boxesSvg(view, marks, left, cell) {
+  const parts = [];
+  view.array.forEach((value, k) => {
+    const x = left + k * cell;
+    const inRange = marks && k >= marks.call.low && k <= marks.call.high;
+    const fill = view.doneAt[k] <= view.position ? colours.done : inRange ? colours.range : colours.outside;
+    const bar = barHeight(view, value, 64);
+    parts.push(`<rect x="${x}" y="32" width="${Math.max(cell - 2, 1)}" height="104" fill="${fill}"/>`,
+      `<rect x="${x + cell / 2 - Math.min(9, cell / 2)}" y="${100 - bar}" width="${Math.min(18, cell)}" height="${bar}" fill="${colours.bar}"/>`,
+      `<text class="value" x="${x + cell / 2}" y="116" text-anchor="middle">${value}</text>`,
+      `<text x="${x + cell / 2}" y="131" text-anchor="middle" font-size="11" fill="${colours.quiet}">${k}</text>`);
+  });
+  if (marks) {
+    parts.push(`<rect class="pivot" x="${left + marks.pivotAt * cell}" y="30" width="${cell}" height="92" fill="none" stroke="${colours.pivot}" stroke-width="3"/>`);
+    if (view.byStep) {
+      parts.push(`<text class="i" x="${left + marks.i * cell + cell / 2 - 6}" y="148" text-anchor="middle" font-weight="bold" fill="${colours.i}">i</text>`,
+        `<text class="j" x="${left + marks.j * cell + cell / 2 + 6}" y="148" text-anchor="middle" font-weight="bold" fill="${colours.j}">j</text>`);
+    }
+  }
+  return parts;
+}
+
+// Above boxLimit values: the call's range as a band, then the values as
+// columns, each as tall as the highest value in it and shaded done where
+// all of its values are; the pivot's place as a line over them.
+function barsSvg(view, marks, left) {
+  const n = view.array.length;
+  const columns = Math.min(n, barColumns);
+  const w = barsWidth / columns;
+  const paths = { [colours.bar]: '', [colours.done]: '' };
+  for (let c = 0; c < columns; c++) {
+    const from = Math.floor((c * n) / columns);
+    const to = Math.floor(((c + 1) * n) / columns);
+    const values = view.array.slice(from, to);
+    const h = barHeight(view, Math.max(...values), 96);
+    const done = view.doneAt.slice(from, to).every((p) => p <= view.position);
+    paths[done ? colours.done : colours.bar] += `M${left + c * w} ${132 - h}h${w}v${h}h${-w}z`;
+  }
+  const at = (k) => left + (k * barsWidth) / n;
+  const parts = [];
+  if (marks) {
+    const { low, high } = marks.call;
+    parts.push(`<rect class="range" x="${at(low)}" y="32" width="${Math.max(at(high + 1) - at(low), 2)}" height="104" fill="${colours.range}"/>`);
+  }
+  for (const [fill, d] of Object.entries(paths)) if (d) parts.push(`<path d="${d}" fill="${fill}"/>`);
+  if (marks) parts.push(`<rect class="pivot" x="${at(marks.pivotAt)}" y="30" width="${Math.max(barsWidth / n, 2)}" height="106" fill="${colours.pivot}"/>`);
+  return parts;
+}
+
+// The legend of what the picture draws, from x at y.
+function legendSvg(view, x, y) {
+  const items = [['pivot', `<rect x="0" y="-10" width="12" height="12" fill="none" stroke="${colours.pivot}" stroke-width="3"/>`],
+    ['the call\u2019s range', `<rect x="0" y="-10" width="12" height="12" fill="${colours.range}"/>`],
+    ['in its final place', `<rect x="0" y="-10" width="12" height="12" fill="${colours.done}"/>`]];
+  if (view.small && view.byStep) {
+    items.push(['i', `<text x="6" y="0" text-anchor="middle" font-weight="bold" fill="${colours.i}">i</text>`],
+      ['j', `<text x="6" y="0" text-anchor="middle" font-weight="bold" fill="${colours.j}">j</text>`]);
+  }
+  let at = x;
+  return items.map(([name, mark]) => {
+    const item = `<g class="legend" transform="translate(${at} ${y})">${mark}<text x="18" y="0" font-size="12">${name}</text></g>`;
+    at += 30 + name.length * 7;
+    return item;
+  });
+}
+
+// The frame view stands at as an SVG picture: the frame's position (title,
+// such as "step 7 of 25, call 1 of 3") above, the values as boxes or bars,
+// the frame's sentence (says) and a legend below.
 export function frameSvg(view, { says, title }) {
   const marks = marksOf(view);
   const n = view.array.length;
   const widest = view.array.reduce((a, v) => Math.max(a, String(v).length), 1);
-  const cell = view.small ? Math.max(36, widest * 8 + 10) : Math.max(1, 1200 / n);
-  const width = Math.max(600, 24 + n * cell);
-  const left = (width - n * cell) / 2;
-  const parts = [`<svg xmlns="http://www.w3.org/2000/svg" viewBox="0 0 ${width} 190" width="${width}" height="190" font-family="sans-serif" font-size="13">`,
+  const cell = Math.max(36, widest * 8 + 10);
+  const drawn = view.small ? n * cell : barsWidth;
+  const width = Math.max(600, 24 + drawn);
+  const left = (width - drawn) / 2;
+  const parts = [`<svg xmlns="http://www.w3.org/2000/svg" viewBox="0 0 ${width} 214" width="${width}" height="214" font-family="sans-serif" font-size="13">`,
     `<title>${escapeXml(title)}</title>`,
-    `<rect width="100%" height="100%" fill="#fbfaf7"/>`];
-  for (let k = 0; k < n; k++) {
-    const x = left + k * cell;
-    const inRange = marks && k >= marks.call.low && k <= marks.call.high;
-    const fill = view.doneAt[k] <= view.position ? '#dfe8d8' : inRange ? '#dce7f8' : '#ffffff';
-    const bar = barHeight(view, view.array[k], 64);
-    parts.push(`<rect x="${x}" y="32" width="${Math.max(cell - 2, 1)}" height="104" fill="${fill}"/>`,
-      `<rect x="${x + cell / 2 - Math.min(9, cell / 2)}" y="${100 - bar}" width="${Math.min(18, cell)}" height="${bar}" fill="#8fa3bf"/>`);
-    if (view.small) {
-      parts.push(`<text class="value" x="${x + cell / 2}" y="116" text-anchor="middle">${view.array[k]}</text>`,
-        `<text x="${x + cell / 2}" y="131" text-anchor="middle" font-size="11" fill="#4f5866">${k}</text>`);
-    }
-  }
-  if (marks) {
-    parts.push(`<rect class="pivot" x="${left + marks.pivotAt * cell}" y="30" width="${cell}" height="92" fill="none" stroke="#f2a541" stroke-width="3"/>`);
-    if (view.byStep) {
-      parts.push(`<text class="i" x="${left + marks.i * cell + cell / 2 - 6}" y="148" text-anchor="middle" font-weight="bold" fill="#1e7b47">i</text>`,
-        `<text class="j" x="${left + marks.j * cell + cell / 2 + 6}" y="148" text-anchor="middle" font-weight="bold" fill="#6b3fce">j</text>`);
-    }
-  }
-  parts.push(`<text class="says" x="12" y="176" font-weight="bold">${escapeXml(says)}</text>`, '</svg>');
+    `<rect width="100%" height="100%" fill="${colours.paper}"/>`,
+    `<text class="position" x="12" y="20" fill="${colours.quiet}">${escapeXml(title)}</text>`,
+    ...(view.small ? boxesSvg(view, marks, left, cell) : barsSvg(view, marks, left)),
+    `<text class="says" x="12" y="176" font-weight="bold">${escapeXml(says)}</text>`,
+    ...legendSvg(view, 12, 202),
+    '</svg>'];
   return `${parts.join('\n')}\n`;
 }
 
