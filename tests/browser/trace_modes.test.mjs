@@ -502,3 +502,18 @@ test('progress lasts for the trace shown: across the Ask setting and the modes, 
   assert.deepEqual(problems, []);
   await page.close();
 });
+
+test('axe finds nothing in any mode, a question open, at both sizes', async () => {
+  for (const viewport of [desktop, phone]) {
+    const { page, problems } = await openStill(['--random', '12', '--seed', '4'], 'axe-modes', viewport, '#mode=predict');
+    await nextQuestion(page, false);
+    assert.notEqual((await taskState(page)).kind, '', 'a question is open');
+    assert.deepEqual(await axeViolations(page), [], `predict, at ${viewport.width}`);
+    for (const mode of ['partition', 'present', 'watch']) {
+      await page.select('#mode', mode);
+      assert.deepEqual(await axeViolations(page), [], `${mode}, at ${viewport.width}`);
+    }
+    assert.deepEqual(problems, []);
+    await page.close();
+  }
+});
