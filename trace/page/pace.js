@@ -3,7 +3,7 @@
 
 // The slider's rates, slowest first. The page starts at the third, two a
 // second, a pace at which a learner can read each step's sentence.
-export const playRates = [0.5, 1, 2, 3, 5, 8, 12, 20, 30, 60];
+const playRates = [0.5, 1, 2, 3, 5, 8, 12, 20, 30, 60];
 
 // The milliseconds between two frames at the slider's position.
 export function frameInterval(position) {
