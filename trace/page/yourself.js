@@ -53,10 +53,14 @@ export const yourselfMode = {
   // Shows where the learner's sort stands and asks the next move, or sums
   // the sort up at its end.
   goOn() {
-    // A move that stays on the frame shown (asking to place the pivot)
-    // draws nothing again, so the last exchange does not slide twice.
-    view.concealed = concealedIn(this.state);
+    const concealed = concealedIn(this.state);
+    const changed = JSON.stringify(concealed) !== JSON.stringify(view.concealed);
+    view.concealed = concealed;
+    // A move that stays on the frame shown (asking to place the pivot) draws
+    // it again only where what is concealed changes, so that the last
+    // exchange does not slide twice.
     if (view.position !== this.state.show) goTo(this.state.show);
+    else if (changed) conceal(concealed);
     const { title, question, needed, placePivot } = partitionTask(view, this.state);
     openTask({ title, question, needed, placePivot, onAnswer: (indices) => this.answer(indices) });
     if (this.state.phase === 'sorted') {
