@@ -499,6 +499,7 @@ test('progress lasts for the trace shown: across the Ask setting and the modes, 
   const back = await taskState(page);
   assert.deepEqual(back.array, expectedFrames(trace).find((frame) => frame.kind === 'exchange').array, 'partitioning goes on where it was');
   assert.match(back.title, /^partition\(0, 5\)/);
+  assert.equal(await page.$$eval('#boxes .box.left-zone, #boxes .box.right-zone', (boxes) => boxes.length), 0, 'with the zones out of sight again');
   assert.deepEqual(problems, []);
   await page.close();
 });

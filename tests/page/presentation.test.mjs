@@ -179,3 +179,55 @@ test('the saved frame says its step, has a legend, and above 64 values draws the
   assert.match(picture, new RegExp(`<rect class="pivot" x="${x(index)}"`), 'and the pivot where it lands');
   assert.equal((picture.match(/<path /g) ?? []).length <= 2, true, 'the columns in a path a shade');
 });
+
+test('the marks of each box: misplaced only at a call\'s start, the range and nothing past it, done from its frame, no i or j by call', () => {
+  const trace = traceOf(['3', '7', '1', '9', '4']);
+  const view = makeView(trace);
+  const frames = expectedFrames(trace);
+  const misplacedAt = [];
+  for (let p = 0; p < frames.length; p++) {
+    moveTo(view, p);
+    const marks = boxMarks(view, marksOf(view));
+    if (marks.some((mark) => mark.misplaced)) misplacedAt.push(frames[p].kind);
+    marks.forEach((mark, k) => {
+      assert.equal(mark.done, view.doneAt[k] <= p, `frame ${p}, box ${k}: done from frame ${view.doneAt[k]}`);
+      if (frames[p].sorted) return;
+      const { low, high } = trace.calls[frames[p].call];
+      assert.equal(mark.inRange, k >= low && k <= high, `frame ${p}, box ${k}: in partition(${low}, ${high})`);
+      assert.equal(mark.outside, !mark.inRange);
+    });
+  }
+  assert.deepEqual(misplacedAt, ['start'], 'the misplaced values of the first call, at its start alone');
+  const byCall = makeView(traceOf(['--calls', '3', '7', '1', '9', '4']));
+  moveTo(byCall, 0);
+  assert.ok(boxMarks(byCall, marksOf(byCall)).every((mark) => !mark.i && !mark.j), 'by call, no i or j');
+  const svg = frameSvg(byCall, { says: '', title: '' });
+  assert.doesNotMatch(svg, /class="[ij]"/, 'nor in the picture');
+  // Each bar stands inside its own cell.
+  const cells = [...svg.matchAll(/<rect x="([\d.]+)" y="32" width="([\d.]+)"/g)].map((m) => [Number(m[1]), Number(m[2])]);
+  const bars = [...svg.matchAll(/<rect x="([\d.]+)" y="[\d.]+" width="([\d.]+)" height="[\d.]+" fill="#8fa3bf"/g)].map((m) => [Number(m[1]), Number(m[2])]);
+  assert.equal(bars.length, 5);
+  bars.forEach(([x, w], k) => assert.ok(x >= cells[k][0] && x + w <= cells[k][0] + cells[k][1] + 2, `bar ${k} in its cell`));
+});
+
+test('above 64 values each column of the saved frame is as tall as its highest value, and done where all its values are', () => {
+  const view = makeView(traceOf(['--random', '1200', '--seed', '8']));
+  const columns = (svg) => [...svg.matchAll(/<path d="([^"]*)" fill="(#\w+)"/g)].flatMap(([, d, fill]) =>
+    [...d.matchAll(/M([\d.]+) ([\d.]+)h[\d.]+v([\d.]+)/g)].map((m) => ({ x: Number(m[1]), h: Number(m[3]), done: fill === '#dfe8d8' })))
+    .sort((a, b) => a.x - b.x);
+  for (const p of [-1, 40, view.events.length - 1]) {
+    moveTo(view, p);
+    const svg = frameSvg(view, { says: '', title: '' });
+    assert.doesNotMatch(svg, /d=""/, 'no empty path');
+    assert.equal(/class="range"/.test(svg), p >= 0 && p < view.events.length - 1, `frame ${p}: the range while a call is shown`);
+    const shown = columns(svg);
+    assert.equal(shown.length, 600);
+    shown.forEach(({ h, done }, c) => {
+      const pair = view.array.slice(2 * c, 2 * c + 2);
+      assert.ok(Math.abs(h - barHeight(view, Math.max(...pair), 96)) < 1e-9, `frame ${p}, column ${c}: as tall as ${Math.max(...pair)}`);
+      assert.equal(done, view.doneAt.slice(2 * c, 2 * c + 2).every((at) => at <= p), `frame ${p}, column ${c}: done`);
+    });
+  }
+  assert.deepEqual(legendItems(makeView(traceOf(['--steps', '--random', '65']))).sort(), ['done', 'pivot', 'range', 'tree']);
+  assert.doesNotMatch(frameSvg(makeView(traceOf(['--steps', '--random', '65'])), { says: '', title: '' }), />i<\/text>/, 'bars by steps: no i in the legend');
+});

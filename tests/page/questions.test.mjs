@@ -45,6 +45,10 @@ test('every question asked has the answer the trace gives, and could not be read
   for (const example of ['3 7 1 9 4', '4 4 1 4 2 4']) {
     assert.deepEqual([...new Set(asked[`${example} 2`])].sort(), Object.keys(questionKinds).sort(), `every kind on ${example}`);
   }
+  // Where i stops on the value it stands on, that too is asked.
+  const forty = makeView(traceOf(['--random', '40', '--seed', '5']));
+  assert.ok([...chooseQuestions(forty, 1)].some(([p, q]) => q.kind === 'i-stop' && q.answer[0] === forty.events[p - 1].i),
+    'an i that stops where it stands');
   const random = asked['--random 40 --seed 5 1'];
   assert.deepEqual([...new Set(random)].sort(), Object.keys(questionKinds).sort(), 'each kind comes up on 40 values');
   assert.ok(asked['--random 40 --seed 5 4'].length * 3 < random.length,
@@ -164,6 +168,10 @@ test('Predict sums a trace up at its end', () => {
   for (const [kind, outcome] of [['pivot', 'right'], ['exchange', 'wrong'], ['range', 'skipped'], ['pivot', 'right']]) countAnswer(tally, kind, outcome);
   assert.equal(predictSummary(tally), 'Sorted. You answered 2 of 3 right and skipped 1: '
     + 'The next exchange: 0 of 1; Where the pivot lands: 2 of 2; The next range: 0 of 0, 1 skipped.');
+  const once = {};
+  countAnswer(once, 'j-stop', 'right');
+  countAnswer(once, 'range', 'skipped');
+  assert.equal(predictSummary(once), 'Sorted. You answered 1 of 1 right and skipped 1: Where j stops: 1 of 1; The next range: 0 of 0, 1 skipped.');
   const right = {};
   countAnswer(right, 'i-stop', 'right');
   assert.equal(predictSummary(right), 'Sorted. You answered 1 of 1 right: Where i stops: 1 of 1.');
