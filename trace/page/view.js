@@ -125,18 +125,14 @@ export function legendItems(view) {
   return items;
 }
 
+// The words for each of a box's marks, in the order they are said.
+const markNames = {
+  pivot: 'the pivot', i: 'i', j: 'j', inRange: 'in the call\u2019s range', outside: 'outside the call\u2019s range',
+  leftZone: 'left zone', rightZone: 'right zone', misplaced: 'misplaced', done: 'in its final place',
+};
+
 // What a box's colours and outlines show, in words for those who do not
 // see them: ", the pivot, in the call's range, left zone".
 export function markWords(mark) {
-  const words = [];
-  if (mark.pivot) words.push('the pivot');
-  if (mark.i) words.push('i');
-  if (mark.j) words.push('j');
-  if (mark.inRange) words.push('in the call\u2019s range');
-  if (mark.outside) words.push('outside the call\u2019s range');
-  if (mark.leftZone) words.push('left zone');
-  if (mark.rightZone) words.push('right zone');
-  if (mark.misplaced) words.push('misplaced');
-  if (mark.done) words.push('in its final place');
-  return words.map((word) => `, ${word}`).join('');
+  return Object.entries(markNames).filter(([name]) => mark[name]).map(([, words]) => `, ${words}`).join('');
 }
