@@ -66,16 +66,22 @@ test('the saved frame is the frame shown, with its words escaped and nothing tha
     assert.equal(svg.includes('class="pivot"'), marked, `frame ${p}: the pivot outlined while a call runs`);
     assert.equal(svg.includes('class="i"'), marked, `frame ${p}: i and j while a call runs`);
   }
-  // Inside a later call: the range shaded, the values done, the rest plain.
-  const p = frames.findIndex((frame) => frame.call === 1);
-  moveTo(view, p);
-  const fills = [...frameSvg(view, { says: '', title: '' }).matchAll(/<rect x="[\d.]+" y="32" [^>]* fill="(#\w+)"/g)].map((m) => m[1]);
-  const call = trace.calls[1];
-  assert.deepEqual(fills, trace.input.map((_, k) => {
-    if (view.doneAt[k] <= p) return '#dfe8d8';
-    return k >= call.low && k <= call.high ? '#dce7f8' : '#ffffff';
-  }));
-  assert.ok(fills.includes('#dfe8d8') && fills.includes('#ffffff') && fills.includes('#dce7f8'), `all three fills: ${fills}`);
+  // Every frame of 4 4 1 4 2 4: each cell shaded done from its frame on,
+  // else by the call's range, nothing past either end of it.
+  const other = traceOf(['4', '4', '1', '4', '2', '4']);
+  const shaded = makeView(other);
+  const seen = new Set();
+  expectedFrames(other).forEach((frame, p) => {
+    moveTo(shaded, p);
+    const fills = [...frameSvg(shaded, { says: '', title: '' }).matchAll(/<rect x="[\d.]+" y="32" [^>]* fill="(#\w+)"/g)].map((m) => m[1]);
+    const call = frame.sorted ? null : other.calls[frame.call];
+    assert.deepEqual(fills, other.input.map((_, k) => {
+      if (shaded.doneAt[k] <= p) return '#dfe8d8';
+      return call && k >= call.low && k <= call.high ? '#dce7f8' : '#ffffff';
+    }), `frame ${p}`);
+    fills.forEach((fill) => seen.add(fill));
+  });
+  assert.deepEqual([...seen].sort(), ['#dce7f8', '#dfe8d8', '#ffffff'], 'all three shades come up');
   assert.equal(escapeXml('<a href="x">&</a>'), '&lt;a href=&quot;x&quot;&gt;&amp;&lt;/a&gt;');
   const wide = makeView(traceOf(Array.from({ length: 64 }, (_, k) => String(k % 2 ? 2147483647 - k : -2147483648 + k))));
   const width = Number(frameSvg(wide, { says: '', title: '' }).match(/ width="(\d+)"/)[1]);

@@ -233,7 +233,9 @@ test('a trace as deep as it is long: the tree of each call by its parent, and at
     ...Array.from({ length: 8 }, (_, k) => n - 9 + k).map((d) => `depth ${d}: [0, ${n - 1 - d}], pivot ${n - 1 - d}`),
   ]);
   moveTo(view, view.firstEventOfCall[11]);
-  assert.equal(treeLines(view, marksOf(view)).length, 12, 'twelve ranges are listed whole');
+  const twelve = treeLines(view, marksOf(view));
+  assert.equal(twelve.length, 12);
+  assert.ok(twelve.every((text) => text.startsWith('depth ')), 'twelve ranges are listed whole');
   moveTo(view, view.firstEventOfCall[12]);
   assert.equal(treeLines(view, marksOf(view))[3], '\u2026 2 more ranges \u2026');
 });
