@@ -7,7 +7,9 @@
 import { applySwaps } from './events.js';
 import { rangeQuestion } from './questions.js';
 import { counted, rangeText, valueText } from './text.js';
-import { boxLimit, nothingConcealed, valuesAfter, valuesBeforeCall } from './view.js';
+import {
+  boxLimit, nothingConcealed, partsConcealed, scanConcealed, valuesAfter, valuesBeforeCall,
+} from './view.js';
 
 const mistakeKinds = { exchange: 'exchanges', pivot: 'pivot places', range: 'next ranges' };
 
@@ -81,8 +83,8 @@ export function partitionTask(view, state) {
 // exchanges and the pivot's place away; before the next range, the parts
 // the call leaves.
 export function concealedIn(state) {
-  if (state.phase === 'exchange' || state.phase === 'pivot') return { ...nothingConcealed, zones: true, misplaced: true, form: true };
-  if (state.phase === 'range') return { ...nothingConcealed, parts: true };
+  if (state.phase === 'exchange' || state.phase === 'pivot') return scanConcealed;
+  if (state.phase === 'range') return partsConcealed;
   return nothingConcealed;
 }
 

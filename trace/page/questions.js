@@ -6,7 +6,7 @@
 import { applySwaps, partsAfter, sizeOf } from './events.js';
 import { describe } from './sentences.js';
 import { counted, rangeText, sameIndices, valueText } from './text.js';
-import { boxLimit, nothingConcealed } from './view.js';
+import { boxLimit, partsConcealed, scanConcealed } from './view.js';
 
 export const questionKinds = {
   'i-stop': 'Where i stops',
@@ -170,8 +170,7 @@ export function whyNotPredict(view) {
 // exchanges and the pivot's place, the zones, the misplaced values and the
 // closed form.
 export function concealedBy(question) {
-  if (question.kind === 'range') return { ...nothingConcealed, parts: true };
-  return { ...nothingConcealed, zones: true, misplaced: true, form: true };
+  return question.kind === 'range' ? partsConcealed : scanConcealed;
 }
 
 // A tally of the questions of a trace: by kind, how many were answered,

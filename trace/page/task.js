@@ -26,7 +26,6 @@ export function openTask({ title, question, needed, placePivot = false, kind = '
   Object.assign(task, { needed, onAnswer });
   markPicked([]);
   markPickable(needed > 0);
-  document.body.classList.toggle('asking', needed > 0);
   if (needed > 0 && document.activeElement?.closest?.('#boxes') === null) elements.answer.focus({ preventScroll: true });
 }
 
@@ -34,7 +33,6 @@ export function openTask({ title, question, needed, placePivot = false, kind = '
 export function closeTask(said) {
   task.needed = 0;
   markPickable(false);
-  document.body.classList.remove('asking');
   elements.answerForm.hidden = true;
   elements.placePivot.hidden = true;
   elements.continue.hidden = true;

@@ -15,6 +15,10 @@ export const boxLimit = 64;
 // misplaced values and the closed form, which name the scan's stops and
 // exchanges (misplaced, form).
 export const nothingConcealed = Object.freeze({ parts: false, zones: false, misplaced: false, form: false });
+// While the next range is asked, and while the scan's stops, exchanges or
+// the pivot's place are.
+export const partsConcealed = Object.freeze({ ...nothingConcealed, parts: true });
+export const scanConcealed = Object.freeze({ ...nothingConcealed, zones: true, misplaced: true, form: true });
 
 // Everything the page derives from trace, standing before its first event:
 // position -1, and array the input.

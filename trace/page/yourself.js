@@ -54,7 +54,7 @@ export const yourselfMode = {
   // the sort up at its end.
   goOn() {
     const concealed = concealedIn(this.state);
-    const changed = JSON.stringify(concealed) !== JSON.stringify(view.concealed);
+    const changed = concealed !== view.concealed;
     view.concealed = concealed;
     // A move that stays on the frame shown (asking to place the pivot) draws
     // it again only where what is concealed changes, so that the last
