@@ -70,18 +70,41 @@ void quickSortSse2(int* array, int low, int high);
 std::span<const PartitionVariant> sse2Variants();
 #endif
 
-// quickSort on the path it chose, observed: the loop and the partitions it
-// runs, for quicksort-trace.
-void observedQuickSort(int* array, int low, int high, SortObserver& observer);
-
 #ifdef QUICKSORT_HAVE_AVX2
-// Only for a processor that avx2Supported() says has AVX2, BMI1, BMI2 and
-// POPCNT.
+// Only for a processor whose features have avx2.
 int partitionAvx2(int* array, int low, int high);
 void quickSortAvx2(int* array, int low, int high);
 std::span<const PartitionVariant> avx2Variants();
-bool avx2Supported();
 #endif
+
+// What a processor offers that the paths beyond SSE2 need.
+struct ProcessorFeatures {
+    bool avx2 = false;  // AVX2 with BMI1, BMI2 and POPCNT, which its path uses too
+};
+
+// This processor's features.
+ProcessorFeatures processorFeatures();
+
+// One instruction set's quickSort and partition, and its variants, the first
+// of which is the shipped one, observed.
+struct Path {
+    const char* name;
+    void (*sort)(int* array, int low, int high);
+    int (*partition)(int* array, int low, int high);
+    std::span<const PartitionVariant> (*variants)();
+};
+
+// The widest path the build holds that a processor with features can run.
+// The result is the same on every path; only the speed differs.
+const Path& pathFor(ProcessorFeatures features);
+
+// The path quickSort and partition take: pathFor this processor, chosen at
+// the first call.
+const Path& chosenPath();
+
+// quickSort on the path it chose, observed: the loop and the partitions it
+// runs, for quicksort-trace.
+void observedQuickSort(int* array, int low, int high, SortObserver& observer);
 
 }  // namespace quicksort_internal
 

@@ -4,65 +4,63 @@
 
 #include <atomic>
 
-namespace {
+namespace quicksort_internal {
 
-// One instruction set's quickSort and partition, and its variants, the
-// first of which is the shipped one, observed.
-struct Path {
-    void (*sort)(int* array, int low, int high);
-    int (*partition)(int* array, int low, int high);
-    std::span<const quicksort_internal::PartitionVariant> (*variants)();
-};
+namespace {
 
 // The paths the build holds, narrowest first.
 constexpr Path paths[] = {
-    {quicksort_internal::quickSortPortable, quicksort_internal::partitionPortable,
-     quicksort_internal::portableVariants},
+    {"Portable", quickSortPortable, partitionPortable, portableVariants},
 #ifdef QUICKSORT_HAVE_SSE2
-    {quicksort_internal::quickSortSse2, quicksort_internal::partitionSse2,
-     quicksort_internal::sse2Variants},
+    {"Sse2", quickSortSse2, partitionSse2, sse2Variants},
 #endif
 #ifdef QUICKSORT_HAVE_AVX2
-    {quicksort_internal::quickSortAvx2, quicksort_internal::partitionAvx2,
-     quicksort_internal::avx2Variants},
+    {"Avx2", quickSortAvx2, partitionAvx2, avx2Variants},
 #endif
 };
 
 constexpr int pathCount = sizeof paths / sizeof paths[0];
 
-// The widest path this processor can run. The result is the same for every
-// one; only the speed differs.
-int widestPath() {
-#ifdef QUICKSORT_HAVE_AVX2
-    return quicksort_internal::avx2Supported() ? pathCount - 1 : pathCount - 2;
-#else
-    return pathCount - 1;
-#endif
-}
-
 // Chosen at the first call. A plain atomic rather than a static local, whose
 // guard would need the C++ runtime library in every program that sorts;
 // threads that race to choose all store the same choice.
-std::atomic<int> chosen{-1};
-
-const Path& chosenPath() {
-    int path = chosen.load(std::memory_order_relaxed);
-    if (path < 0) {
-        path = widestPath();
-        chosen.store(path, std::memory_order_relaxed);
-    }
-    return paths[path];
-}
+std::atomic<const Path*> chosen{nullptr};
 
 }  // namespace
 
+const Path& pathFor(ProcessorFeatures features) {
 #ifdef QUICKSORT_HAVE_AVX2
-bool quicksort_internal::avx2Supported() {
-    __builtin_cpu_init();
-    return __builtin_cpu_supports("avx2") && __builtin_cpu_supports("bmi") &&
-           __builtin_cpu_supports("bmi2") && __builtin_cpu_supports("popcnt");
-}
+    // The AVX2 path is the last; the one before it needs only SSE2, which
+    // every x86-64 processor has.
+    return paths[features.avx2 ? pathCount - 1 : pathCount - 2];
+#else
+    (void)features;
+    return paths[pathCount - 1];
 #endif
+}
+
+ProcessorFeatures processorFeatures() {
+#if defined(__x86_64__) || defined(__i386__)
+    __builtin_cpu_init();
+    return {__builtin_cpu_supports("avx2") && __builtin_cpu_supports("bmi") &&
+            __builtin_cpu_supports("bmi2") && __builtin_cpu_supports("popcnt")};
+#else
+    return {};
+#endif
+}
+
+const Path& chosenPath() {
+    const Path* path = chosen.load(std::memory_order_relaxed);
+    if (path == nullptr) {
+        path = &pathFor(processorFeatures());
+        chosen.store(path, std::memory_order_relaxed);
+    }
+    return *path;
+}
+
+}  // namespace quicksort_internal
+
+using quicksort_internal::chosenPath;
 
 void qs(int* array, int low, int high) { quickSort(array, low, high); }
 

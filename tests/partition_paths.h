@@ -22,7 +22,7 @@ inline std::vector<PartitionPath> runnablePartitionPaths() {
     paths.push_back({"Sse2", sse2Variants(), quickSortSse2});
 #endif
 #ifdef QUICKSORT_HAVE_AVX2
-    if (avx2Supported()) {
+    if (processorFeatures().avx2) {
         paths.push_back({"Avx2", avx2Variants(), quickSortAvx2});
     }
 #endif

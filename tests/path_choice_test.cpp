@@ -1,0 +1,71 @@
+// Which path quickSort and partition take: the widest the processor runs,
+// read from its features, so that no processor runs a path it lacks and
+// none is left on a narrower one.
+
+#include "partition_paths.h"
+#include "quicksort.h"
+
+#include <gtest/gtest.h>
+
+#include <fstream>
+#include <set>
+#include <sstream>
+#include <string>
+
+namespace {
+
+using quicksort_internal::pathFor;
+using quicksort_internal::ProcessorFeatures;
+
+// The flags the kernel lists for the first processor, empty where there is
+// no /proc/cpuinfo.
+std::set<std::string> cpuFlags() {
+    std::ifstream cpuinfo("/proc/cpuinfo");
+    for (std::string line; std::getline(cpuinfo, line);) {
+        if (line.rfind("flags", 0) == 0) {
+            std::istringstream words(line.substr(line.find(':') + 1));
+            std::set<std::string> flags;
+            for (std::string flag; words >> flag;) {
+                flags.insert(flag);
+            }
+            return flags;
+        }
+    }
+    return {};
+}
+
+TEST(PathChoice, TakesTheWidestPathTheFeaturesAllow) {
+#ifdef QUICKSORT_HAVE_SSE2
+    const std::string narrow = "Sse2";
+#else
+    const std::string narrow = "Portable";
+#endif
+#ifdef QUICKSORT_HAVE_AVX2
+    const std::string wide = "Avx2";
+#else
+    const std::string wide = narrow;
+#endif
+    EXPECT_EQ(pathFor(ProcessorFeatures{false}).name, narrow);
+    EXPECT_EQ(pathFor(ProcessorFeatures{true}).name, wide);
+}
+
+TEST(PathChoice, ReadsTheFeaturesOffTheProcessor) {
+    const std::set<std::string> flags = cpuFlags();
+    if (flags.empty()) {
+        GTEST_SKIP() << "no processor flags in /proc/cpuinfo";
+    }
+    const bool avx2 = flags.count("avx2") != 0 && flags.count("bmi1") != 0 &&
+                      flags.count("bmi2") != 0 && flags.count("popcnt") != 0;
+    EXPECT_EQ(quicksort_internal::processorFeatures().avx2, avx2);
+}
+
+// quickSort and partition take the widest of the paths this processor runs,
+// as the tests list them.
+TEST(PathChoice, ShipsTheWidestRunnablePath) {
+    const PartitionPath widest = runnablePartitionPaths().back();
+    const quicksort_internal::Path& chosen = quicksort_internal::chosenPath();
+    EXPECT_EQ(chosen.name, std::string(widest.name));
+    EXPECT_EQ(chosen.sort, widest.sort);
+}
+
+}  // namespace
