@@ -412,14 +412,16 @@ std::string cutShort(const std::string& shown) {
 }
 
 // A bad token is shown as its characters where they are whole UTF-8 that a
-// terminal shows as themselves, else byte by byte as \xNN; a long one is
-// cut at a character's end. Leading zeros are no part of an int's length.
+// terminal shows as themselves, and not spaces that separate nothing, else
+// byte by byte as \xNN; a long one is cut at a character's end. Leading
+// zeros are no part of an int's length.
 TEST(TraceInput, ShowsEachTokenAsItCanBeShownSafely) {
     const std::string a39(39, 'a');
     const std::string zeros(50, '0');
     const std::vector<std::pair<std::string, std::string>> cases = {
         {"x", "'x'"},
-        {"\xc2\xa0", "'\xc2\xa0'"},                    // U+00A0, the first after C1
+        {"\xc2\xa0", "'\\xc2\\xa0'"},                  // U+00A0, a no-break space
+        {"\xc2\xa1", "'\xc2\xa1'"},                    // U+00A1, the first shown after C1
         {"\xc2\x85", "'\\xc2\\x85'"},                  // U+0085, a C1 control
         {"\xc1\xbf", "'\\xc1\\xbf'"},                  // overlong
         {"\xc2\x7f", "'\\xc2\\x7f'"},                  // no continuation byte
@@ -434,12 +436,15 @@ TEST(TraceInput, ShowsEachTokenAsItCanBeShownSafely) {
         {"\xef\xbf\xbd", "'\xef\xbf\xbd'"},            // U+FFFD
         {"\xef\xbb\xbf", "'\\xef\\xbb\\xbf'"},         // U+FEFF, hidden
         {"\xd8\x9b\xd8\x9c", "'\xd8\x9b\\xd8\\x9c'"},  // U+061B shown, U+061C reorders
-        {"\xe2\x80\x8a\xe2\x80\x8b", "'\xe2\x80\x8a\\xe2\\x80\\x8b'"},  // U+200A, U+200B
-        {"\xe2\x80\xaf\xe2\x80\xae", "'\xe2\x80\xaf\\xe2\\x80\\xae'"},  // U+202F, U+202E
-        {"\xe2\x81\xa9\xe2\x81\xaa", "'\\xe2\\x81\\xa9\xe2\x81\xaa'"},  // U+2069, U+206A
+        {"\xe1\xbf\xbf\xe2\x80\x80", "'\xe1\xbf\xbf\\xe2\\x80\\x80'"},     // U+1FFF, U+2000 a space
+        {"\xe2\x80\x8a\xe2\x80\x8b", "'\\xe2\\x80\\x8a\\xe2\\x80\\x8b'"},  // U+200A, U+200B
+        {"\xe2\x80\xb0\xe2\x80\xaf", "'\xe2\x80\xb0\\xe2\\x80\\xaf'"},     // U+2030, U+202F a space
+        {"\xe1\x9a\x80\xe1\xa0\x8e", "'\\xe1\\x9a\\x80\\xe1\\xa0\\x8e'"},  // U+1680, U+180E
+        {"\xe3\x80\x80\xe3\x80\x81", "'\\xe3\\x80\\x80\xe3\x80\x81'"},     // U+3000 a space, U+3001
+        {"\xe2\x81\xa9\xe2\x81\xaa", "'\\xe2\\x81\\xa9\xe2\x81\xaa'"},     // U+2069, U+206A
         {"\xe2\x80\x8f", "'\\xe2\\x80\\x8f'"},  // U+200F, the last of the zero-width marks
         {"\xe2\x80\xa7\xe2\x80\xa8", "'\xe2\x80\xa7\\xe2\\x80\\xa8'"},  // U+2027, U+2028
-        {"\xe2\x81\x9f\xe2\x81\xa0", "'\xe2\x81\x9f\\xe2\\x81\\xa0'"},  // U+205F, U+2060
+        {"\xe2\x81\x9e\xe2\x81\x9f", "'\xe2\x81\x9e\\xe2\\x81\\x9f'"},  // U+205E, U+205F a space
         {"\xf0\x8f\xbf\xbf", "'\\xf0\\x8f\\xbf\\xbf'"},                 // overlong
         {"\xf0\x9f\x98\x80", "'\xf0\x9f\x98\x80'"},                     // U+1F600
         {"\xf3\xbf\xbf\xbf", "'\xf3\xbf\xbf\xbf'"},                     // U+FFFFF
@@ -459,6 +464,32 @@ TEST(TraceInput, ShowsEachTokenAsItCanBeShownSafely) {
     EXPECT_EQ(
         readOf(std::string(31, '0') + "2147483648"),
         "outside int (-2147483648 to 2147483647): " + cutShort(std::string(31, '0') + "214748364"));
+}
+
+// A token's first byte that is not a digit makes it not an integer, at any
+// length; digits alone are outside int by their value. The text is read up
+// to its limit of bytes, and no further.
+TEST(TraceInput, JudgesATokenByItsFirstNonDigitAndStopsPastTheByteLimit) {
+    const std::string range = "outside int (-2147483648 to 2147483647): ";
+    const std::string digits40(40, '1');
+    // Built by appending: g++ 12 warns wrongly of "-" + a string here.
+    std::string negative = "-";
+    negative.append(digits40).append(100, '1');
+    for (const auto& [text, said] : std::vector<std::pair<std::string, std::string>>{
+             {"12345678901x", "not an integer: '12345678901x'"},
+             {digits40 + "123x", "not an integer: " + cutShort(digits40)},
+             {digits40 + std::string(100, '1') + "x", "not an integer: " + cutShort(digits40)},
+             {negative, range + cutShort(negative.substr(0, 40))},
+             {std::string(trace::byteLimit - 1, ' ') + "7", "7"},
+             {std::string(trace::byteLimit, ' ') + "7",
+              "more than " + std::to_string(trace::byteLimit) + " bytes of input"},
+             {std::string(trace::byteLimit, '1'), range + cutShort(digits40)},
+             {std::string(trace::byteLimit, '1') + "x",
+              "more than " + std::to_string(trace::byteLimit) + " bytes of input"},
+             {"x " + std::string(trace::byteLimit, ' '), "not an integer: 'x'"},
+         }) {
+        EXPECT_EQ(readOf(text), said) << text.substr(0, 60);
+    }
 }
 
 }  // namespace

@@ -42,8 +42,10 @@ bool ValueReader::startToken() {
     return true;
 }
 
-// Adds c to the token; stops once the token is bad and all the bytes a
-// message may show of it are kept, since nothing after that changes it.
+// Adds c to the token; stops once the token holds a byte that is not a
+// digit and all the bytes a message may show of it are kept, since nothing
+// after that changes it. A token of digits alone is read to its end: what
+// comes after its eleventh digit may still make it not an integer.
 void ValueReader::addToTokenOrStop(char c) {
     if (kept_.size() < keptBytes) {
         kept_ += c;
@@ -56,8 +58,8 @@ void ValueReader::addToTokenOrStop(char c) {
     } else if (c != '-' || length_ != 1) {
         decimal_ = false;
     }
-    if (length_ >= keptBytes && (!decimal_ || significant_.size() > intDigits)) {
-        stop(decimal_ ? InputError::outsideInt : InputError::notInteger);
+    if (!decimal_ && length_ >= keptBytes) {
+        stop(InputError::notInteger);
     }
 }
 
@@ -97,6 +99,10 @@ bool ValueReader::feed(std::string_view text) {
         if (result_.error != InputError::none) {
             return false;
         }
+        if (bytes_ == byteLimit) {
+            return stop(InputError::tooLong);
+        }
+        ++bytes_;
         const bool separates = isSpace(c) || c == ',';
         if (separates && inToken_ && !endToken()) {
             return false;
@@ -158,13 +164,18 @@ Sequence sequenceOf(unsigned lead) {
 }
 
 // Whether a terminal shows the character as itself: not a control
-// character, nor one that reorders or hides the text around it.
+// character, nor one that reorders or hides the text around it, nor a space
+// other than the ones that separate values, which a reader would take for
+// one of those.
 bool showsAsItself(char32_t code) {
     const bool control = code < 0x20 || (code >= 0x7f && code < 0xa0);
     const bool hidesOrReorders = code == 0x61c || (code >= 0x200b && code <= 0x200f) ||
                                  (code >= 0x2028 && code <= 0x202e) ||
                                  (code >= 0x2060 && code <= 0x2069) || code == 0xfeff;
-    return !control && !hidesOrReorders;
+    const bool looksLikeSpace = code == 0xa0 || code == 0x1680 || code == 0x180e ||
+                                (code >= 0x2000 && code <= 0x200a) || code == 0x202f ||
+                                code == 0x205f || code == 0x3000;
+    return !control && !hidesOrReorders && !looksLikeSpace;
 }
 
 // The bytes of the UTF-8 character that starts text[at], if it is whole and
@@ -249,6 +260,8 @@ std::string describe(InputError error, std::string_view token, std::size_t limit
             return "a comma with no value before it";
         case InputError::commaLast:
             return "a comma with no value after it";
+        case InputError::tooLong:
+            return "more than " + std::to_string(byteLimit) + " bytes of input";
     }
     return "";
 }

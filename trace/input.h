@@ -21,6 +21,11 @@ namespace trace {
 // The most values a trace takes, ten times the demo's.
 constexpr std::size_t valueLimit = 100000;
 
+// The most bytes of text values are read from: ten times what the most
+// values take in their longest form and a separator each, so that endless
+// input ends even where it is white space or one token.
+constexpr std::size_t byteLimit = 10 * valueLimit * 13;
+
 // Of a bad token, this many bytes are shown; a longer one is cut short.
 constexpr std::size_t shownBytes = 40;
 
@@ -32,6 +37,7 @@ enum class InputError : std::uint8_t {
     tooMany,
     commaFirst,  // a comma with no value before it
     commaLast,   // a comma with no value after it
+    tooLong,     // more than byteLimit bytes
 };
 
 struct Values {
@@ -64,8 +70,9 @@ InputError parseInteger(std::string_view token, Integer& value) {
 // Reads values from text that may arrive in pieces, as from a pipe. It keeps
 // the values and no more than the first bytes of the token it is in, and
 // tells as soon as the outcome is bad, so that endless input is refused in
-// bounded memory: at the first value past limit, or once a bad token is
-// longer than what is shown of it.
+// bounded memory: at the first value past limit, the first byte past
+// byteLimit, or once a token that is not an integer is longer than what is
+// shown of it.
 class ValueReader {
 public:
     explicit ValueReader(std::size_t limit = valueLimit) : limit_(limit) {}
@@ -85,6 +92,7 @@ private:
     bool stop(InputError error);
 
     std::size_t limit_;
+    std::size_t bytes_ = 0;  // read so far
     Values result_;
     bool inToken_ = false;
     bool commaAllowed_ = false;  // a value came since the last comma
