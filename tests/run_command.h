@@ -23,6 +23,7 @@ namespace quicksort_tests {
 
 struct CommandRun {
     int exitStatus = -1;  // -1 when the program did not exit normally
+    int signal = 0;       // the signal that ended it, if one did
     std::string out;
     std::string err;
     long peakKilobytes = 0;  // the most memory resident at once, its children's too
@@ -83,6 +84,8 @@ inline CommandRun runCommand(std::vector<std::string> command, const std::string
         ADD_FAILURE() << "cannot run " << command.front() << ": " << std::strerror(errno);
     } else if (WIFEXITED(status)) {
         run.exitStatus = WEXITSTATUS(status);
+    } else if (WIFSIGNALED(status)) {
+        run.signal = WTERMSIG(status);
     }
     run.peakKilobytes = usage.ru_maxrss;
     if (outPath.empty()) {

@@ -1,8 +1,10 @@
 // Runs the built quicksort-trace and checks what it prints and how it fails.
 
+#include "input.h"
 #include "run_command.h"
 
 #include <gtest/gtest.h>
+#include <sys/mount.h>
 #include <sys/socket.h>
 #include <sys/stat.h>
 #include <sys/sysmacros.h>
@@ -10,15 +12,20 @@
 #include <unistd.h>
 
 #include <algorithm>
+#include <cctype>
 #include <cerrno>
+#include <chrono>
+#include <csignal>
 #include <cstdlib>
 #include <cstring>
 #include <ctime>
 #include <filesystem>
 #include <fstream>
 #include <functional>
+#include <set>
 #include <sstream>
 #include <string>
+#include <string_view>
 #include <thread>
 #include <utility>
 #include <vector>
@@ -360,8 +367,14 @@ TEST(Trace, RejectsBadInputWithOneLineAndStatusTwo) {
          "the step trace of these 20000 values takes more than 200000 steps; use --calls"},
         {{"--html", "/nonexistent/dir/page.html", "1", "2"},
          "",
-         "cannot create a temporary file beside /nonexistent/dir/page.html: No such file or "
-         "directory"},
+         "cannot write /nonexistent/dir/page.html: the folder /nonexistent/dir does not exist"},
+        {{},
+         "3\xc2\xa0"
+         "1",
+         "not an integer: '3\\xc2\\xa0"
+         "1'"},
+        {{"12345678901x"}, "", "not an integer: '12345678901x'"},
+        {{std::string(40, '1') + "123x"}, "", "not an integer: '" + std::string(40, '1') + "'..."},
     };
     for (const BadInput& bad : cases) {
         const CommandRun run = runTrace(bad.args, bad.input);
@@ -371,9 +384,10 @@ TEST(Trace, RejectsBadInputWithOneLineAndStatusTwo) {
     }
 }
 
-// Input past the limit, or a token longer than any int, ends the reading
-// there: endless input is refused in bounded memory. Where SIGPIPE is
-// ignored, the producers complain of the closed pipe; that is theirs.
+// Input past either limit, or a token that is not an integer and longer
+// than its message shows, ends the reading there: endless input is refused
+// in bounded memory. Where SIGPIPE is ignored, the producers complain of the
+// closed pipe; that is theirs.
 TEST(Trace, StopsReadingAtTheFirstValuePastTheLimit) {
     // Values spread by a multiplier, so that sorting the 100000 taken is
     // quick; equal or sorted values would take quadratic time.
@@ -394,21 +408,66 @@ TEST(Trace, StopsReadingAtTheFirstValuePastTheLimit) {
     for (int k = 0; k < 40; ++k) {
         nulBytes += "\\x00";
     }
+    const std::string tooLong = "more than " + std::to_string(trace::byteLimit) + " bytes of input";
     for (const auto& [pipeline, message] :
          {std::pair{"yes 1 2>/dev/null | " + program, std::string("more than 100000 values")},
           std::pair{program + " < /dev/zero", "not an integer: '" + nulBytes + "'..."},
-          std::pair{"yes 1 2>/dev/null | tr -d '\\n' 2>/dev/null | " + program,
-                    "outside int (-2147483648 to 2147483647): '" + std::string(40, '1') + "'..."},
-          // Leading zeros count towards what is kept, not towards the digits.
+          std::pair{"yes 1 2>/dev/null | tr -d '\\n' 2>/dev/null | " + program, tooLong},
+          std::pair{"yes '' 2>/dev/null | " + program, tooLong},
           std::pair{
-              "(head -c 50 /dev/zero | tr '\\0' 0; yes 1 2>/dev/null | tr -d '\\n') "
-              "2>/dev/null | " +
-                  program,
-              "outside int (-2147483648 to 2147483647): '" + std::string(40, '0') + "'..."}}) {
+              "(head -c 1000000000 /dev/zero | tr '\\0' ' '; echo 1 2) 2>/dev/null | " + program,
+              tooLong}}) {
         const CommandRun endless = runCommand({"/bin/sh", "-c", pipeline});
         EXPECT_EQ(endless.exitStatus, 2) << pipeline;
         EXPECT_EQ(endless.err, "quicksort-trace: " + message + "\n") << pipeline;
         std::printf("%s: at most %ld KB resident\n", pipeline.c_str(), endless.peakKilobytes);
+    }
+}
+
+// Runs quicksort-trace with input on a pipe whose writer stays open, and
+// returns the status it exits with, or -1 if it is still waiting for more
+// input after a minute: bad input ends the reading as soon as it is known.
+int exitWithInputLeftOpen(const std::string& input) {
+    int pipeFds[2];
+    if (pipe(pipeFds) != 0) {
+        ADD_FAILURE() << "cannot make a pipe: " << std::strerror(errno);
+        return -1;
+    }
+    const pid_t pid = fork();
+    if (pid == 0) {
+        dup2(pipeFds[0], STDIN_FILENO);
+        close(pipeFds[0]);
+        close(pipeFds[1]);
+        const int null = open("/dev/null", O_WRONLY);
+        dup2(null, STDOUT_FILENO);
+        dup2(null, STDERR_FILENO);
+        execl(QUICKSORT_TRACE_PATH, QUICKSORT_TRACE_PATH, static_cast<char*>(nullptr));
+        _exit(127);
+    }
+    close(pipeFds[0]);
+    EXPECT_EQ(write(pipeFds[1], input.data(), input.size()), static_cast<ssize_t>(input.size()));
+    int status = -1;
+    for (int wait = 0; wait < 6000 && waitpid(pid, &status, WNOHANG) == 0; ++wait) {
+        std::this_thread::sleep_for(std::chrono::milliseconds(10));
+    }
+    if (!WIFEXITED(status)) {
+        kill(pid, SIGKILL);
+        waitpid(pid, &status, 0);
+        close(pipeFds[1]);
+        return -1;
+    }
+    close(pipeFds[1]);
+    return WEXITSTATUS(status);
+}
+
+// The reader takes each piece as it arrives: an error at the last byte of a
+// full read, or in a few bytes, ends the program while the writer waits.
+TEST(Trace, EndsAtBadInputWhileTheWriterStaysOpen) {
+    constexpr std::size_t readSize = 1 << 16;
+    for (const std::string& input :
+         {std::string(readSize - 1, ' ') + ",", std::string("3 x,"),
+          std::string(readSize - 2, ' ') + "x,", std::string(readSize, '1') + ","}) {
+        EXPECT_EQ(exitWithInputLeftOpen(input), 2) << input.size() << " bytes";
     }
 }
 
@@ -464,13 +523,19 @@ struct FileCase {
     const char* what;
     std::function<std::string(const std::string& folder)> make;  // returns FILE
     int status;
-    std::string message;  // after "quicksort-trace: ", with FILE for the path
+    std::string message;  // after "quicksort-trace: ", as withPath takes it
     std::function<void(const std::string& folder, const std::string& page)> check;
 };
 
+// message with FILE for path and FOLDER for the folder that holds it.
 std::string withPath(std::string message, const std::string& path) {
-    const std::size_t at = message.find("FILE");
-    return at == std::string::npos ? message : message.replace(at, 4, path);
+    for (const auto& [name, text] :
+         {std::pair{"FILE", path}, std::pair{"FOLDER", path.substr(0, path.rfind('/'))}}) {
+        if (const std::size_t at = message.find(name); at != std::string::npos) {
+            message.replace(at, std::string_view(name).size(), text);
+        }
+    }
+    return message;
 }
 
 TEST(Trace, WritesThePageWhereverThePathLeads) {
@@ -588,7 +653,7 @@ TEST(Trace, WritesThePageWhereverThePathLeads) {
          }},
         {"a folder that is not there",
          [](const std::string& folder) { return folder + "missing/page.html"; }, 2,
-         "cannot create a temporary file beside FILE: No such file or directory",
+         "cannot write FILE: the folder FOLDER does not exist",
          [](const std::string& /*folder*/, const std::string& /*page*/) {}},
         {"a socket, which no file can be opened on",
          [](const std::string& folder) {
@@ -770,6 +835,55 @@ TEST(Trace, DrawsEachValueDoneWhenItsCallPlacesIt) {
     }
 }
 
+// The number attribute="..." holds in the tag that starts at, or -1.
+int attributeOf(const std::string& svg, std::size_t at, const std::string& attribute) {
+    const std::size_t from = svg.find(" " + attribute + "=\"", at);
+    return from == std::string::npos || from > svg.find('>', at)
+               ? -1
+               : std::stoi(svg.substr(from + attribute.size() + 3));
+}
+
+// Each value's cell holds its widest value's digits, at about 0.64 em each
+// in Debian's sans-serif (DejaVu Sans) at 13 pixels, beside its neighbours
+// without overlap, and the rows stay within 900 pixels.
+TEST(Trace, DrawsWideValuesWithinTheirCells) {
+    constexpr double digitWidth = 0.64 * 13;
+    for (const int value : {100, -2000, 1234567, -2147483647}) {
+        for (const int count : {3, 20, 64}) {
+            SCOPED_TRACE(std::to_string(count) + " values like " + std::to_string(value));
+            std::vector<std::string> args = {"--svg", "-", "--calls"};
+            for (int k = 0; k < count; ++k) {
+                args.push_back(std::to_string(value - k));
+            }
+            const CommandRun run = runTrace(args);
+            ASSERT_EQ(run.exitStatus, 0) << run.err;
+            const std::string& svg = run.out;
+            const int width = attributeOf(svg, 0, "width");
+            EXPECT_LE(width, 900);
+            const double widest = static_cast<double>(std::to_string(value - count + 1).size());
+            std::vector<std::pair<int, int>> cells;  // y and x of each
+            const std::string cell = "<rect class=\"cell\"";
+            for (std::size_t at = svg.find(cell); at != std::string::npos;
+                 at = svg.find(cell, at + 1)) {
+                const int x = attributeOf(svg, at, "x");
+                const int cellWidth = attributeOf(svg, at, "width");
+                EXPECT_GE(cellWidth, widest * digitWidth) << "at x " << x;
+                EXPECT_GE(x, 0);
+                EXPECT_LE(x + cellWidth, width);
+                cells.emplace_back(attributeOf(svg, at, "y"), x);
+            }
+            ASSERT_EQ(cells.size(), static_cast<std::size_t>(count));
+            std::sort(cells.begin(), cells.end());
+            for (std::size_t k = 1; k < cells.size(); ++k) {
+                if (cells[k].first == cells[k - 1].first) {
+                    EXPECT_GE(cells[k].second - cells[k - 1].second, widest * digitWidth)
+                        << "cells at " << cells[k - 1].second << " and " << cells[k].second;
+                }
+            }
+        }
+    }
+}
+
 // The page carries everything it needs: its placeholders are all filled, and
 // it refers to nothing off the disk.
 TEST(Trace, WritesASelfContainedPage) {
@@ -812,66 +926,129 @@ TEST(Trace, ReportsWriteErrorAndFails) {
               std::string("quicksort-trace: write error: ") + std::strerror(ENOSPC) + "\n");
 }
 
+// quicksort-trace under strace, with calls traced and inject done to them
+// (strace's -e inject: an error, a return value or a signal); strace ends
+// as the program does, by the same status or signal.
+CommandRun underStrace(const std::string& calls, const std::string& inject,
+                       const std::vector<std::string>& args) {
+    std::vector<std::string> command = {QUICKSORT_STRACE_PATH,
+                                        "-o",
+                                        "/dev/null",
+                                        "-E",
+                                        "ASAN_OPTIONS=detect_leaks=0",
+                                        "-e",
+                                        "trace=" + calls,
+                                        "-e",
+                                        "inject=" + calls + ":" + inject,
+                                        QUICKSORT_TRACE_PATH};
+    command.insert(command.end(), args.begin(), args.end());
+    return runCommand(command);
+}
+
+bool haveStrace() { return std::string(QUICKSORT_STRACE_PATH) != ""; }
+
+// What is at the page's path before a run: nothing, a file of its own, or
+// one with a second name, which is rewritten in place.
+enum class Before { nothing, file, linked };
+
+// What a page holds before it is written: longer than any new page here,
+// so that a rewrite in place that stops early leaves some of it behind.
+const std::string oldPage = "old" + std::string(std::size_t{1} << 20, 'o');
+
+// Makes page as before says, holding oldPage; its second name is page + "2".
+void makeBefore(Before before, const std::string& page) {
+    if (before != Before::nothing) {
+        writeText(page, oldPage);
+    }
+    if (before == Before::linked) {
+        link(page.c_str(), (page + "2").c_str());
+    }
+}
+
+// How many close calls quicksort-trace makes with args up to and including
+// that of its temporary file, as strace's when= counts them; 0 if it makes
+// none.
+int closesUpToTheTemporary(const std::vector<std::string>& args) {
+    const ScratchFolder folder;
+    std::vector<std::string> command = {
+        QUICKSORT_STRACE_PATH,         "-o", folder.path() + "log", "-E",
+        "ASAN_OPTIONS=detect_leaks=0", "-e", "trace=openat,close",  QUICKSORT_TRACE_PATH};
+    command.insert(command.end(), args.begin(), args.end());
+    runCommand(command);
+    std::istringstream log(readFile(folder.path() + "log"));
+    int closes = 0;
+    std::string temporaryClose;
+    for (std::string line; std::getline(log, line);) {
+        if (line.find(".quicksort-trace.") != std::string::npos) {
+            temporaryClose = "close(" + line.substr(line.rfind('=') + 2) + ")";
+        } else if (line.rfind("close(", 0) == 0) {
+            ++closes;
+            if (!temporaryClose.empty() && line.rfind(temporaryClose, 0) == 0) {
+                return closes;
+            }
+        }
+    }
+    return 0;
+}
+
 // System calls that fail, or are cut short, under strace: the text's write,
-// and each step of replacing a page, which then leaves the old file as it
-// was and no temporary file; a write interrupted, or that wrote nothing, is
-// tried again.
+// and each step of writing a page, which then leaves the old file as it was
+// and no temporary file, unless the message says otherwise; a write
+// interrupted, or that wrote nothing, is tried again.
 TEST(Trace, ReportsASystemCallThatFails) {
-    const std::string strace = QUICKSORT_STRACE_PATH;
-    if (strace.empty()) {
+    if (!haveStrace()) {
         GTEST_SKIP() << "strace not found (Debian package strace)";
     }
-    const auto underStrace = [&strace](const std::string& calls, const std::string& inject,
-                                       std::vector<std::string> args) {
-        std::vector<std::string> command = {strace,
-                                            "-o",
-                                            "/dev/null",
-                                            "-E",
-                                            "ASAN_OPTIONS=detect_leaks=0",
-                                            "-e",
-                                            "trace=" + calls,
-                                            "-e",
-                                            "inject=" + calls + ":" + inject,
-                                            QUICKSORT_TRACE_PATH};
-        command.insert(command.end(), args.begin(), args.end());
-        return runCommand(command);
-    };
     const CommandRun text = underStrace("write", "error=EIO:when=1", {"--random", "3000"});
     EXPECT_EQ(text.exitStatus, 1);
     EXPECT_EQ(text.err, std::string("quicksort-trace: write error: ") + std::strerror(EIO) + "\n");
     struct Injected {
         const char* calls;
-        const char* inject;
-        bool existing;  // the page is there before, as "old"
+        std::string inject;
+        Before before;
         int status;
-        std::string message;  // with FILE for the page's path
+        std::string message;  // as withPath takes it
+        bool whole = true;    // the page is left old or new, not part of either
     };
+    const std::string cannotWrite = "cannot write FILE: ";
+    const ScratchFolder elsewhere;
+    writeText(elsewhere.path() + "page.html", "old");
+    const int temporaryClose =
+        closesUpToTheTemporary({"--html", elsewhere.path() + "page.html", "3", "1", "2"});
+    ASSERT_GT(temporaryClose, 0) << "no temporary file was closed";
     std::vector<Injected> cases = {
-        {"write", "error=ENOSPC:when=1", false, 2,
-         std::string("cannot write FILE: ") + std::strerror(ENOSPC)},
-        {"write", "error=EPERM:when=1", true, 2,
-         std::string("cannot write FILE: ") + std::strerror(EPERM)},
-        {"write", "error=EINTR:when=1", true, 0, ""},
-        {"write", "retval=0:when=1", true, 0, ""},
-        {"fchmod", "error=EPERM", true, 2,
+        {"write", "error=ENOSPC:when=1", Before::nothing, 1, cannotWrite + std::strerror(ENOSPC)},
+        {"write", "error=EPERM:when=1", Before::file, 1, cannotWrite + std::strerror(EPERM)},
+        {"write", "error=EINTR:when=1", Before::file, 0, ""},
+        {"write", "retval=0:when=1", Before::file, 0, ""},
+        {"fchmod", "error=EPERM", Before::file, 1,
          std::string("cannot set the mode of the new FILE: ") + std::strerror(EPERM)},
-        {"rename", "error=EIO", true, 2,
+        {"close", "error=EIO:when=" + std::to_string(temporaryClose), Before::file, 1,
+         cannotWrite + std::strerror(EIO)},
+        {"rename", "error=EIO", Before::file, 1,
          std::string("cannot rename the temporary file to FILE: ") + std::strerror(EIO)},
+        // A file with a second name is rewritten in place, once its space is
+        // reserved; without a reservation the rewrite goes ahead.
+        {"fallocate", "error=ENOSPC", Before::linked, 1, cannotWrite + std::strerror(ENOSPC)},
+        {"fallocate", "error=EDQUOT", Before::linked, 1, cannotWrite + std::strerror(EDQUOT)},
+        {"fallocate", "error=EOPNOTSUPP", Before::linked, 0, ""},
+        {"write", "error=EIO:when=1", Before::linked, 1, cannotWrite + std::strerror(EIO)},
+        {"ftruncate", "error=EIO", Before::linked, 1,
+         cannotWrite + std::strerror(EIO) + "; it now holds neither its old content nor the new",
+         false},
     };
     // Only root gives the new file the old one's owner.
     if (geteuid() == 0) {
         cases.push_back(
-            {"fchown", "error=EPERM", true, 2,
+            {"fchown", "error=EPERM", Before::file, 1,
              std::string("cannot give the new FILE its owner: ") + std::strerror(EPERM)});
     }
     const CommandRun expected = runTrace({"--html", "-", "3", "1", "2"});
-    for (const Injected& injected : cases) {
+    for (Injected& injected : cases) {
         SCOPED_TRACE(std::string(injected.calls) + " " + injected.inject);
         const ScratchFolder folder;
         const std::string page = folder.path() + "page.html";
-        if (injected.existing) {
-            writeText(page, "old");
-        }
+        makeBefore(injected.before, page);
         const CommandRun run =
             underStrace(injected.calls, injected.inject, {"--html", page, "3", "1", "2"});
         EXPECT_EQ(run.exitStatus, injected.status);
@@ -881,11 +1058,211 @@ TEST(Trace, ReportsASystemCallThatFails) {
         EXPECT_EQ(temporaryFiles(folder.path()), std::vector<std::string>{});
         if (injected.status == 0) {
             EXPECT_EQ(readFile(page), expected.out);
-        } else if (injected.existing) {
-            EXPECT_EQ(readFile(page), "old");
-        } else {
+        } else if (injected.before == Before::nothing) {
             EXPECT_TRUE(std::filesystem::is_empty(folder.path())) << "something was left behind";
+        } else if (injected.whole) {
+            EXPECT_TRUE(readFile(page) == oldPage) << "the old page changed";
         }
+        if (injected.before == Before::linked) {
+            EXPECT_TRUE(readFile(page + "2") == readFile(page))
+                << "the names share the file no more";
+        }
+    }
+}
+
+// With a partition that departs from the scan, the program says so and
+// exits with status 3, and writes nothing, whatever the output asked for.
+TEST(Trace, ReportsABrokenPartitionAndWritesNothing) {
+    const ScratchFolder folder;
+    for (const std::vector<std::string>& output : {std::vector<std::string>{},
+                                                   {"--calls"},
+                                                   {"--json"},
+                                                   {"--svg", "-"},
+                                                   {"--html", folder.path() + "page.html"}}) {
+        std::vector<std::string> command = {QUICKSORT_TRACE_BROKEN_PATH};
+        command.insert(command.end(), output.begin(), output.end());
+        for (const char* value : {"3", "7", "1", "9", "4"}) {
+            command.emplace_back(value);
+        }
+        const CommandRun run = runCommand(command);
+        EXPECT_EQ(run.exitStatus, 3) << command[1];
+        EXPECT_EQ(run.err,
+                  "quicksort-trace: internal error: partition(0, 4) differs from the two-index "
+                  "scan\n");
+        EXPECT_EQ(run.out, "");
+    }
+    EXPECT_TRUE(std::filesystem::is_empty(folder.path())) << "a page was written";
+}
+
+// The statuses --help lists, each number with its line, are the ones the
+// program exits with in each case it names; and it states the input's
+// limits as the reader keeps them.
+TEST(Trace, HelpStatesTheStatusesItExitsWith) {
+    const std::string help = runTrace({"--help"}).out;
+    std::istringstream lines(help.substr(help.find("Exit status:")));
+    std::set<int> listed;
+    for (std::string line; std::getline(lines, line);) {
+        if (line.size() > 4 && line.compare(0, 2, "  ") == 0 && std::isdigit(line[2]) != 0) {
+            listed.insert(line[2] - '0');
+        }
+    }
+    EXPECT_EQ(listed, (std::set<int>{0, 1, 2, 3}));
+    EXPECT_NE(help.find(std::to_string(trace::byteLimit) + " bytes"), std::string::npos);
+    EXPECT_NE(help.find("at most " + std::to_string(trace::valueLimit)), std::string::npos);
+    const ScratchFolder folder;
+    mkdir((folder.path() + "folder").c_str(), 0755);
+    const std::string tracePath = QUICKSORT_TRACE_PATH;
+    const std::vector<std::pair<int, std::vector<std::string>>> cases = {
+        {0, {tracePath, "3", "1", "2"}},
+        {0, {tracePath, "--html", folder.path() + "page.html", "3", "1", "2"}},
+        {1, {tracePath, "--html", "/dev/full", "3", "1", "2"}},
+        {2, {tracePath, "3", "x"}},
+        {2, {tracePath, "--html", folder.path() + "missing/page.html", "3", "1", "2"}},
+        {2, {tracePath, "--svg", folder.path() + "folder", "3", "1", "2"}},
+        {3, {QUICKSORT_TRACE_BROKEN_PATH, "3", "1", "2"}},
+    };
+    for (const auto& [status, command] : cases) {
+        EXPECT_EQ(runCommand(command).exitStatus, status) << command[1] << " " << command[2];
+    }
+}
+
+// With standard input closed, the temporary file may be descriptor 0, and
+// is written like any other.
+TEST(Trace, WritesAPageWithStandardInputClosed) {
+    const ScratchFolder folder;
+    const CommandRun run = runCommand({"/bin/sh", "-c",
+                                       std::string("exec ") + QUICKSORT_TRACE_PATH + " --html '" +
+                                           folder.path() + "page.html' 3 1 2 <&-"});
+    EXPECT_EQ(run.exitStatus, 0) << run.err;
+    EXPECT_EQ(readFile(folder.path() + "page.html"), runTrace({"--html", "-", "3", "1", "2"}).out);
+    EXPECT_EQ(temporaryFiles(folder.path()), std::vector<std::string>{});
+}
+
+// A signal that ends the program while it writes a page leaves no temporary
+// file and a page either old or whole, and the program ends by that signal:
+// strace sends it as the page's first write starts, which is mid-page for
+// a file replaced (its temporary file is written) and for one rewritten in
+// place (the signal waits). One the program was started ignoring stays
+// ignored.
+TEST(Trace, EndsBySignalLeavingNoTemporaryFile) {
+    if (!haveStrace()) {
+        GTEST_SKIP() << "strace not found (Debian package strace)";
+    }
+    const std::string page = runTrace({"--html", "-", "3", "1", "2"}).out;
+    for (const auto& [signal, name] : {std::pair{SIGTERM, "SIGTERM"}, std::pair{SIGINT, "SIGINT"},
+                                       std::pair{SIGHUP, "SIGHUP"}}) {
+        for (const Before before : {Before::nothing, Before::file, Before::linked}) {
+            SCOPED_TRACE(std::string(name) + ", before " +
+                         std::to_string(static_cast<int>(before)));
+            const ScratchFolder folder;
+            const std::string path = folder.path() + "page.html";
+            makeBefore(before, path);
+            const CommandRun run = underStrace("write", std::string("signal=") + name + ":when=1",
+                                               {"--html", path, "3", "1", "2"});
+            EXPECT_EQ(run.signal, signal);
+            EXPECT_EQ(temporaryFiles(folder.path()), std::vector<std::string>{});
+            if (before == Before::nothing) {
+                EXPECT_FALSE(std::filesystem::exists(path));
+            } else if (before == Before::file) {
+                EXPECT_TRUE(readFile(path) == oldPage) << "the old page changed";
+            } else {
+                EXPECT_TRUE(readFile(path) == page) << "the rewrite did not finish first";
+                EXPECT_TRUE(readFile(path + "2") == page) << "its second name";
+            }
+        }
+    }
+    const ScratchFolder folder;
+    const CommandRun ignored =
+        runCommand({"/bin/sh", "-c",
+                    "trap '' HUP; exec " + std::string(QUICKSORT_STRACE_PATH) +
+                        " -o /dev/null -E ASAN_OPTIONS=detect_leaks=0 -e trace=write -e "
+                        "inject=write:signal=SIGHUP:when=1 " +
+                        QUICKSORT_TRACE_PATH + " --html '" + folder.path() + "page.html' 3 1 2"});
+    EXPECT_EQ(ignored.exitStatus, 0) << ignored.err;
+    EXPECT_EQ(readFile(folder.path() + "page.html"), page);
+}
+
+// A small file system of its own, mounted for a test and unmounted after.
+class SmallDisk {
+public:
+    explicit SmallDisk(std::size_t bytes) {
+        mkdir(path().c_str(), 0755);
+        if (mount("tmpfs", path().c_str(), "tmpfs", 0, ("size=" + std::to_string(bytes)).c_str()) !=
+            0) {
+            error_ = std::strerror(errno);
+        }
+    }
+    ~SmallDisk() {
+        if (error_.empty()) {
+            umount(path().c_str());
+        }
+    }
+    SmallDisk(const SmallDisk&) = delete;
+    SmallDisk& operator=(const SmallDisk&) = delete;
+    // Why it could not be mounted, or "".
+    const std::string& error() const { return error_; }
+    std::string path() const { return folder_.path() + "disk/"; }
+
+private:
+    ScratchFolder folder_;
+    std::string error_;
+};
+
+// On a full disk the page is not written, and what was there stays byte for
+// byte: a file replaced whole, one with a second name (rewritten in place,
+// once the space is reserved, which counts the space the file holds
+// already) and one reached by a symbolic link.
+TEST(Trace, LeavesThePageAsItWasOnAFullDisk) {
+    if (geteuid() != 0) {
+        GTEST_SKIP() << "only root can mount the small file system these cases need";
+    }
+    const std::string page = runTrace({"--html", "-", "3", "7", "1", "9", "4"}).out;
+    const std::size_t size = page.size();
+    struct DiskCase {
+        const char* what;
+        std::size_t oldSize;  // the old file's
+        bool linked;          // it has a second name
+        bool throughLink;     // the program is given a symbolic link to it
+        int status;
+    };
+    // Each disk holds twice the page, with half the page free besides the
+    // old file.
+    for (const DiskCase& diskCase : {
+             DiskCase{"a file replaced whole", size / 4, false, false, 1},
+             DiskCase{"a file with a second name", size / 4, true, false, 1},
+             DiskCase{"a symbolic link's target", size / 4, false, true, 1},
+             DiskCase{"a second name, with room beside the old blocks", size * 3 / 4, true, false,
+                      0},
+             DiskCase{"a file replaced whole, without that room", size * 3 / 4, false, false, 1},
+         }) {
+        SCOPED_TRACE(diskCase.what);
+        const SmallDisk disk(2 * size);
+        if (!disk.error().empty()) {
+            GTEST_SKIP() << "cannot mount a small file system: " << disk.error();
+        }
+        const std::string old = std::string(diskCase.oldSize / 2, 'o') +
+                                std::string(diskCase.oldSize - diskCase.oldSize / 2, 'x');
+        writeText(disk.path() + "filler", std::string(2 * size - size / 2 - old.size(), 'f'));
+        writeText(disk.path() + "old.html", old);
+        if (diskCase.linked) {
+            link((disk.path() + "old.html").c_str(), (disk.path() + "other.html").c_str());
+        }
+        std::string target = disk.path() + "old.html";
+        if (diskCase.throughLink) {
+            symlink("old.html", (disk.path() + "link.html").c_str());
+            target = disk.path() + "link.html";
+        }
+        const CommandRun run = runTrace({"--html", target, "3", "7", "1", "9", "4"});
+        EXPECT_EQ(run.exitStatus, diskCase.status);
+        const std::string expected = diskCase.status == 0 ? page : old;
+        EXPECT_EQ(run.err, diskCase.status == 0 ? ""
+                                                : "quicksort-trace: cannot write " + target + ": " +
+                                                      std::strerror(ENOSPC) + "\n");
+        EXPECT_TRUE(readFile(disk.path() + "old.html") == expected) << "the file changed";
+        if (diskCase.linked) {
+            EXPECT_TRUE(readFile(disk.path() + "other.html") == expected) << "its second name";
+        }
+        EXPECT_EQ(temporaryFiles(disk.path()), std::vector<std::string>{});
     }
 }
 

@@ -4,9 +4,12 @@
 #include <sys/stat.h>
 #include <unistd.h>
 
+#include <atomic>
 #include <cerrno>
+#include <csignal>
 #include <cstdio>
 #include <cstring>
+#include <iterator>
 #include <optional>
 
 namespace trace {
@@ -20,19 +23,21 @@ FileResult failure(FileOutcome outcome, const std::string& what, int error) {
     return {outcome, what + ": " + std::strerror(error)};
 }
 
-// Writes all of text to fd; false, with errno set, if a write fails.
-bool writeAll(int fd, std::string_view text) {
-    while (!text.empty()) {
-        const ssize_t n = write(fd, text.data(), text.size());
+// Writes text to fd; returns how much of it was written, all of it unless a
+// write failed, with errno set.
+std::size_t writeAll(int fd, std::string_view text) {
+    std::size_t written = 0;
+    while (written < text.size()) {
+        const ssize_t n = write(fd, text.data() + written, text.size() - written);
         if (n < 0) {
             if (errno == EINTR) {
                 continue;
             }
-            return false;
+            break;
         }
-        text.remove_prefix(static_cast<std::size_t>(n));
+        written += static_cast<std::size_t>(n);
     }
-    return true;
+    return written;
 }
 
 // The folder that holds path, ending in '/', or "" for the current one.
@@ -90,27 +95,193 @@ bool mustRewriteInPlace(const struct stat& status) {
     return status.st_nlink > 1 || (status.st_uid != geteuid() && geteuid() != 0);
 }
 
-// Writes into what is already there: a device, a FIFO, or a regular file
-// whose links or owner must stay; truncate empties a regular file first.
-FileResult writeInPlace(const std::string& shown, const Target& target, std::string_view text,
-                        bool truncate) {
-    const int fd = open(target.path.c_str(), O_WRONLY | O_NOCTTY | (truncate ? O_TRUNC : 0));
+// The signals by which a user or the system ends a program.
+constexpr int endingSignals[] = {SIGHUP, SIGINT, SIGTERM};
+
+sigset_t endingSignalSet() {
+    sigset_t set;
+    sigemptyset(&set);
+    for (const int signal : endingSignals) {
+        sigaddset(&set, signal);
+    }
+    return set;
+}
+
+// While it lives, the ending signals wait; one that came meanwhile ends the
+// program as it goes.
+class SignalsHeld {
+public:
+    SignalsHeld() {
+        const sigset_t set = endingSignalSet();
+        sigprocmask(SIG_BLOCK, &set, &previous_);
+    }
+    ~SignalsHeld() { sigprocmask(SIG_SETMASK, &previous_, nullptr); }
+    SignalsHeld(const SignalsHeld&) = delete;
+    SignalsHeld& operator=(const SignalsHeld&) = delete;
+
+private:
+    sigset_t previous_;
+};
+
+// The temporary file an ending signal removes, if there is one. An atomic
+// that needs no lock is all a signal handler may read.
+std::atomic<const char*> removedOnSignal{nullptr};
+static_assert(std::atomic<const char*>::is_always_lock_free);
+
+extern "C" void removeTemporaryAndEnd(int signal) {
+    if (const char* const path = removedOnSignal.load()) {
+        unlink(path);
+    }
+    // The handler was reset to the default action as it ran, so the signal,
+    // raised again, ends the program with its own status once this returns.
+    raise(signal);
+}
+
+// A temporary file beside a target, private to its owner, removed unless
+// renamed onto the target, and removed too by an ending signal that comes
+// first; a signal the program was started ignoring stays ignored. One at a
+// time: the program writes one output.
+class TemporaryFile {
+public:
+    explicit TemporaryFile(const std::string& folder) : path_(folder + ".quicksort-trace.XXXXXX") {
+        // The name is handed to the handler while signals wait, so that none
+        // leaves the file behind, nor removes a name that is not the file.
+        const SignalsHeld held;
+        fd_ = mkstemp(path_.data());
+        if (fd_ < 0) {
+            error_ = errno;
+            return;
+        }
+        removedOnSignal.store(path_.c_str());
+        struct sigaction removing {};
+        removing.sa_handler = removeTemporaryAndEnd;
+        removing.sa_mask = endingSignalSet();
+        removing.sa_flags = SA_RESETHAND;
+        for (std::size_t k = 0; k < std::size(endingSignals); ++k) {
+            sigaction(endingSignals[k], nullptr, &previous_[k]);
+            if (previous_[k].sa_handler != SIG_IGN) {
+                sigaction(endingSignals[k], &removing, nullptr);
+            }
+        }
+    }
+    ~TemporaryFile() {
+        if (fd_ >= 0) {
+            ::close(fd_);
+        }
+        if (error_ == 0 && !renamed_) {
+            const SignalsHeld held;
+            unlink(path_.c_str());
+            disarm();
+        }
+    }
+    TemporaryFile(const TemporaryFile&) = delete;
+    TemporaryFile& operator=(const TemporaryFile&) = delete;
+
+    // 0 where the file was made, else why not.
+    int error() const { return error_; }
+    int fd() const { return fd_; }
+    // 0, or why closing the file failed.
+    int close() {
+        const int closed = ::close(fd_);
+        fd_ = -1;
+        return closed == 0 ? 0 : errno;
+    }
+    // Renames the closed file to path: 0, or why that failed.
+    int renameTo(const std::string& path) {
+        const SignalsHeld held;
+        if (rename(path_.c_str(), path.c_str()) != 0) {
+            return errno;
+        }
+        renamed_ = true;
+        disarm();
+        return 0;
+    }
+
+private:
+    void disarm() {
+        removedOnSignal.store(nullptr);
+        for (std::size_t k = 0; k < std::size(endingSignals); ++k) {
+            sigaction(endingSignals[k], &previous_[k], nullptr);
+        }
+    }
+
+    std::string path_;
+    int fd_ = -1;
+    int error_ = 0;
+    bool renamed_ = false;
+    struct sigaction previous_[std::size(endingSignals)]{};
+};
+
+// Writes straight into a device or a FIFO.
+FileResult writeIntoDevice(const std::string& shown, const Target& target, std::string_view text) {
+    const int fd = open(target.path.c_str(), O_WRONLY | O_NOCTTY);
     if (fd < 0) {
         return failure(FileOutcome::refused, "cannot write " + shown, errno);
     }
-    // A device that fails is a write error, as standard output's would be;
-    // a regular file that fails is the file that cannot be written.
-    const FileOutcome onError = truncate ? FileOutcome::refused : FileOutcome::writeError;
-    const std::string what = truncate ? "cannot write " + shown : "write error";
-    if (!writeAll(fd, text)) {
+    if (writeAll(fd, text) != text.size()) {
         const int error = errno;
         close(fd);
-        return failure(onError, what, error);
+        return failure(FileOutcome::writeError, "write error", error);
     }
     if (close(fd) != 0) {
-        return failure(onError, what, errno);
+        return failure(FileOutcome::writeError, "write error", errno);
     }
     return {};
+}
+
+// Rewrites a regular file whose links or owner must stay. The space the new
+// content needs is reserved before its first byte changes, so that a full
+// disk leaves the old content whole; where the file system cannot reserve
+// space, the rewrite goes ahead and a full disk cuts the file short. The
+// ending signals wait until the file holds the whole new content.
+FileResult rewriteInPlace(const std::string& shown, const Target& target, std::string_view text) {
+    const std::string what = "cannot write " + shown;
+    const int fd = open(target.path.c_str(), O_WRONLY | O_NOCTTY);
+    if (fd < 0) {
+        return failure(FileOutcome::refused, what, errno);
+    }
+    const auto size = static_cast<off_t>(text.size());
+    if (size > 0 && fallocate(fd, FALLOC_FL_KEEP_SIZE, 0, size) != 0 && errno != EOPNOTSUPP) {
+        const int error = errno;
+        // The content is as it was; truncating it to its own size gives back
+        // what a reservation cut short took past its end, where it can.
+        [[maybe_unused]] const int givenBack = ftruncate(fd, target.status->st_size);
+        close(fd);
+        return failure(FileOutcome::writeError, what, error);
+    }
+    const SignalsHeld held;
+    const std::size_t written = writeAll(fd, text);
+    int error = 0;
+    if (written != text.size() || ftruncate(fd, size) != 0) {
+        error = errno;
+    }
+    if (close(fd) != 0 && error == 0) {
+        error = errno;
+    }
+    if (error == 0) {
+        return {};
+    }
+    FileResult result = failure(FileOutcome::writeError, what, error);
+    if (written > 0) {
+        result.message += "; it now holds neither its old content nor the new";
+    }
+    return result;
+}
+
+// Why no temporary file could be made in target's folder, in words.
+FileResult cannotCreateBeside(const std::string& shown, const Target& target, int error) {
+    if (error != ENOENT) {
+        return failure(FileOutcome::refused, "cannot create a temporary file beside " + shown,
+                       error);
+    }
+    std::string folder = folderOf(target.path);
+    if (folder.size() > 1) {
+        folder.pop_back();
+    }
+    return {FileOutcome::refused,
+            "cannot write " + shown + ": " +
+                (folder.empty() ? "the current folder no longer exists"
+                                : "the folder " + folder + " does not exist")};
 }
 
 // Replaces target whole: text goes to a temporary file beside it, which
@@ -118,25 +289,20 @@ FileResult writeInPlace(const std::string& shown, const Target& target, std::str
 // mode any new file gets, and is then renamed over it. The temporary name
 // is short, so any name the folder takes works.
 FileResult replaceWhole(const std::string& shown, const Target& target, std::string_view text) {
-    std::string temporary = folderOf(target.path) + ".quicksort-trace.XXXXXX";
-    const int fd = mkstemp(temporary.data());
-    if (fd < 0) {
-        return failure(FileOutcome::refused, "cannot create a temporary file beside " + shown,
-                       errno);
+    TemporaryFile temporary(folderOf(target.path));
+    if (temporary.error() != 0) {
+        return cannotCreateBeside(shown, target, temporary.error());
     }
-    const auto abandon = [&temporary, fd](const std::string& what, int error) {
-        close(fd);
-        unlink(temporary.c_str());
-        return failure(FileOutcome::refused, what, error);
-    };
-    if (!writeAll(fd, text)) {
-        return abandon("cannot write " + shown, errno);
+    if (writeAll(temporary.fd(), text) != text.size()) {
+        return failure(FileOutcome::writeError, "cannot write " + shown, errno);
     }
     mode_t mode = 0;
     if (target.status) {
         mode = target.status->st_mode & 07777;
-        if (geteuid() == 0 && fchown(fd, target.status->st_uid, target.status->st_gid) != 0) {
-            return abandon("cannot give the new " + shown + " its owner", errno);
+        if (geteuid() == 0 &&
+            fchown(temporary.fd(), target.status->st_uid, target.status->st_gid) != 0) {
+            return failure(FileOutcome::writeError, "cannot give the new " + shown + " its owner",
+                           errno);
         }
     } else {
         const mode_t mask = umask(0);
@@ -144,18 +310,15 @@ FileResult replaceWhole(const std::string& shown, const Target& target, std::str
         mode = 0666 & ~mask;
     }
     // mkstemp made the file private; it gets the mode decided above.
-    if (fchmod(fd, mode) != 0) {
-        return abandon("cannot set the mode of the new " + shown, errno);
+    if (fchmod(temporary.fd(), mode) != 0) {
+        return failure(FileOutcome::writeError, "cannot set the mode of the new " + shown, errno);
     }
-    if (close(fd) != 0) {
-        const int error = errno;
-        unlink(temporary.c_str());
-        return failure(FileOutcome::refused, "cannot write " + shown, error);
+    if (const int error = temporary.close(); error != 0) {
+        return failure(FileOutcome::writeError, "cannot write " + shown, error);
     }
-    if (rename(temporary.c_str(), target.path.c_str()) != 0) {
-        const int error = errno;
-        unlink(temporary.c_str());
-        return failure(FileOutcome::refused, "cannot rename the temporary file to " + shown, error);
+    if (const int error = temporary.renameTo(target.path); error != 0) {
+        return failure(FileOutcome::writeError, "cannot rename the temporary file to " + shown,
+                       error);
     }
     return {};
 }
@@ -164,7 +327,7 @@ FileResult replaceWhole(const std::string& shown, const Target& target, std::str
 
 FileResult writeOutputFile(const std::string& path, std::string_view text) {
     if (path == "-") {
-        return writeAll(STDOUT_FILENO, text)
+        return writeAll(STDOUT_FILENO, text) == text.size()
                    ? FileResult{}
                    : failure(FileOutcome::writeError, "write error", errno);
     }
@@ -181,13 +344,13 @@ FileResult writeOutputFile(const std::string& path, std::string_view text) {
         return failure(FileOutcome::refused, "cannot write " + path, EISDIR);
     }
     if (!S_ISREG(status.st_mode)) {
-        return writeInPlace(path, *target, text, false);
+        return writeIntoDevice(path, *target, text);
     }
     if (!userMayWrite(*target)) {
         return failure(FileOutcome::refused, "cannot write " + path, EACCES);
     }
     if (mustRewriteInPlace(status)) {
-        return writeInPlace(path, *target, text, true);
+        return rewriteInPlace(path, *target, text);
     }
     return replaceWhole(path, *target, text);
 }

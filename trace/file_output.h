@@ -8,7 +8,10 @@
 // - a device, FIFO or socket is written straight into;
 // - a regular file is replaced whole through a temporary file beside it,
 //   keeping its mode and owner, or rewritten in place where replacing it
-//   would split its hard links or give it to another owner;
+//   would split its hard links or give it to another owner, once the space
+//   the new content needs is reserved;
+// - SIGHUP, SIGINT or SIGTERM during the write leave no temporary file, and
+//   wait until a file rewritten in place holds the whole new content;
 // - a new file gets the mode any new file gets;
 // - a directory, or a file the user may not write, is refused untouched.
 
@@ -19,8 +22,11 @@ namespace trace {
 
 enum class FileOutcome {
     written,
-    writeError,  // standard output or a device failed while written to
-    refused,     // nothing was written, or a regular file was not replaced
+    // Writing failed: a full disk, a failing device or standard output. A
+    // regular file that was replaced keeps its old content, and so does one
+    // rewritten in place unless the message says otherwise.
+    writeError,
+    refused,  // the target was refused before anything was written
 };
 
 struct FileResult {

@@ -1,5 +1,4 @@
-// quicksort-trace: shows the library's quicksort at work on given values,
-// step by step or call by call, as text, JSON or an animated page.
+#include "program.h"
 
 #include "demo_data.h"
 #include "file_output.h"
@@ -53,8 +52,16 @@ Output, instead of text on standard output:
   -h, --help    show this help and exit
   --            end the options: every argument after it is a value
 
-Exit status: 0 on success, 1 if the output could not be written, 2 for bad
-input, 3 if partition ever differed from the two-index scan.
+Values are read from at most 13000000 bytes, and at most 100000 are taken.
+
+Exit status:
+  0  the trace was written
+  1  writing failed (a full disk, a failing device); a file being replaced
+     keeps its old content
+  2  bad values or options, or an output file refused before anything was
+     written (a folder that does not exist, a directory, a file you may not
+     write)
+  3  partition differed from the two-index scan: an internal error
 )";
 
 struct Options {
@@ -200,21 +207,24 @@ std::vector<int> drawn(int count) {
     return values;
 }
 
-// The values on standard input, read a piece at a time, so that reading
-// ends as soon as they are known to be bad; or the run fails.
+// The values on standard input, read as each piece arrives, so that reading
+// ends as soon as they are known to be bad, though the writer goes on; or
+// the run fails.
 trace::Values standardInput() {
     trace::ValueReader reader;
     char buffer[1 << 16];
-    std::size_t n = 0;
-    while ((n = std::fread(buffer, 1, sizeof buffer, stdin)) > 0) {
-        if (!reader.feed(std::string_view(buffer, n))) {
+    for (;;) {
+        const ssize_t n = read(STDIN_FILENO, buffer, sizeof buffer);
+        if (n < 0 && errno == EINTR) {
+            continue;
+        }
+        if (n < 0) {
+            fail(std::string("cannot read standard input: ") + std::strerror(errno));
+        }
+        if (n == 0 || !reader.feed(std::string_view(buffer, static_cast<std::size_t>(n)))) {
             return reader.finish();
         }
     }
-    if (std::ferror(stdin) != 0) {
-        fail(std::string("cannot read standard input: ") + std::strerror(errno));
-    }
-    return reader.finish();
 }
 
 // The values of the arguments: each argument is one token, or a value and
@@ -278,7 +288,7 @@ bool wantsColour() {
 
 }  // namespace
 
-int main(int argc, char** argv) {
+int trace::runProgram(int argc, char** argv, ObservedSort sort) {
     const Options options = parseOptions(argc, argv);
     if (options.help) {
         return writeOutput("-", usage);
@@ -291,7 +301,7 @@ int main(int argc, char** argv) {
     }
     const trace::Detail detail = options.detail.value_or(
         count <= trace::listedValues ? trace::Detail::steps : trace::Detail::calls);
-    trace::Trace result = trace::traceSort(input.values, detail);
+    trace::Trace result = trace::traceSort(input.values, detail, trace::stepBudget, sort);
     result.seed = input.seed;
     if (result.status == trace::Status::tooManySteps) {
         fail(trace::describeStepBudget(count) + "; use --calls");

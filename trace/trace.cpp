@@ -155,14 +155,17 @@ void Recorder::finish() {
 }
 
 Trace traceSort(const std::vector<int>& input, Detail detail, long long budget) {
+    return traceSort(input, detail, budget, quicksort_internal::observedQuickSort);
+}
+
+Trace traceSort(const std::vector<int>& input, Detail detail, long long budget, ObservedSort sort) {
     Trace trace;
     trace.input = input;
     trace.sorted = input;
     trace.detail = detail;
     Recorder recorder(trace, budget);
     quicksort_internal::SortObserver observer(recorder);
-    quicksort_internal::observedQuickSort(trace.sorted.data(), 0,
-                                          static_cast<int>(trace.sorted.size()) - 1, observer);
+    sort(trace.sorted.data(), 0, static_cast<int>(trace.sorted.size()) - 1, observer);
     recorder.finish();
     return trace;
 }

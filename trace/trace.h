@@ -5,6 +5,8 @@
 // order, with the two-index scan's steps and the closed form of each call.
 // No I/O and no exceptions, so that the same code builds for any target.
 
+#include "sort_internal.h"
+
 #include <cstddef>
 #include <cstdint>
 #include <optional>
@@ -100,6 +102,13 @@ std::string describeStepBudget(std::size_t valueCount);
 // partition call, checking it against the step-by-step scan. Steps are
 // recorded for Detail::steps, up to budget.
 Trace traceSort(const std::vector<int>& input, Detail detail, long long budget = stepBudget);
+
+// quickSort's loop over array[low..high] with an observer of its calls.
+using ObservedSort = void (*)(int* array, int low, int high,
+                              quicksort_internal::SortObserver& observer);
+
+// As above, with sort in the place of the library's quickSort.
+Trace traceSort(const std::vector<int>& input, Detail detail, long long budget, ObservedSort sort);
 
 // Whether call's closed form meets at its index and its pairs are exactly
 // its exchanges of values, that is, all of them but the pivot's.

@@ -1,0 +1,9 @@
+// quicksort-trace: shows the library's quicksort at work on given values,
+// step by step or call by call, as text, JSON or an animated page.
+
+#include "partition_internal.h"
+#include "program.h"
+
+int main(int argc, char** argv) {
+    return trace::runProgram(argc, argv, quicksort_internal::observedQuickSort);
+}
