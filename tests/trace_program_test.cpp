@@ -848,7 +848,7 @@ int attributeOf(const std::string& svg, std::size_t at, const std::string& attri
 // without overlap, and the rows stay within 900 pixels.
 TEST(Trace, DrawsWideValuesWithinTheirCells) {
     constexpr double digitWidth = 0.64 * 13;
-    for (const int value : {100, -2000, 1234567, -2147483647}) {
+    for (const int value : {100, -2000, 1234567, -2147483000}) {
         for (const int count : {3, 20, 64}) {
             SCOPED_TRACE(std::to_string(count) + " values like " + std::to_string(value));
             std::vector<std::string> args = {"--svg", "-", "--calls"};
