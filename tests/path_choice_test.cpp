@@ -54,8 +54,8 @@ TEST(PathChoice, ReadsTheFeaturesOffTheProcessor) {
     if (flags.empty()) {
         GTEST_SKIP() << "no processor flags in /proc/cpuinfo";
     }
-    const bool avx2 = flags.count("avx2") != 0 && flags.count("bmi1") != 0 &&
-                      flags.count("bmi2") != 0 && flags.count("popcnt") != 0;
+    const bool avx2 = flags.contains("avx2") && flags.contains("bmi1") && flags.contains("bmi2") &&
+                      flags.contains("popcnt");
     EXPECT_EQ(quicksort_internal::processorFeatures().avx2, avx2);
 }
 

@@ -945,7 +945,7 @@ CommandRun underStrace(const std::string& calls, const std::string& inject,
     return runCommand(command);
 }
 
-bool haveStrace() { return std::string(QUICKSORT_STRACE_PATH) != ""; }
+bool haveStrace() { return !std::string(QUICKSORT_STRACE_PATH).empty(); }
 
 // What is at the page's path before a run: nothing, a file of its own, or
 // one with a second name, which is rewritten in place.
