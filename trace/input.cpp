@@ -202,9 +202,8 @@ std::size_t shownCharacter(std::string_view text, std::size_t at) {
     return showsAsItself(code) ? sequence.size : 0;
 }
 
-// token in quotes as it can be shown safely: characters that show as
-// themselves whole, every other byte as a \xNN escape, and a token longer
-// than shownBytes cut short at a character's end.
+}  // namespace
+
 std::string quoted(std::string_view token) {
     constexpr char hex[] = "0123456789abcdef";
     std::string result = "'";
@@ -227,8 +226,6 @@ std::string quoted(std::string_view token) {
     result += token.size() > shownBytes ? "'..." : "'";
     return result;
 }
-
-}  // namespace
 
 std::string readOptionNumber(std::string_view option, std::string_view text, long long lowest,
                              long long highest, long long& number) {

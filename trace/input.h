@@ -115,6 +115,11 @@ Values parseValues(std::string_view text, std::size_t limit = valueLimit);
 std::string readOptionNumber(std::string_view option, std::string_view text, long long lowest,
                              long long highest, long long& number);
 
+// token in quotes as it can be shown safely: characters that show as
+// themselves whole, every other byte as a \xNN escape, and a token longer
+// than shownBytes cut short at a character's end.
+std::string quoted(std::string_view token);
+
 // What went wrong, in words, naming the token: "not an integer: 'abc'".
 std::string describe(InputError error, std::string_view token, std::size_t limit = valueLimit);
 

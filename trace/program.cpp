@@ -5,12 +5,16 @@
 #include "html_output.h"
 #include "input.h"
 #include "json_output.h"
+#include "measure.h"
+#include "measure_output.h"
+#include "measure_plot.h"
 #include "svg_output.h"
 #include "text_output.h"
 #include "trace.h"
 
 #include <unistd.h>
 
+#include <algorithm>
 #include <cerrno>
 #include <cstdio>
 #include <cstdlib>
@@ -19,6 +23,7 @@
 #include <set>
 #include <string>
 #include <string_view>
+#include <utility>
 #include <vector>
 
 namespace {
@@ -42,12 +47,22 @@ Detail:
                 values)
   --calls       one line per partition call (the default above 64 values)
 
+Measure, instead of a trace:
+  --measure SHAPES  count the sort's calls, comparisons and exchanges on each
+                shape of a comma list at sizes doubling, beside std::sort's
+                comparisons: random, ascending, descending, equal, few (16
+                distinct values), organ (up then down), nearly (sorted, one
+                value in 64 moved), and values (the values given, once)
+  --sizes MIN..MAX  the sizes, doubling from MIN to at most MAX (2 to 100000;
+                16..100000 if not given)
+
 Output, instead of text on standard output:
   --json        the whole trace as one JSON document
   --html FILE   a self-contained page that plays the trace, written to FILE
                 (- for standard output)
   --svg FILE    an animated SVG picture of the trace that plays by itself, for
-                up to 64 values, written to FILE (- for standard output)
+                up to 64 values, written to FILE (- for standard output); with
+                --measure, the plot of comparisons against n
 
   -h, --help    show this help and exit
   --            end the options: every argument after it is a value
@@ -73,6 +88,8 @@ struct Options {
     bool json = false;
     std::optional<std::string> htmlPath;
     std::optional<std::string> svgPath;
+    std::optional<std::vector<trace::Shape>> shapes;  // for --measure
+    std::optional<std::pair<int, int>> sizes;
     bool help = false;
     std::set<std::string_view> given;  // the options seen, each at most once
 };
@@ -125,6 +142,49 @@ private:
     int next_ = 1;
 };
 
+// The shapes of --measure's comma list, each named once, or the run fails.
+std::vector<trace::Shape> shapesOf(std::string_view list) {
+    std::vector<trace::Shape> shapes;
+    std::string names;
+    for (const auto& [shape, name] : trace::shapeNames()) {
+        names += (names.empty() ? "" : ", ") + std::string(name);
+    }
+    for (std::size_t from = 0; from <= list.size();) {
+        const std::size_t comma = std::min(list.find(',', from), list.size());
+        const std::string_view name = list.substr(from, comma - from);
+        const std::optional<trace::Shape> shape = trace::shapeNamed(name);
+        if (!shape) {
+            fail("--measure: no shape " + trace::quoted(name) + " (the shapes: " + names + ")");
+        }
+        if (std::find(shapes.begin(), shapes.end(), *shape) != shapes.end()) {
+            fail("--measure names " + std::string(name) + " twice");
+        }
+        shapes.push_back(*shape);
+        from = comma + 1;
+    }
+    return shapes;
+}
+
+// The two bounds of --sizes MIN..MAX, or the run fails.
+std::pair<int, int> sizesOf(std::string_view text) {
+    const std::size_t dots = text.find("..");
+    const auto wrong = [text]() {
+        fail("--sizes takes MIN..MAX, two numbers from 2 to " +
+             std::to_string(trace::greatestSize) + ", the first at most the second, not " +
+             trace::quoted(text));
+    };
+    long long least = 0;
+    long long greatest = 0;
+    if (dots == std::string_view::npos ||
+        !trace::readOptionNumber("", text.substr(0, dots), 2, trace::greatestSize, least).empty() ||
+        !trace::readOptionNumber("", text.substr(dots + 2), 2, trace::greatestSize, greatest)
+             .empty() ||
+        least > greatest) {
+        wrong();
+    }
+    return {static_cast<int>(least), static_cast<int>(greatest)};
+}
+
 void setDetail(Options& options, trace::Detail detail) {
     if (options.detail.has_value() && *options.detail != detail) {
         fail("--steps and --calls cannot be given together");
@@ -155,6 +215,10 @@ bool takeOption(Options& options, std::string_view option, Arguments& arguments)
         options.demo = true;
     } else if (option == "--steps" || option == "--calls") {
         setDetail(options, option == "--steps" ? trace::Detail::steps : trace::Detail::calls);
+    } else if (option == "--measure") {
+        options.shapes = shapesOf(arguments.valueOf(option, "a list of shapes"));
+    } else if (option == "--sizes") {
+        options.sizes = sizesOf(arguments.valueOf(option));
     } else if (option == "--json") {
         options.json = true;
     } else if (option == "--html" || option == "--svg") {
@@ -182,6 +246,22 @@ void checkConflicts(const Options& options) {
         (options.json ? 1 : 0) + (options.htmlPath ? 1 : 0) + (options.svgPath ? 1 : 0);
     if (outputs > 1) {
         fail("--json, --html and --svg cannot be given together");
+    }
+    if (options.sizes && !options.shapes) {
+        fail("--sizes goes with --measure");
+    }
+    if (!options.shapes) {
+        return;
+    }
+    if (options.randomCount || options.demo || options.detail || options.htmlPath) {
+        fail(
+            "--measure writes text, --json or --svg, of its shapes or the values given; "
+            "--random, --demo, --steps, --calls and --html go with a trace");
+    }
+    const bool givenValues = std::find(options.shapes->begin(), options.shapes->end(),
+                                       trace::Shape::values) != options.shapes->end();
+    if (!givenValues && !options.values.empty()) {
+        fail("values go with --measure's shape values");
     }
 }
 
@@ -281,6 +361,43 @@ int writeOutput(const std::string& path, const std::string& text) {
     return EXIT_SUCCESS;
 }
 
+// Measures the shapes, the given values among them, and writes the rows as
+// text, JSON or a plot; returns the exit status.
+int runMeasure(const Options& options) {
+    const bool givenValues = std::find(options.shapes->begin(), options.shapes->end(),
+                                       trace::Shape::values) != options.shapes->end();
+    std::vector<int> values;
+    if (givenValues) {
+        const trace::Values read =
+            options.values.empty() ? standardInput() : argumentValues(options.values);
+        if (read.error != trace::InputError::none) {
+            fail(trace::describe(read.error, read.token));
+        }
+        values = read.values;
+    }
+    const auto [least, greatest] =
+        options.sizes.value_or(std::pair{trace::leastSize, trace::greatestSize});
+    const trace::Measurement measurement =
+        trace::measure(*options.shapes, trace::doublings(least, greatest), values);
+    if (!measurement.error.empty()) {
+        fail("--measure: " + measurement.error + "; measure smaller sizes");
+    }
+    for (const trace::Row& row : measurement.rows) {
+        if (!row.count.agrees) {
+            std::fprintf(stderr,
+                         "quicksort-trace: internal error: partition put a pivot of %s at %d "
+                         "values where the scan would not\n",
+                         std::string(trace::nameOf(row.shape)).c_str(), row.n);
+            return internalError;
+        }
+    }
+    if (options.svgPath) {
+        return writeOutput(*options.svgPath, trace::plotOf(measurement));
+    }
+    return writeOutput(
+        "-", options.json ? trace::measureJson(measurement) : trace::measureText(measurement));
+}
+
 bool wantsColour() {
     const char* const noColour = std::getenv("NO_COLOR");
     return isatty(STDOUT_FILENO) == 1 && (noColour == nullptr || noColour[0] == '\0');
@@ -292,6 +409,9 @@ int trace::runProgram(int argc, char** argv, ObservedSort sort) {
     const Options options = parseOptions(argc, argv);
     if (options.help) {
         return writeOutput("-", usage);
+    }
+    if (options.shapes) {
+        return runMeasure(options);
     }
     const Input input = inputOf(options);
     const std::size_t count = input.values.size();

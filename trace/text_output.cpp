@@ -237,18 +237,11 @@ std::string stepsText(const Trace& trace, bool colour) {
     return text;
 }
 
-// One line per call, in columns.
-std::string callsText(const Trace& trace) {
-    const std::vector<std::string> headings = {"depth", "frame", "low",      "high",
-                                               "pivot", "index", "exchanges"};
-    std::vector<std::vector<std::string>> lines;
-    lines.reserve(trace.calls.size());
-    for (const Call& call : trace.calls) {
-        lines.push_back({std::to_string(call.depth), std::to_string(call.frame),
-                         std::to_string(call.low), std::to_string(call.high),
-                         std::to_string(call.pivot), std::to_string(call.index),
-                         std::to_string(call.exchanges.size())});
-    }
+}  // namespace
+
+std::string columnsText(const std::vector<std::string>& headings,
+                        const std::vector<std::vector<std::string>>& lines,
+                        std::size_t leftAligned) {
     std::vector<std::size_t> widths;
     widths.reserve(headings.size());
     for (const std::string& heading : headings) {
@@ -259,10 +252,14 @@ std::string callsText(const Trace& trace) {
             widths[k] = std::max(widths[k], line[k].size());
         }
     }
-    const auto format = [&widths](const std::vector<std::string>& cells) {
+    const auto format = [&widths, leftAligned](const std::vector<std::string>& cells) {
         std::string line;
         for (std::size_t k = 0; k < cells.size(); ++k) {
-            line += cat(k == 0 ? "" : "  ", rightAligned(cells[k], widths[k]));
+            const bool last = k + 1 == cells.size();
+            line += cat(k == 0 ? "" : "  ",
+                        k < leftAligned
+                            ? (last ? cells[k] : padded({cells[k], cells[k].size()}, widths[k]))
+                            : rightAligned(cells[k], widths[k]));
         }
         return line + "\n";
     };
@@ -270,7 +267,23 @@ std::string callsText(const Trace& trace) {
     for (const auto& line : lines) {
         text += format(line);
     }
-    return text + "\n";
+    return text;
+}
+
+namespace {
+
+// One line per call, in columns.
+std::string callsText(const Trace& trace) {
+    std::vector<std::vector<std::string>> lines;
+    lines.reserve(trace.calls.size());
+    for (const Call& call : trace.calls) {
+        lines.push_back({std::to_string(call.depth), std::to_string(call.frame),
+                         std::to_string(call.low), std::to_string(call.high),
+                         std::to_string(call.pivot), std::to_string(call.index),
+                         std::to_string(call.exchanges.size())});
+    }
+    return columnsText({"depth", "frame", "low", "high", "pivot", "index", "exchanges"}, lines) +
+           "\n";
 }
 
 std::string summaryText(const Trace& trace) {
