@@ -164,21 +164,22 @@ Row measureValues(const std::vector<int>& values) {
     return row;
 }
 
-Measurement measureShape(Shape shape, int n, std::optional<long long> halfComparisons) {
+Measurement measureShape(Shape shape, int n, std::optional<long long> halfComparisons,
+                         long long budget) {
     std::optional<long long> half = halfComparisons;
     // No call compares more than twice its range and once more, and the
     // ranges of a sort of n values hold at most n (n + 1) / 2 in all; below
     // the budget that bound, nothing needs counting first.
     const long long square = static_cast<long long>(n) * n;
-    if (!half && square + 2LL * n > measureBudget) {
+    if (!half && square + 2LL * n > budget) {
         half = countSort(valuesOf(shape, n / 2)).comparisons;
     }
-    if (half && 4 * *half > measureBudget) {
+    if (half && 4 * *half > budget) {
         return {{},
                 std::string(nameOf(shape)) + " at " + std::to_string(n) +
                     " values would take up to " + std::to_string(4 * *half) +
                     " comparisons, four times those at " + std::to_string(n / 2) +
-                    ", past the budget of " + std::to_string(measureBudget)};
+                    ", past the budget of " + std::to_string(budget)};
     }
     const std::vector<int> values = valuesOf(shape, n);
     Row row = measureValues(values);

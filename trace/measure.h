@@ -81,9 +81,10 @@ std::vector<int> doublings(int least, int greatest);
 
 // Measures a generated shape at n: its row, with its ratio where the
 // comparisons at n / 2, a row's before it, are given; or else the error
-// that says n is past the budget, judged by those comparisons (counted here
+// that says n is past budget, judged by those comparisons (counted here
 // where not given and needed).
-Measurement measureShape(Shape shape, int n, std::optional<long long> halfComparisons);
+Measurement measureShape(Shape shape, int n, std::optional<long long> halfComparisons,
+                         long long budget = measureBudget);
 
 // The row of the given values.
 Row measureValues(const std::vector<int>& values);

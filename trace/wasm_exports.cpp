@@ -4,9 +4,13 @@
 
 #include "input.h"
 #include "json_output.h"
+#include "measure.h"
+#include "measure_output.h"
+#include "measure_plot.h"
 #include "trace.h"
 
 #include <cstddef>
+#include <optional>
 #include <string>
 #include <string_view>
 
@@ -66,6 +70,66 @@ extern "C" __attribute__((export_name("trace_read_number"))) int traceReadNumber
                                      static_cast<long long>(lowest),
                                      static_cast<long long>(highest), number);
     return output.empty() ? succeeded : badInput;
+}
+
+namespace {
+
+// The rows the page has measured so far, which it plots.
+trace::Measurement measured;
+
+// Keeps a measurement's row and writes its JSON to the output, or its error.
+int keepRow(const trace::Measurement& one) {
+    if (!one.error.empty()) {
+        output = one.error;
+        return badInput;
+    }
+    measured.rows.push_back(one.rows.front());
+    output = trace::rowJson(one.rows.front());
+    return succeeded;
+}
+
+}  // namespace
+
+// Starts a new measurement.
+extern "C" __attribute__((export_name("measure_clear"))) void measureClear() { measured = {}; }
+
+// Measures the shape at index shape of trace::shapeNames() at n values,
+// against budget; half is the comparisons of the row at n / 2 before it, or
+// negative where there is none. The output is the row's JSON, kept for the
+// plot, or the message that says the size is past the budget.
+extern "C" __attribute__((export_name("measure_shape"))) int measureShape(int shape, int n,
+                                                                          double half,
+                                                                          double budget) {
+    const auto& shapes = trace::shapeNames();
+    if (shape < 0 || static_cast<std::size_t>(shape) >= shapes.size() ||
+        shapes[static_cast<std::size_t>(shape)].first == trace::Shape::values) {
+        output = "no shape " + std::to_string(shape) + " to generate";
+        return badInput;
+    }
+    const std::optional<long long> halfComparisons =
+        half < 0 ? std::nullopt : std::optional<long long>(static_cast<long long>(half));
+    return keepRow(trace::measureShape(shapes[static_cast<std::size_t>(shape)].first, n,
+                                       halfComparisons, static_cast<long long>(budget)));
+}
+
+// Measures the values of the input buffer, read as trace_run reads them,
+// in the place of any values measured before. The output is the row's
+// JSON, kept for the plot, or what was wrong.
+extern "C" __attribute__((export_name("measure_values"))) int measureValues(
+    std::size_t valueLimit) {
+    const trace::Values read = trace::parseValues(input, valueLimit);
+    if (read.error != trace::InputError::none) {
+        output = trace::describe(read.error, read.token, valueLimit);
+        return badInput;
+    }
+    std::erase_if(measured.rows,
+                  [](const trace::Row& row) { return row.shape == trace::Shape::values; });
+    return keepRow({{trace::measureValues(read.values)}, ""});
+}
+
+// The output is the plot of the rows measured so far.
+extern "C" __attribute__((export_name("measure_plot"))) void measurePlot() {
+    output = trace::plotOf(measured);
 }
 
 extern "C" __attribute__((export_name("trace_output"))) const char* traceOutput() {

@@ -6,15 +6,16 @@
 // Two kinds of module. Those that decide what the page shows and how an
 // answer is graded touch no document or window, and node's test runner
 // tests them directly (tests/page): events, view, sentences, questions,
-// checker, presentation, address, layout, random, text, tracer. The rest
-// draw the page and bind its controls, and the browser tests
+// checker, presentation, measure, address, layout, random, text, tracer.
+// The rest draw the page and bind its controls, and the browser tests
 // (tests/browser) check them in Chromium: dom, draw, controls, navigation,
-// task, predict, yourself, present, modes, playground and this one.
+// task, predict, yourself, present, cost, modes, playground and this one.
 //
 // Starts the page: the controls, the trace it was made with, the modes and
 // the address, then the playground once the module has loaded.
 
 import { bindControls, pageTrace, show, view } from './controls.js';
+import { measureMode } from './cost.js';
 import { bindModes } from './modes.js';
 import { bindAddress, followAddress } from './navigation.js';
 import { bindPlayground, loadTracer, withoutPlayground } from './playground.js';
@@ -33,6 +34,10 @@ show(pageTrace());
 bindModes();
 bindAddress();
 followAddress();
-loadTracer().then(bindPlayground, (error) => {
+loadTracer().then((tracer) => {
+  bindPlayground(tracer);
+  measureMode.useTracer(tracer);
+}, (error) => {
   withoutPlayground(`The page's WebAssembly module did not load: ${error.message}`);
+  measureMode.useTracer(null);
 });

@@ -1,8 +1,10 @@
 // The ways of learning, chosen by one control and named in the address:
-// watch (the trace plays), predict, partition it yourself, and present.
+// watch (the trace plays), predict, partition it yourself, present, and
+// measure how the cost grows.
 
 import { stepField, stepPosition } from './address.js';
 import { goTo, modeHooks, pause, view } from './controls.js';
+import { measureMode } from './cost.js';
 import { elements } from './dom.js';
 import { addressFollowers, updateAddress } from './navigation.js';
 import { predictMode } from './predict.js';
@@ -15,6 +17,7 @@ const modes = {
   predict: predictMode,
   partition: yourselfMode,
   present: presentMode,
+  measure: measureMode,
 };
 
 let modeName = 'watch';
@@ -72,4 +75,5 @@ export function bindModes() {
   bindTask();
   yourselfMode.bind();
   presentMode.bind();
+  measureMode.bind();
 }

@@ -6,6 +6,11 @@ export function counted(count, noun) {
   return `${count} ${noun}${count === 1 ? '' : 's'}`;
 }
 
+// log2 n to one decimal, as the program's --measure shows it.
+export function log2Text(n) {
+  return Math.log2(n).toFixed(1);
+}
+
 // "[3, 4]", the way every sentence names a range.
 export function rangeText(low, high) {
   return `[${low}, ${high}]`;

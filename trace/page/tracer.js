@@ -54,3 +54,35 @@ export function numberWith(tracer, option, text, lowest, highest) {
   const status = tracer.trace_read_number(nameLength, lowest, highest);
   return status === 0 ? { number: Number(text) } : { error: outputOf(tracer) };
 }
+
+// The shapes the module generates, by the index it takes them by: those of
+// --measure but values, in the program's order.
+export const generatedShapes = ['random', 'ascending', 'descending', 'equal', 'few', 'organ', 'nearly'];
+
+// Starts a new measurement in the module, which keeps its rows to plot.
+export function clearMeasurement(tracer) {
+  tracer.measure_clear();
+}
+
+// Measures shape at n against budget, half the comparisons of the row at
+// n / 2 before it (or null): { row } kept for the plot, or { error } that
+// says n is past the budget.
+export function measureShapeWith(tracer, shape, n, half, budget) {
+  const status = tracer.measure_shape(generatedShapes.indexOf(shape), n, half ?? -1, budget);
+  const out = outputOf(tracer);
+  return status === 0 ? { row: JSON.parse(out) } : { error: out };
+}
+
+// Measures the values of text: { row } kept for the plot, or { error }.
+export function measureValuesWith(tracer, text, limit = typedValueLimit) {
+  putInput(tracer, text);
+  const status = tracer.measure_values(limit);
+  const out = outputOf(tracer);
+  return status === 0 ? { row: JSON.parse(out) } : { error: out };
+}
+
+// The SVG plot of the rows measured since the measurement started.
+export function plotWith(tracer) {
+  tracer.measure_plot();
+  return outputOf(tracer);
+}

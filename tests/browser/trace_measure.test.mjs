@@ -1,0 +1,111 @@
+// Measure in headless Chromium: the table and the plot build up a row at a
+// time while the page still answers the keyboard, a point's figures are the
+// program's --measure --json figures, a run can be cancelled, the learner's
+// values are a point and are judged for how slow they are, and axe finds
+// nothing at either size. The harness says how it is run.
+
+import { execFileSync } from 'node:child_process';
+import path from 'node:path';
+import { test } from 'node:test';
+import assert from 'node:assert/strict';
+import { axeViolations, desktop, expectModule, openPage, outputDir, phone, program } from './harness.mjs';
+
+async function openMeasure(viewport, name) {
+  const opened = await openPage(['3', '7', '1', '9', '4'], name, viewport, '#mode=measure');
+  if (!(await expectModule(opened.page))) return null;
+  return opened;
+}
+
+const finished = (page) => page.waitForFunction(() => !document.getElementById('measure-start').disabled, { timeout: 120000 });
+
+const tableRows = (page) => page.$$eval('#measure-rows tr', (rows) => rows.map((row) => [...row.cells].map((cell) => cell.textContent)));
+
+test('the rows build up while the page answers keys at once, and are the program\'s', async (t) => {
+  const opened = await openMeasure(desktop, 'measure');
+  if (!opened) return t.skip('the page has no WebAssembly module');
+  const { page, problems } = opened;
+  await page.select('#measure-largest', '65536');
+  // How long each key waits for the page, while rows are measured.
+  await page.$eval('#slow-values', (box) => {
+    window.keyWaits = [];
+    box.addEventListener('keydown', (event) => window.keyWaits.push(performance.now() - event.timeStamp));
+  });
+  await page.click('#measure-start');
+  await page.waitForFunction(() => document.querySelectorAll('#measure-rows tr').length > 3);
+  const partway = (await tableRows(page)).length;
+  await page.click('#slow-values');
+  await page.keyboard.type('9 8 7 6 5', { delay: 30 });
+  await finished(page);
+  const rows = await tableRows(page);
+  assert.ok(partway < rows.length, 'the table grew row by row');
+  const waits = await page.evaluate(() => window.keyWaits);
+  assert.equal(waits.length, 9);
+  assert.ok(Math.max(...waits) < 100, `a key waited ${Math.max(...waits).toFixed(0)} ms`);
+  // The stage's values first, then each shape; the quadratic ones stop at
+  // the page's budget, which the status names.
+  assert.deepEqual(rows[0].slice(0, 4), ['values', '5', '3', '14']);
+  const status = await page.$eval('#measure-status', (line) => line.textContent);
+  assert.match(status, /ascending stops below 8192: ascending at 8192 values would take up to \d+ comparisons/);
+  const native = JSON.parse(execFileSync(program, ['--measure', 'random,ascending,few,nearly', '--sizes', '16..65536', '--json'], { encoding: 'utf8' })).rows;
+  const shown = rows.slice(1);
+  for (const cells of shown) {
+    const row = native.find((r) => r.shape === cells[0] && r.n === Number(cells[1]));
+    assert.ok(row, cells.join(' '));
+    assert.deepEqual(cells.slice(2, 6).map(Number), [row.calls, row.comparisons, row.exchanges, row.depth], cells.join(' '));
+    assert.equal(cells[8], row.ratio === null ? '-' : row.ratio.toFixed(2));
+  }
+  // A point's figures, on focus, are its row's.
+  const points = await page.$$('#measure-plot circle');
+  assert.equal(points.length, rows.length);
+  await points[5].evaluate((point) => point.focus());
+  const figures = await page.$eval('#measure-point', (line) => line.textContent);
+  const [, shape, n, comparisons] = figures.match(/^(\w+), n (\d+): (\d+) comparisons/);
+  assert.equal(native.find((r) => r.shape === shape && r.n === Number(n)).comparisons, Number(comparisons));
+  assert.equal(await page.$eval('#measure-plot svg', (svg) => svg.querySelectorAll('script').length), 0);
+  await page.screenshot({ path: path.join(outputDir, 'measure-desktop.png'), fullPage: true });
+  assert.deepEqual(problems, []);
+  await page.close();
+});
+
+test('a run is cancelled, and the learner\'s values are judged, by the keyboard alone', async (t) => {
+  const opened = await openMeasure(phone, 'measure-phone');
+  if (!opened) return t.skip('the page has no WebAssembly module');
+  const { page, problems } = opened;
+  await page.focus('#measure-start');
+  await page.keyboard.press('Enter');
+  await page.waitForFunction(() => !document.getElementById('measure-cancel').disabled);
+  await page.focus('#measure-cancel');
+  await page.keyboard.press('Enter');
+  const status = await page.$eval('#measure-status', (line) => line.textContent);
+  assert.match(status, /^Cancelled after \d+ rows\.$/);
+  const rows = (await tableRows(page)).length;
+  await new Promise((resolve) => { setTimeout(resolve, 300); });
+  assert.equal((await tableRows(page)).length, rows, 'nothing is measured after cancelling');
+  await page.focus('#slow-values');
+  await page.keyboard.type('1 2 3 4 5 6');
+  await page.keyboard.press('Enter');
+  assert.equal(await page.$eval('#slow-says', (line) => line.textContent),
+    'Your 6 values took 25 comparisons: as many as 6 values can take. Sorted, reversed or equal values do it too: every call splits off only its pivot.');
+  await page.keyboard.press('Tab');
+  await page.$eval('#slow-values', (box) => { box.value = '3 1 x'; });
+  await page.focus('#slow-values');
+  await page.keyboard.press('Enter');
+  assert.equal(await page.$eval('#slow-says', (line) => line.textContent), 'not an integer: \'x\'');
+  assert.deepEqual(await axeViolations(page), [], 'phone');
+  const width = await page.evaluate(() => document.documentElement.scrollWidth);
+  assert.ok(width <= phone.width, `the page is ${width} px wide on a phone`);
+  await page.screenshot({ path: path.join(outputDir, 'measure-phone.png'), fullPage: true });
+  assert.deepEqual(problems, []);
+  await page.close();
+});
+
+test('axe finds nothing in Measure after a run on a desktop', async (t) => {
+  const opened = await openMeasure(desktop, 'measure-axe');
+  if (!opened) return t.skip('the page has no WebAssembly module');
+  const { page } = opened;
+  await page.select('#measure-largest', '1024');
+  await page.click('#measure-start');
+  await finished(page);
+  assert.deepEqual(await axeViolations(page), [], 'desktop');
+  await page.close();
+});
