@@ -3,21 +3,30 @@
 #include "text_output.h"
 
 #include <cmath>
-#include <cstdio>
+#include <cstddef>
 
 namespace trace {
 
-std::string ratioText(double ratio) {
-    char text[32];
-    std::snprintf(text, sizeof text, "%.2f", ratio);
+std::string fixedText(double value, int decimals) {
+    long long scale = 1;
+    for (int k = 0; k < decimals; ++k) {
+        scale *= 10;
+    }
+    const long long scaled = std::llround(value * static_cast<double>(scale));
+    const long long size = scaled < 0 ? -scaled : scaled;
+    std::string text = scaled < 0 ? "-" : "";
+    text += std::to_string(size / scale);
+    if (decimals > 0) {
+        const std::string part = std::to_string(size % scale);
+        text.append(1, '.').append(static_cast<std::size_t>(decimals) - part.size(), '0');
+        text += part;
+    }
     return text;
 }
 
-std::string log2Text(int n) {
-    char text[32];
-    std::snprintf(text, sizeof text, "%.1f", std::log2(static_cast<double>(n)));
-    return text;
-}
+std::string ratioText(double ratio) { return fixedText(ratio, 2); }
+
+std::string log2Text(int n) { return fixedText(std::log2(static_cast<double>(n)), 1); }
 
 std::string measureText(const Measurement& measurement) {
     std::vector<std::vector<std::string>> lines;

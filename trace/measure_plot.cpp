@@ -4,7 +4,6 @@
 
 #include <algorithm>
 #include <cmath>
-#include <cstdio>
 #include <vector>
 
 namespace trace {
@@ -24,11 +23,7 @@ constexpr int bottom = 420;
 constexpr const char* colours[] = {"#1f5fa8", "#c0392b", "#8e44ad", "#7f6000",
                                    "#117a65", "#a04000", "#2e4053", "#000000"};
 
-std::string number(double value) {
-    char text[32];
-    std::snprintf(text, sizeof text, "%.1f", value);
-    return text;
-}
+std::string number(double value) { return fixedText(value, 1); }
 
 const char* colourOf(Shape shape) { return colours[static_cast<int>(shape)]; }
 

@@ -24,7 +24,11 @@ test('the rows build up while the page answers keys at once, and are the program
   const opened = await openMeasure(desktop, 'measure');
   if (!opened) return t.skip('the page has no WebAssembly module');
   const { page, problems } = opened;
-  await page.select('#measure-largest', '65536');
+  // Shapes whose rows take a few milliseconds each, so that the keys'
+  // waits tell the page's answering apart from a busy machine's.
+  await page.click('#measure-form input[value="ascending"]');
+  await page.click('#measure-form input[value="nearly"]');
+  await page.select('#measure-largest', '16384');
   // How long each key waits for the page, while rows are measured.
   await page.$eval('#slow-values', (box) => {
     window.keyWaits = [];
@@ -33,7 +37,7 @@ test('the rows build up while the page answers keys at once, and are the program
   await page.click('#measure-start');
   await page.waitForFunction(() => document.querySelectorAll('#measure-rows tr').length > 3);
   const partway = (await tableRows(page)).length;
-  await page.click('#slow-values');
+  await page.focus('#slow-values');
   await page.keyboard.type('9 8 7 6 5', { delay: 30 });
   await finished(page);
   const rows = await tableRows(page);
@@ -41,12 +45,10 @@ test('the rows build up while the page answers keys at once, and are the program
   const waits = await page.evaluate(() => window.keyWaits);
   assert.equal(waits.length, 9);
   assert.ok(Math.max(...waits) < 100, `a key waited ${Math.max(...waits).toFixed(0)} ms`);
-  // The stage's values first, then each shape; the quadratic ones stop at
-  // the page's budget, which the status names.
+  // The stage's values first, then each shape.
   assert.deepEqual(rows[0].slice(0, 4), ['values', '5', '3', '14']);
-  const status = await page.$eval('#measure-status', (line) => line.textContent);
-  assert.match(status, /ascending stops below 8192: ascending at 8192 values would take up to \d+ comparisons/);
-  const native = JSON.parse(execFileSync(program, ['--measure', 'random,ascending,few,nearly', '--sizes', '16..65536', '--json'], { encoding: 'utf8' })).rows;
+  assert.equal(rows.length, 1 + 2 * 11);
+  const native = JSON.parse(execFileSync(program, ['--measure', 'random,few', '--sizes', '16..16384', '--json'], { encoding: 'utf8' })).rows;
   const shown = rows.slice(1);
   for (const cells of shown) {
     const row = native.find((r) => r.shape === cells[0] && r.n === Number(cells[1]));
@@ -99,13 +101,17 @@ test('a run is cancelled, and the learner\'s values are judged, by the keyboard 
   await page.close();
 });
 
-test('axe finds nothing in Measure after a run on a desktop', async (t) => {
+test('the quadratic shapes stop at the page\'s budget, which the page names; axe finds nothing', async (t) => {
   const opened = await openMeasure(desktop, 'measure-axe');
   if (!opened) return t.skip('the page has no WebAssembly module');
   const { page } = opened;
-  await page.select('#measure-largest', '1024');
+  await page.select('#measure-largest', '65536');
   await page.click('#measure-start');
   await finished(page);
+  const status = await page.$eval('#measure-status', (line) => line.textContent);
+  assert.match(status, /ascending stops below 8192: ascending at 8192 values would take up to \d+ comparisons, four times those at 4096, past the budget of 20000000; the program measures further\./);
+  const rows = await tableRows(page);
+  assert.equal(rows.filter((cells) => cells[0] === 'random').at(-1)[1], '65536');
   assert.deepEqual(await axeViolations(page), [], 'desktop');
   await page.close();
 });

@@ -217,6 +217,38 @@ test('the call stack is quickSort\'s own: one frame on sorted input, each call\'
   await page.close();
 });
 
+test('the whole tree: a box for each call of the JSON, which a click or Enter goes to; a profile past 64 values', async () => {
+  const args = ['--random', '40', '--seed', '11'];
+  const trace = traceOf(args);
+  const { page, problems } = await openPage(args, 'whole-tree', desktop);
+  const boxes = () => page.$$eval('#tree-boxes button', (buttons) => buttons.map((button) => ({
+    label: button.getAttribute('aria-label'), current: button.getAttribute('aria-current') === 'step', path: button.classList.contains('on-path'),
+  })));
+  assert.deepEqual((await boxes()).map((box) => box.label),
+    trace.calls.map((call) => `partition(${call.low}, ${call.high}), depth ${call.depth}, pivot ${call.pivot}`));
+  const deepest = trace.calls.reduce((best, call, c) => (call.depth > trace.calls[best].depth ? c : best), 0);
+  await page.click(`#tree-boxes button[data-call="${deepest}"]`);
+  const frames = expectedFrames(trace);
+  const position = await page.evaluate(() => window.tracePage.position());
+  assert.equal(frames[position].call, deepest);
+  assert.ok(position === 0 || frames[position - 1].call !== deepest, 'at the call\'s first step');
+  const marked = (await boxes()).filter((box) => box.current || box.path);
+  assert.equal(marked.filter((box) => box.current).length, 1);
+  assert.equal(marked.length, trace.calls[deepest].depth + 1, 'the path from the whole array down');
+  await page.focus('#tree-boxes button[data-call="1"]');
+  await page.keyboard.press('Enter');
+  assert.equal(frames[await page.evaluate(() => window.tracePage.position())].call, 1);
+  assert.equal(await page.evaluate(() => document.activeElement.dataset.call), '1', 'the focus stays on the call');
+  const profile = await openPage(['--random', '100', '--seed', '2'], 'tree-profile', desktop);
+  const rows = await profile.page.$$eval('#tree-profile-rows tr', (lines) => lines.map((line) => [...line.cells].map((cell) => Number(cell.textContent))));
+  const many = traceOf(['--random', '100', '--seed', '2']);
+  assert.equal(rows.reduce((sum, row) => sum + row[1], 0), many.calls.length);
+  assert.equal(await profile.page.$$eval('#tree-boxes button', (buttons) => buttons.length), 0);
+  assert.deepEqual([...problems, ...profile.problems], []);
+  await profile.page.close();
+  await page.close();
+});
+
 test('plays 10,000 values one call a frame, as the JSON trace says', async () => {
   const args = ['--random', '10000', '--seed', '1'];
   const trace = traceOf(args);

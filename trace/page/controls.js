@@ -167,6 +167,13 @@ function pageKey(event) {
 }
 
 export function bindControls() {
+  // A call of the whole tree, pressed, is gone to, as the call slider goes.
+  elements.treeBoxes.addEventListener('click', (event) => {
+    const button = event.target.closest('button');
+    if (!button || !stepControlsOn) return;
+    pause();
+    goTo(view.firstEventOfCall[Number(button.dataset.call)]);
+  });
   document.getElementById('restart').addEventListener('click', restart);
   document.getElementById('back').addEventListener('click', () => step(-1));
   document.getElementById('forward').addEventListener('click', () => step(1));

@@ -45,6 +45,10 @@ export const elements = {
   handout: document.getElementById('handout'),
   handoutTitle: document.getElementById('handout-title'),
   handoutRows: document.getElementById('handout-rows'),
+  wholeTreeNote: document.getElementById('whole-tree-note'),
+  treeBoxes: document.getElementById('tree-boxes'),
+  treeProfile: document.getElementById('tree-profile'),
+  treeProfileRows: document.getElementById('tree-profile-rows'),
 };
 
 // Whether the reader asked for less motion: then nothing animates.

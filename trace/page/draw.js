@@ -1,7 +1,8 @@
 // Draws the frame a view stands at: up to boxLimit values as boxes with
 // their values, indices and marks, more as bars on a canvas; the sentence
 // on the step, the counts, the call stack, the tree of partitions, the
-// scan's code and the closed form. Nothing here changes the view.
+// scan's code and the closed form, and the whole tree. Nothing here changes
+// the view.
 
 import { elements, reducedMotion } from './dom.js';
 import { treePath } from './events.js';
@@ -9,6 +10,7 @@ import { barHeight, boxGrid, scrollDelta } from './layout.js';
 import {
   closedFormText, countsSoFar, countsText, positionText, saysText, stackLines, treeLines,
 } from './sentences.js';
+import { depthProfile, drawsEveryCall, profileNote, treeNodes } from './tree.js';
 import { boxMarks, markWords, marksOf } from './view.js';
 
 // Makes a box for each of values, empty until drawn; returns them.
@@ -138,6 +140,58 @@ function renderStack(view, marks) {
   for (const text of treeLines(view, marks)) elements.tree.appendChild(listItem(text));
 }
 
+// Each row of the whole tree, in rem.
+const treeRow = 1.7;
+
+// The whole tree: each call a button over its range's columns at its
+// depth, which goes to the call (see controls.js); or, for more values,
+// the profile by depth, drawn once for each trace.
+let profiled = null;
+function renderWholeTree(view) {
+  const every = drawsEveryCall(view);
+  elements.treeBoxes.hidden = !every;
+  elements.treeProfile.hidden = every;
+  if (!every) {
+    if (profiled === view) return;
+    profiled = view;
+    elements.wholeTreeNote.textContent = profileNote(view);
+    elements.treeProfileRows.textContent = '';
+    for (const row of depthProfile(view)) {
+      const line = document.createElement('tr');
+      const cells = row.gap ? [row.gap] : [row.depth, row.calls, row.values];
+      for (const text of cells) {
+        const cell = document.createElement('td');
+        cell.textContent = String(text);
+        if (row.gap) cell.colSpan = 3;
+        line.appendChild(cell);
+      }
+      if (row.log2) line.className = 'log2';
+      elements.treeProfileRows.appendChild(line);
+    }
+    return;
+  }
+  profiled = null;
+  elements.wholeTreeNote.textContent = 'Each call\'s range at its depth, the whole array on top, each box labelled with its pivot; the current call and the ranges above it marked. Press a call to go to it.';
+  const nodes = treeNodes(view);
+  const focused = document.activeElement?.parentElement === elements.treeBoxes ? document.activeElement.dataset.call : null;
+  elements.treeBoxes.textContent = '';
+  elements.treeBoxes.style.height = `${(view.trace.summary.greatestDepth + 1) * treeRow}rem`;
+  for (const node of nodes) {
+    const button = document.createElement('button');
+    button.type = 'button';
+    button.dataset.call = String(node.call);
+    button.textContent = String(node.pivot);
+    button.setAttribute('aria-label', node.label);
+    if (node.current) button.setAttribute('aria-current', 'step');
+    button.className = node.current ? 'current' : node.onPath ? 'on-path' : '';
+    button.style.left = `${node.left * 100}%`;
+    button.style.width = `${node.width * 100}%`;
+    button.style.top = `${node.depth * treeRow}rem`;
+    elements.treeBoxes.appendChild(button);
+  }
+  if (focused !== null) elements.treeBoxes.querySelector(`[data-call="${focused}"]`)?.focus();
+}
+
 function paragraph(text) {
   const p = document.createElement('p');
   p.textContent = text;
@@ -180,6 +234,7 @@ export function render(view) {
     renderBars(view, marks);
   }
   renderStack(view, marks);
+  renderWholeTree(view);
   renderForm(view, marks);
   renderCode(view, marks);
   const event = view.position < 0 ? null : view.events[view.position];
