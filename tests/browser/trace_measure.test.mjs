@@ -113,5 +113,8 @@ test('the quadratic shapes stop at the page\'s budget, which the page names; axe
   const rows = await tableRows(page);
   assert.equal(rows.filter((cells) => cells[0] === 'random').at(-1)[1], '65536');
   assert.deepEqual(await axeViolations(page), [], 'desktop');
+  // The program's plot is well-formed SVG to a browser's XML parser.
+  const plot = execFileSync(program, ['--measure', 'random,ascending,values', '--sizes', '16..1024', '--svg', '-'], { input: '3 1 2', encoding: 'utf8' });
+  assert.equal(await page.evaluate((svg) => new DOMParser().parseFromString(svg, 'image/svg+xml').querySelector('parsererror')?.textContent ?? null, plot), null);
   await page.close();
 });
