@@ -301,6 +301,8 @@ struct BadInput {
 TEST(Trace, RejectsBadInputWithOneLineAndStatusTwo) {
     const std::string prefix = "quicksort-trace: ";
     const std::string range = "outside int (-2147483648 to 2147483647): ";
+    const std::string badSizes =
+        "--sizes takes MIN..MAX, two numbers from 2 to 100000, the first at most the second, not ";
     const std::vector<BadInput> cases = {
         {{"abc"}, "", "not an integer: 'abc'"},
         {{"1", "1.5"}, "", "not an integer: '1.5'"},
@@ -374,22 +376,10 @@ TEST(Trace, RejectsBadInputWithOneLineAndStatusTwo) {
         {{"--measure", "random,random"}, "", "--measure names random twice"},
         {{"--measure"}, "", "option --measure needs a list of shapes"},
         {{"--sizes", "2..5", "1"}, "", "--sizes goes with --measure"},
-        {{"--measure", "random", "--sizes", "5"},
-         "",
-         "--sizes takes MIN..MAX, two numbers from 2 to 100000, the first at most the second, "
-         "not '5'"},
-        {{"--measure", "random", "--sizes", "1..5"},
-         "",
-         "--sizes takes MIN..MAX, two numbers from 2 to 100000, the first at most the second, "
-         "not '1..5'"},
-        {{"--measure", "random", "--sizes", "16..100001"},
-         "",
-         "--sizes takes MIN..MAX, two numbers from 2 to 100000, the first at most the second, "
-         "not '16..100001'"},
-        {{"--measure", "random", "--sizes", "64..32"},
-         "",
-         "--sizes takes MIN..MAX, two numbers from 2 to 100000, the first at most the second, "
-         "not '64..32'"},
+        {{"--measure", "random", "--sizes", "5"}, "", badSizes + "'5'"},
+        {{"--measure", "random", "--sizes", "1..5"}, "", badSizes + "'1..5'"},
+        {{"--measure", "random", "--sizes", "16..100001"}, "", badSizes + "'16..100001'"},
+        {{"--measure", "random", "--sizes", "64..32"}, "", badSizes + "'64..32'"},
         {{"--measure", "random", "3", "1"}, "", "values go with --measure's shape values"},
         {{"--measure", "values"}, "", "no values to sort"},
         {{"--measure", "random", "--calls"},
