@@ -285,8 +285,8 @@ TEST(Trace, DemoTracesTheDemosOwnSort) {
 TEST(Trace, HelpListsEveryOption) {
     const CommandRun run = runTrace({"--help"});
     ASSERT_EQ(run.exitStatus, 0);
-    for (const char* option : {"--random", "--seed", "--demo", "--steps", "--calls", "--json",
-                               "--html", "--help", "--"}) {
+    for (const char* option : {"--random", "--seed", "--demo", "--steps", "--calls", "--measure",
+                               "--sizes", "--json", "--html", "--svg", "--help", "--"}) {
         EXPECT_NE(run.out.find(std::string(" ") + option + " "), std::string::npos) << option;
     }
     EXPECT_EQ(runTrace({"-h"}).out, run.out);

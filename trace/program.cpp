@@ -233,6 +233,12 @@ bool takeOption(Options& options, std::string_view option, Arguments& arguments)
     return true;
 }
 
+// Whether --measure's shapes take the values given.
+bool measuresGivenValues(const Options& options) {
+    return std::find(options.shapes->begin(), options.shapes->end(), trace::Shape::values) !=
+           options.shapes->end();
+}
+
 void checkConflicts(const Options& options) {
     const int sources =
         (options.values.empty() ? 0 : 1) + (options.randomCount ? 1 : 0) + (options.demo ? 1 : 0);
@@ -258,9 +264,7 @@ void checkConflicts(const Options& options) {
             "--measure writes text, --json or --svg, of its shapes or the values given; "
             "--random, --demo, --steps, --calls and --html go with a trace");
     }
-    const bool givenValues = std::find(options.shapes->begin(), options.shapes->end(),
-                                       trace::Shape::values) != options.shapes->end();
-    if (!givenValues && !options.values.empty()) {
+    if (!measuresGivenValues(options) && !options.values.empty()) {
         fail("values go with --measure's shape values");
     }
 }
@@ -364,10 +368,8 @@ int writeOutput(const std::string& path, const std::string& text) {
 // Measures the shapes, the given values among them, and writes the rows as
 // text, JSON or a plot; returns the exit status.
 int runMeasure(const Options& options) {
-    const bool givenValues = std::find(options.shapes->begin(), options.shapes->end(),
-                                       trace::Shape::values) != options.shapes->end();
     std::vector<int> values;
-    if (givenValues) {
+    if (measuresGivenValues(options)) {
         const trace::Values read =
             options.values.empty() ? standardInput() : argumentValues(options.values);
         if (read.error != trace::InputError::none) {
