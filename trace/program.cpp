@@ -51,13 +51,15 @@ Measure, instead of a trace:
   --measure SHAPES  count the sort's calls, comparisons and exchanges on each
                 shape of a comma list at sizes doubling, beside std::sort's
                 comparisons: random, ascending, descending, equal, few (16
-                distinct values), organ (up then down), nearly (sorted, one
-                value in 64 moved), and values (the values given, once)
+                distinct values), organ (up then down), nearly (sorted, a
+                pair exchanged for each 64 values), and values (the values
+                given, once)
   --sizes MIN..MAX  the sizes, doubling from MIN to at most MAX (2 to 100000;
                 16..100000 if not given)
 
 Output, instead of text on standard output:
-  --json        the whole trace as one JSON document
+  --json        the whole trace as one JSON document (with --measure, the
+                rows)
   --html FILE   a self-contained page that plays the trace, written to FILE
                 (- for standard output)
   --svg FILE    an animated SVG picture of the trace that plays by itself, for
