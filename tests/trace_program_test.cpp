@@ -965,9 +965,12 @@ TEST(Trace, MeasuresTheShapesAsTextJsonAndAPlot) {
         ++points;
     }
     EXPECT_EQ(points, 4) << "a point for each row";
-    for (const char* label : {"n(n-1)/2", "log2(n!)", "ascending: quickSort", "values: quickSort",
-                              "<title>ascending, n 16: 150 comparisons, 15 exchanges, 15 calls, "
-                              "depth 14, ratio 3.57; std::sort 30</title>"}) {
+    const std::string lastPoint =
+        "<title>ascending, n 16: 150 comparisons, 15 exchanges, 15 calls, depth 14, ratio 3.57; "
+        "std::sort 30</title>";
+    for (const std::string& label :
+         {std::string("n(n-1)/2"), std::string("log2(n!)"), std::string("ascending: quickSort"),
+          std::string("values: quickSort"), lastPoint}) {
         EXPECT_NE(svg.find(label), std::string::npos) << label;
     }
     EXPECT_NE(svg.find(trace::peerName()), std::string::npos);

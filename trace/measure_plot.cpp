@@ -4,6 +4,7 @@
 
 #include <algorithm>
 #include <cmath>
+#include <type_traits>
 #include <vector>
 
 namespace trace {
@@ -44,7 +45,9 @@ double mostComparisons(double n) { return n * (n - 1) / 2; }
 class Axes {
 public:
     Axes(double leastN, double greatestN, double leastY, double greatestY)
-        : leastN_(std::log10(leastN)),
+        : fewest_(leastN),
+          most_(greatestN),
+          leastN_(std::log10(leastN)),
           spanN_(std::max(1e-9, std::log10(greatestN) - leastN_)),
           leastY_(std::floor(std::log10(std::max(1.0, leastY)))),
           spanY_(std::max(1.0, std::ceil(std::log10(greatestY)) - leastY_)) {}
@@ -55,8 +58,12 @@ public:
     }
     int firstPower() const { return static_cast<int>(leastY_); }
     int lastPower() const { return static_cast<int>(leastY_ + spanY_); }
+    double fewest() const { return fewest_; }  // the least n on the axis
+    double most() const { return most_; }      // the greatest
 
 private:
+    double fewest_;
+    double most_;
     double leastN_;
     double spanN_;
     double leastY_;
@@ -96,15 +103,8 @@ std::string point(const Axes& axes, const Row& row) {
            std::to_string(row.peer) + "</title></circle>\n";
 }
 
-}  // namespace
-
-std::string plotOf(const Measurement& measurement) {
-    std::vector<const Row*> plotted;
-    for (const Row& row : measurement.rows) {
-        if (row.n >= 2) {
-            plotted.push_back(&row);
-        }
-    }
+// Axes that span the rows plotted and the guides over them.
+Axes axesOf(const std::vector<const Row*>& plotted) {
     double leastN = 2;
     double greatestN = 4;
     if (!plotted.empty()) {
@@ -120,34 +120,35 @@ std::string plotOf(const Measurement& measurement) {
             {leastY, static_cast<double>(row->count.comparisons), static_cast<double>(row->peer)});
         greatestY = std::max(greatestY, static_cast<double>(row->count.comparisons));
     }
-    const Axes axes(leastN, greatestN, leastY, greatestY);
+    return {leastN, greatestN, leastY, greatestY};
+}
 
-    std::string svg = "<svg xmlns=\"http://www.w3.org/2000/svg\" viewBox=\"0 0 " +
-                      std::to_string(width) + " " + std::to_string(height) + "\" width=\"" +
-                      std::to_string(width) + "\" height=\"" + std::to_string(height) +
-                      "\" font-family=\"sans-serif\" font-size=\"12\">\n";
-    svg += "<title>quickSort's comparisons against n</title>\n";
-    svg +=
-        "<desc>The comparisons the library's quickSort makes on each shape of input as n "
-        "doubles, on log-log axes, beside those of " +
-        peerName() + " (dashed) and the curves n(n-1)/2 and log2(n!).</desc>\n";
-    svg += "<rect width=\"100%\" height=\"100%\" fill=\"#fbfaf7\"/>\n";
-    // The axes, the powers of ten of comparisons and each size measured.
-    svg += "<path fill=\"none\" stroke=\"#4f5866\" d=\"M" + std::to_string(left) + " " +
-           std::to_string(top) + "V" + std::to_string(bottom) + "H" + std::to_string(right) +
-           "\"/>\n";
+// What of each row plotted its member gives, each once, in the order first
+// seen.
+template <typename Member>
+auto firstSeen(const std::vector<const Row*>& plotted, Member member) {
+    std::vector<std::decay_t<decltype(plotted.front()->*member)>> seen;
+    for (const Row* row : plotted) {
+        if (std::find(seen.begin(), seen.end(), row->*member) == seen.end()) {
+            seen.push_back(row->*member);
+        }
+    }
+    return seen;
+}
+
+// The axes, the powers of ten of comparisons and each size measured, and
+// the axes' names.
+std::string axisLines(const Axes& axes, const std::vector<const Row*>& plotted) {
+    std::string svg = "<path fill=\"none\" stroke=\"#4f5866\" d=\"M" + std::to_string(left) + " " +
+                      std::to_string(top) + "V" + std::to_string(bottom) + "H" +
+                      std::to_string(right) + "\"/>\n";
     for (int power = axes.firstPower(); power <= axes.lastPower(); ++power) {
         const double y = axes.y(std::pow(10.0, power));
         svg += "<path stroke=\"#e3e0d8\" d=\"M" + std::to_string(left) + " " + number(y) + "H" +
                std::to_string(right) + "\"/>\n";
         svg += text(left - 6, y + 4, powerName(power), "end");
     }
-    std::vector<int> sizes;
-    for (const Row* row : plotted) {
-        if (std::find(sizes.begin(), sizes.end(), row->n) == sizes.end()) {
-            sizes.push_back(row->n);
-        }
-    }
+    std::vector<int> sizes = firstSeen(plotted, &Row::n);
     std::sort(sizes.begin(), sizes.end());
     double lastLabel = -1e9;
     for (const int n : sizes) {
@@ -161,30 +162,35 @@ std::string plotOf(const Measurement& measurement) {
         }
     }
     svg += text((left + right) / 2.0, bottom + 40, "n, the number of values", "middle");
-    svg += "<text x=\"16\" y=\"" + std::to_string((top + bottom) / 2) +
+    return svg + "<text x=\"16\" y=\"" + std::to_string((top + bottom) / 2) +
            "\" text-anchor=\"middle\" transform=\"rotate(-90 16 " +
            std::to_string((top + bottom) / 2) + ")\">comparisons</text>\n";
-    // The guides, drawn over the whole span of n.
+}
+
+// The guides, drawn over the whole span of n, each named at its end.
+std::string guideLines(const Axes& axes) {
     using Guide = double (*)(double n);
+    std::string svg;
     for (const auto& [name, guide] :
          {std::pair<const char*, Guide>{"n(n-1)/2", mostComparisons},
           std::pair<const char*, Guide>{"log2(n!)", leastComparisons}}) {
         std::vector<std::pair<double, double>> points;
         constexpr int pieces = 32;
         for (int k = 0; k <= pieces; ++k) {
-            const double n = leastN * std::pow(greatestN / leastN, static_cast<double>(k) / pieces);
+            const double n = axes.fewest() *
+                             std::pow(axes.most() / axes.fewest(), static_cast<double>(k) / pieces);
             points.emplace_back(axes.x(n), axes.y(guide(n)));
         }
         svg += polyline(points, "#9a958a", "2 3");
         svg += text(right + 6, points.back().second + 4, name);
     }
-    // Each shape's line and std::sort's beside it, then its points.
-    std::vector<Shape> shapes;
-    for (const Row* row : plotted) {
-        if (std::find(shapes.begin(), shapes.end(), row->shape) == shapes.end()) {
-            shapes.push_back(row->shape);
-        }
-    }
+    return svg;
+}
+
+// Each shape's line and std::sort's beside it, then every row's point.
+std::string shapeLines(const Axes& axes, const std::vector<const Row*>& plotted,
+                       const std::vector<Shape>& shapes) {
+    std::string svg;
     for (const Shape shape : shapes) {
         std::vector<std::pair<double, double>> own;
         std::vector<std::pair<double, double>> peer;
@@ -201,7 +207,12 @@ std::string plotOf(const Measurement& measurement) {
     for (const Row* row : plotted) {
         svg += point(axes, *row);
     }
-    // The legend: each shape's colour, solid for quickSort, dashed for std::sort.
+    return svg;
+}
+
+// Each shape's colour, solid for quickSort, then the dash of std::sort.
+std::string legendOf(const std::vector<Shape>& shapes) {
+    std::string svg;
     double y = top + 14;
     for (const Shape shape : shapes) {
         svg += polyline({{left + 12, y - 4}, {left + 36, y - 4}}, colourOf(shape), "");
@@ -209,7 +220,34 @@ std::string plotOf(const Measurement& measurement) {
         y += 16;
     }
     svg += polyline({{left + 12, y - 4}, {left + 36, y - 4}}, "#4f5866", "6 4");
-    svg += text(left + 42, y, "dashed: " + peerName() + ", the same inputs");
+    return svg + text(left + 42, y, "dashed: " + peerName() + ", the same inputs");
+}
+
+}  // namespace
+
+std::string plotOf(const Measurement& measurement) {
+    std::vector<const Row*> plotted;
+    for (const Row& row : measurement.rows) {
+        if (row.n >= 2) {
+            plotted.push_back(&row);
+        }
+    }
+    const Axes axes = axesOf(plotted);
+    const std::vector<Shape> shapes = firstSeen(plotted, &Row::shape);
+    std::string svg = "<svg xmlns=\"http://www.w3.org/2000/svg\" viewBox=\"0 0 " +
+                      std::to_string(width) + " " + std::to_string(height) + "\" width=\"" +
+                      std::to_string(width) + "\" height=\"" + std::to_string(height) +
+                      "\" font-family=\"sans-serif\" font-size=\"12\">\n";
+    svg += "<title>quickSort's comparisons against n</title>\n";
+    svg +=
+        "<desc>The comparisons the library's quickSort makes on each shape of input as n "
+        "doubles, on log-log axes, beside those of " +
+        peerName() + " (dashed) and the curves n(n-1)/2 and log2(n!).</desc>\n";
+    svg += "<rect width=\"100%\" height=\"100%\" fill=\"#fbfaf7\"/>\n";
+    svg += axisLines(axes, plotted);
+    svg += guideLines(axes);
+    svg += shapeLines(axes, plotted, shapes);
+    svg += legendOf(shapes);
     return svg + "</svg>\n";
 }
 
