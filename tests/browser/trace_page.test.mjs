@@ -249,6 +249,44 @@ test('the whole tree: a box for each call of the JSON, which a click or Enter go
   await page.close();
 });
 
+test('the lecture view: the array, the sentence, the code and the controls only, in type for a room', async () => {
+  const args = ['3', '7', '1', '9', '4', '8', '2', '6', '5', '0', '11', '10'];
+  const seen = (page) => page.evaluate(() => {
+    const shown = (selector) => [...document.querySelectorAll(selector)].some((element) => element.offsetParent !== null);
+    return {
+      value: parseFloat(getComputedStyle(document.querySelector('#boxes .value')).fontSize),
+      shown: ['#boxes', '#says', '#code', '#controls', '#about', '#try', '#learn', '#whole-tree', 'footer', '#stack']
+        .filter(shown),
+      width: document.documentElement.scrollWidth,
+    };
+  });
+  for (const [viewport, least] of [[desktop, 40], [phone, 32]]) {
+    const { page, problems } = await openPage(args, `lecture-${viewport.width}`, viewport, '#view=lecture');
+    const now = await seen(page);
+    assert.ok(now.value >= least, `values in ${now.value} px type at ${viewport.width} px`);
+    assert.deepEqual(now.shown, ['#boxes', '#says', '#code', '#controls']);
+    assert.ok(now.width <= viewport.width, `${now.width} px wide`);
+    assert.deepEqual(await axeViolations(page), [], `lecture view at ${viewport.width}`);
+    if (viewport === desktop) {
+      await page.keyboard.press('ArrowRight');
+      await page.keyboard.press('ArrowRight');
+      assert.equal(await page.evaluate(() => window.tracePage.position()), 1, 'the arrow keys step');
+      await page.keyboard.press('f');
+      await page.waitForFunction(() => document.fullscreenElement !== null);
+      await page.keyboard.press('f');
+      await page.waitForFunction(() => document.fullscreenElement === null);
+      await page.click('#lecture');
+      const left = await seen(page);
+      assert.ok(left.shown.includes('#about') && left.shown.includes('#stack'), 'the page whole again');
+      assert.ok(!(await page.evaluate(() => location.hash)).includes('view='), 'the address without the view');
+      await page.click('#lecture');
+      assert.match(await page.evaluate(() => location.hash), /view=lecture/);
+    }
+    assert.deepEqual(problems, []);
+    await page.close();
+  }
+});
+
 test('plays 10,000 values one call a frame, as the JSON trace says', async () => {
   const args = ['--random', '10000', '--seed', '1'];
   const trace = traceOf(args);

@@ -1,6 +1,7 @@
-// The page's address after #: values=...&step=N&mode=M, each field
-// optional. values names a typed trace (the page's own without it), step
-// the step shown (1 for the first), mode the way of learning.
+// The page's address after #: values=...&step=N&mode=M&view=lecture, each
+// field optional. values names a typed trace (the page's own without it),
+// step the step shown (1 for the first), mode the way of learning, view the
+// lecture view.
 
 // The fields of the fragment hash (with or without its #), each decoded.
 // A field without = is left out; a malformed escape stays as it was typed,
@@ -26,7 +27,7 @@ export function parseFragment(hash) {
 // field that is null or missing is left out, and commas stay commas.
 export function fragmentOf(fields) {
   const parts = [];
-  for (const name of ['values', 'step', 'mode']) {
+  for (const name of ['values', 'step', 'mode', 'view']) {
     const value = fields[name];
     if (value !== null && value !== undefined) parts.push(`${name}=${encodeURIComponent(value).replace(/%2C/g, ',')}`);
   }

@@ -145,14 +145,17 @@ function step(delta) {
   else goTo(view.position + delta);
 }
 
-// The page's own keys, for where no control that takes them has the focus:
-// a text box, a list or a slider keeps its keys, and a button is pressed by
+// Whether a key is the page's own: no control that takes it has the focus.
+// A text box, a list or a slider keeps its keys, and a button is pressed by
 // Space and Enter as any button is.
-function pageKey(event) {
+export function isPageKey(event) {
   const target = event.target;
-  if (target instanceof HTMLInputElement || target instanceof HTMLSelectElement || target instanceof HTMLTextAreaElement) return;
-  if (target instanceof HTMLButtonElement && (event.key === ' ' || event.key === 'Enter')) return;
-  if (!stepControlsOn) return;
+  if (target instanceof HTMLInputElement || target instanceof HTMLSelectElement || target instanceof HTMLTextAreaElement) return false;
+  return !(target instanceof HTMLButtonElement && (event.key === ' ' || event.key === 'Enter'));
+}
+
+function pageKey(event) {
+  if (!isPageKey(event) || !stepControlsOn) return;
   const keys = {
     ' ': togglePlay,
     ArrowRight: () => step(1),
@@ -188,10 +191,13 @@ export function bindControls() {
     goTo(view.firstEventOfCall[Number(elements.callSlider.value)] ?? -1);
   });
   document.addEventListener('keydown', pageKey);
-  // A new width lays the boxes out again; the last exchange does not slide again.
-  window.addEventListener('resize', () => {
-    layOut();
-    view.lastSwaps = [];
-    render(view);
-  });
+  window.addEventListener('resize', relayOut);
+}
+
+// Lays the boxes out again, for a new width or a new size of type; the last
+// exchange does not slide again.
+export function relayOut() {
+  layOut();
+  view.lastSwaps = [];
+  render(view);
 }

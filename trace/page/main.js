@@ -9,13 +9,15 @@
 // checker, presentation, measure, address, layout, random, text, tracer.
 // The rest draw the page and bind its controls, and the browser tests
 // (tests/browser) check them in Chromium: dom, draw, controls, navigation,
-// task, predict, yourself, present, cost, modes, playground and this one.
+// task, predict, yourself, present, cost, lecture, modes, playground and
+// this one.
 //
 // Starts the page: the controls, the trace it was made with, the modes and
 // the address, then the playground once the module has loaded.
 
 import { bindControls, pageTrace, show, view } from './controls.js';
 import { measureMode } from './cost.js';
+import { bindLecture } from './lecture.js';
 import { bindModes } from './modes.js';
 import { bindAddress, followAddress } from './navigation.js';
 import { bindPlayground, loadTracer, withoutPlayground } from './playground.js';
@@ -32,6 +34,7 @@ window.tracePage = {
 bindControls();
 show(pageTrace());
 bindModes();
+bindLecture();
 bindAddress();
 followAddress();
 loadTracer().then((tracer) => {

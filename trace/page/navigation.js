@@ -20,16 +20,18 @@ export function updateAddress(changes) {
 
 // What follows the address, in this order: the playground, once it has
 // loaded, traces the values it names; then the modes take the mode and the
-// step, on the trace now shown.
+// step, on the trace now shown; then the view.
 export const addressFollowers = {
   values: () => {},
   modeAndStep: () => {},
+  view: () => {},
 };
 
 export function followAddress() {
   const fields = fragmentFields();
   addressFollowers.values(fields);
   addressFollowers.modeAndStep(fields);
+  addressFollowers.view(fields);
 }
 
 export function bindAddress() {
