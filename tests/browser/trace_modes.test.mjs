@@ -11,6 +11,7 @@ import { test } from 'node:test';
 import assert from 'node:assert/strict';
 import { axeViolations, browser, desktop, expectModule, openPage, phone, program, scratch, traceOf } from './harness.mjs';
 import { arraysAfterCalls, expectedFrames, modelAnswer } from '../page/model.mjs';
+import { modeNames } from '../../trace/page/address.js';
 
 // Pages without motion: a box being clicked never slides under the pointer.
 function openStill(args, name, viewport, hash) {
@@ -518,3 +519,37 @@ test('axe finds nothing in any mode, a question open, at both sizes', async () =
     await page.close();
   }
 });
+
+test('an exercise link fixes the values, the mode and Ask, with its title; a wrong field is named', async (t) => {
+  const hash = '#values=4,4,1,4,2,4&mode=predict&ask=1&title=Week%203&exercise=1';
+  const { page, problems } = await openStill(['3', '7', '1', '9', '4'], 'exercise', desktop, hash);
+  if (!(await expectModule(page))) return t.skip('the page has no WebAssembly module');
+  await page.waitForFunction(() => window.tracePage.array().join(' ') === '4 4 1 4 2 4');
+  const state = await page.evaluate(() => ({
+    line: document.getElementById('exercise').textContent,
+    title: document.title,
+    values: document.getElementById('values').offsetParent !== null,
+    preset: document.getElementById('preset').offsetParent !== null,
+    mode: [document.getElementById('mode').value, document.getElementById('mode').disabled],
+    ask: [document.getElementById('often').value, document.getElementById('often').disabled],
+    modes: [...document.getElementById('mode').options].map((option) => option.value),
+  }));
+  assert.deepEqual(state, {
+    line: 'The exercise \u201cWeek 3\u201d is set: Predict the next step, asking at every chance. The link fixes the values and the mode.',
+    title: 'Week 3 - quicksort-trace', values: false, preset: false, mode: ['predict', true], ask: ['1', true], modes: modeNames,
+  });
+  // Predict asks, by the link's setting.
+  await nextQuestion(page, false);
+  assert.notEqual(await page.$eval('#task', (task) => task.dataset.kind), '');
+  assert.deepEqual(await axeViolations(page), [], 'an exercise');
+  await page.evaluate(() => { location.hash = '#values=3,1,2&mode=predict&ask=3&exercise=1'; });
+  await page.waitForFunction(() => document.getElementById('exercise').textContent.includes('ask=3'));
+  assert.equal(await page.$eval('#exercise', (line) => line.textContent), 'This exercise link cannot be followed: its ask=3 is not one of 1, 2, 4.');
+  assert.equal(await page.$eval('#mode', (select) => select.disabled), false, 'nothing is held by a link that cannot be followed');
+  await page.evaluate(() => { location.hash = '#values=3,x&exercise=1'; });
+  await page.waitForFunction(() => document.getElementById('input-error').textContent !== '');
+  assert.equal(await page.$eval('#input-error', (line) => (line.offsetParent !== null ? line.textContent : 'hidden')), 'not an integer: \'x\'');
+  assert.deepEqual(problems, []);
+  await page.close();
+});
+

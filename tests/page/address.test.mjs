@@ -1,9 +1,9 @@
 // The address's fields (address.js): read from a fragment, written back in
-// a fixed order, and the step field's grammar.
+// a fixed order, the step field's grammar, and the exercise a link sets.
 
 import { test } from 'node:test';
 import assert from 'node:assert/strict';
-import { fragmentOf, parseFragment, stepField, stepPosition } from '../../trace/page/address.js';
+import { exerciseOf, fragmentOf, parseFragment, stepField, stepPosition } from '../../trace/page/address.js';
 
 test('a fragment\'s fields, good and bad', () => {
   const cases = [
@@ -51,4 +51,23 @@ test('the step field says the frame shown, but for the start and partition it yo
   const cases = [[-1, 'watch', null], [0, 'watch', '1'], [15, 'predict', '16'], [4, 'present', '5'], [4, 'partition', null], [-1, 'present', null]];
   for (const [position, mode, field] of cases) assert.equal(stepField(position, mode), field, `${mode} at ${position}`);
   for (const position of [0, 15, 9999]) assert.equal(stepPosition(new Map([['step', stepField(position, 'watch')]])), position, 'read back');
+});
+
+test('an exercise link sets its title, mode and Ask, or names its first wrong field', () => {
+  const cases = [
+    ['values=3,7,1&mode=predict', null],
+    ['values=3,7,1&mode=predict&ask=1&title=Week%203&exercise=1', { title: 'Week 3', mode: 'predict', ask: '1' }],
+    ['exercise=1', { title: '', mode: 'watch', ask: '2' }],
+    ['mode=partition&exercise=1&ask=4', { title: '', mode: 'partition', ask: '4' }],
+    ['exercise=yes', { error: 'exercise=yes should be exercise=1' }],
+    ['mode=guess&exercise=1', { error: 'mode=guess is not one of watch, predict, partition, present, measure' }],
+    ['mode=predict&ask=3&exercise=1', { error: 'ask=3 is not one of 1, 2, 4' }],
+    ['mode=guess&ask=3&exercise=1', { error: 'mode=guess is not one of watch, predict, partition, present, measure' }],
+    [`title=${'x'.repeat(201)}&exercise=1`, { error: 'title is 201 characters long, more than 200' }],
+    [`title=${'x'.repeat(200)}&exercise=1`, { title: 'x'.repeat(200), mode: 'watch', ask: '2' }],
+  ];
+  for (const [fragment, exercise] of cases) assert.deepEqual(exerciseOf(parseFragment(fragment)), exercise, fragment);
+  // Written back, an exercise's fields come after the page's own, in order.
+  assert.equal(fragmentOf({ exercise: '1', title: 'Week 3', ask: '1', mode: 'predict', values: '3,7,1', view: 'lecture' }),
+    '#values=3,7,1&mode=predict&view=lecture&ask=1&title=Week%203&exercise=1');
 });

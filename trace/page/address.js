@@ -1,7 +1,15 @@
-// The page's address after #: values=...&step=N&mode=M&view=lecture, each
-// field optional. values names a typed trace (the page's own without it),
-// step the step shown (1 for the first), mode the way of learning, view the
-// lecture view.
+// The page's address after #: values=...&step=N&mode=M&view=lecture, and
+// for an exercise ask=A&title=T&exercise=1, each field optional. values
+// names a typed trace (the page's own without it), step the step shown (1
+// for the first), mode the way of learning, view the lecture view; ask is
+// how often Predict asks, title the exercise's, and exercise=1 fixes the
+// values, the mode and ask.
+
+// The ways of learning by name, and the settings of Ask (a question at
+// every chance, every other, or every fourth), as the page's lists hold them.
+export const modeNames = ['watch', 'predict', 'partition', 'present', 'measure'];
+export const askSettings = ['1', '2', '4'];
+const longestTitle = 200;
 
 // The fields of the fragment hash (with or without its #), each decoded.
 // A field without = is left out; a malformed escape stays as it was typed,
@@ -27,7 +35,7 @@ export function parseFragment(hash) {
 // field that is null or missing is left out, and commas stay commas.
 export function fragmentOf(fields) {
   const parts = [];
-  for (const name of ['values', 'step', 'mode', 'view']) {
+  for (const name of ['values', 'step', 'mode', 'view', 'ask', 'title', 'exercise']) {
     const value = fields[name];
     if (value !== null && value !== undefined) parts.push(`${name}=${encodeURIComponent(value).replace(/%2C/g, ',')}`);
   }
@@ -45,4 +53,20 @@ export function stepField(position, mode) {
 export function stepPosition(fields) {
   const step = fields.get('step');
   return step !== undefined && /^\d+$/.test(step) ? Number(step) - 1 : null;
+}
+
+// The exercise an address sets, with exercise=1: { title, mode, ask },
+// a missing mode watch and ask 2; or { error } naming the first field that
+// is not what an exercise takes; or null where the address sets none.
+export function exerciseOf(fields) {
+  if (!fields.has('exercise')) return null;
+  const exercise = fields.get('exercise');
+  if (exercise !== '1') return { error: `exercise=${exercise} should be exercise=1` };
+  const mode = fields.get('mode') ?? 'watch';
+  if (!modeNames.includes(mode)) return { error: `mode=${mode} is not one of ${modeNames.join(', ')}` };
+  const ask = fields.get('ask') ?? '2';
+  if (!askSettings.includes(ask)) return { error: `ask=${ask} is not one of ${askSettings.join(', ')}` };
+  const title = fields.get('title') ?? '';
+  if (title.length > longestTitle) return { error: `title is ${title.length} characters long, more than ${longestTitle}` };
+  return { title, mode, ask };
 }

@@ -9,14 +9,15 @@
 // checker, presentation, measure, address, layout, random, text, tracer.
 // The rest draw the page and bind its controls, and the browser tests
 // (tests/browser) check them in Chromium: dom, draw, controls, navigation,
-// task, predict, yourself, present, cost, lecture, modes, playground and
-// this one.
+// task, predict, yourself, present, cost, lecture, exercise, modes,
+// playground and this one.
 //
 // Starts the page: the controls, the trace it was made with, the modes and
 // the address, then the playground once the module has loaded.
 
 import { bindControls, pageTrace, show, view } from './controls.js';
 import { measureMode } from './cost.js';
+import { bindExercise } from './exercise.js';
 import { bindLecture } from './lecture.js';
 import { bindModes } from './modes.js';
 import { bindAddress, followAddress } from './navigation.js';
@@ -35,6 +36,7 @@ bindControls();
 show(pageTrace());
 bindModes();
 bindLecture();
+bindExercise();
 bindAddress();
 followAddress();
 loadTracer().then((tracer) => {

@@ -18,10 +18,11 @@ export function updateAddress(changes) {
   history.replaceState(null, '', fragment === '#' ? location.pathname + location.search : fragment);
 }
 
-// What follows the address, in this order: the playground, once it has
-// loaded, traces the values it names; then the modes take the mode and the
-// step, on the trace now shown; then the view.
+// What follows the address, in this order: an exercise fixes what it sets;
+// the playground, once it has loaded, traces the values it names; then the
+// modes take the mode and the step, on the trace now shown; then the view.
 export const addressFollowers = {
+  exercise: () => {},
   values: () => {},
   modeAndStep: () => {},
   view: () => {},
@@ -29,6 +30,7 @@ export const addressFollowers = {
 
 export function followAddress() {
   const fields = fragmentFields();
+  addressFollowers.exercise(fields);
   addressFollowers.values(fields);
   addressFollowers.modeAndStep(fields);
   addressFollowers.view(fields);
