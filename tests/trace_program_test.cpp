@@ -797,6 +797,34 @@ TEST(Trace, DrawsTheReadmePicture) {
         << "remake docs/trace.svg with quicksort-trace --svg docs/trace.svg 3 7 1 9 4";
 }
 
+// page with the text of its WebAssembly module left out, and whether it had
+// any: the module's bytes are the compiler's, which may differ between
+// builds that trace alike.
+std::pair<std::string, bool> withoutModule(std::string page) {
+    const std::string opening = "<script type=\"application/wasm+base64\" id=\"module\">";
+    const std::size_t from = page.find(opening);
+    if (from == std::string::npos) {
+        return {page, false};
+    }
+    const std::size_t start = from + opening.size();
+    const std::size_t end = page.find("</script>", start);
+    const bool any = page.find_first_not_of(" \n", start) < end;
+    return {page.erase(start, end - start), any};
+}
+
+// The page the README opens is the program's own page of its example, as
+// the build writes it today, and carries a module.
+TEST(Trace, KeepsTheReadmePageCurrent) {
+    const CommandRun run = runTrace({"--html", "-", "3", "7", "1", "9", "4"});
+    ASSERT_EQ(run.exitStatus, 0) << run.err;
+    const auto [committed, hasModule] =
+        withoutModule(readFile(QUICKSORT_SOURCE_DIR "/docs/quicksort-trace.html"));
+    EXPECT_TRUE(hasModule) << "docs/quicksort-trace.html needs the page's module";
+    EXPECT_EQ(withoutModule(run.out).first, committed)
+        << "remake docs/quicksort-trace.html with quicksort-trace --html "
+           "docs/quicksort-trace.html 3 7 1 9 4, from a build with the module";
+}
+
 // For each index's cell in a picture, the key time from which it shows the
 // value there as in its final place (its fill's last change).
 std::vector<std::string> doneTimes(const std::string& svg) {

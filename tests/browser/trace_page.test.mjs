@@ -534,3 +534,22 @@ test('the page\'s Content-Security-Policy runs its own script and module and not
   assert.deepEqual(problems.filter((problem) => !/Content Security Policy/.test(problem)), []);
   await page.close();
 });
+
+test('the README\'s page, as committed, opens from disk and traces typed values with its module', async () => {
+  const file = path.resolve(path.dirname(new URL(import.meta.url).pathname), '../../docs/quicksort-trace.html');
+  const page = await browser.newPage();
+  await page.setViewport(desktop);
+  const problems = [];
+  page.on('pageerror', (error) => problems.push(String(error)));
+  page.on('request', (request) => { if (!/^(file|data|blob):/.test(request.url())) problems.push(request.url()); });
+  await page.goto(`file://${file}#values=9,8,7`, { waitUntil: 'load' });
+  await page.waitForSelector('body[data-playground="ready"]');
+  await page.waitForFunction(() => window.tracePage.array().join(' ') === '9 8 7');
+  await page.$eval('#values', (box) => { box.value = ''; });
+  await page.type('#values', '5 3 8 1');
+  await page.keyboard.press('Enter');
+  await page.waitForFunction(() => window.tracePage.array().join(' ') === '5 3 8 1');
+  assert.deepEqual(problems, []);
+  await page.close();
+});
+
