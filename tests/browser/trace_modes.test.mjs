@@ -287,6 +287,10 @@ test('the keyboard alone answers a question and partitions a call; axe finds not
   assert.deepEqual((await taskState(page)).array, arraysAfterCalls(trace)[0], 'one call partitioned by keyboard');
   await page.focus('#mode');
   await page.keyboard.press('ArrowDown');
+  assert.equal(await page.$eval('#mode', (select) => select.value), 'practice');
+  assert.deepEqual(await axeViolations(page), [], 'free practice');
+  await page.focus('#mode');
+  await page.keyboard.press('ArrowDown');
   assert.equal(await page.$eval('#mode', (select) => select.value), 'present');
   assert.deepEqual(await axeViolations(page), [], 'present');
   assert.deepEqual(problems, []);
@@ -549,6 +553,33 @@ test('an exercise link fixes the values, the mode and Ask, with its title; a wro
   await page.evaluate(() => { location.hash = '#values=3,x&exercise=1'; });
   await page.waitForFunction(() => document.getElementById('input-error').textContent !== '');
   assert.equal(await page.$eval('#input-error', (line) => (line.offsetParent !== null ? line.textContent : 'hidden')), 'not an integer: \'x\'');
+  assert.deepEqual(problems, []);
+  await page.close();
+});
+
+test('free practice: a wrong exchange is made and shown, and the pivot\'s verdict names the scan\'s way', async () => {
+  const { page, problems } = await openStill(['3', '7', '1', '9', '4'], 'practice', desktop, '#mode=practice');
+  const stage = () => page.evaluate(() => ({
+    values: [...document.querySelectorAll('#boxes .box .value')].map((value) => Number(value.textContent)),
+    i: document.querySelectorAll('#boxes .box.i').length,
+    says: document.getElementById('says').textContent,
+  }));
+  await pick(page, 0);
+  await pick(page, 2);
+  let now = await taskState(page);
+  assert.match(now.feedback, /^Made: exchange 3 and 1, though the scan would not/);
+  assert.deepEqual(await stage(), { values: [1, 7, 3, 9, 4], i: 0, says: 'Your arrangement, from your own exchanges.' });
+  await pick(page, 1);
+  await pick(page, 2);
+  assert.deepEqual((await stage()).values, [1, 3, 7, 9, 4]);
+  await page.click('#place-pivot');
+  await pick(page, 2);
+  now = await taskState(page);
+  assert.match(now.feedback, /^Your arrangement 1 3 4 9 7 is a partition, but not the scan's: the scan leaves 3 1 4 9 7/);
+  assert.equal(await page.evaluate(() => document.body.dataset.partition), 'true');
+  assert.deepEqual((await stage()).values, [3, 1, 4, 9, 7], 'the sort goes on from the scan\'s arrangement');
+  assert.equal(await page.evaluate(() => location.hash), '#mode=practice');
+  assert.deepEqual(await axeViolations(page), [], 'free practice');
   assert.deepEqual(problems, []);
   await page.close();
 });

@@ -60,9 +60,9 @@ test('an exercise link sets its title, mode and Ask, or names its first wrong fi
     ['exercise=1', { title: '', mode: 'watch', ask: '2' }],
     ['mode=partition&exercise=1&ask=4', { title: '', mode: 'partition', ask: '4' }],
     ['exercise=yes', { error: 'exercise=yes should be exercise=1' }],
-    ['mode=guess&exercise=1', { error: 'mode=guess is not one of watch, predict, partition, present, measure' }],
+    ['mode=guess&exercise=1', { error: 'mode=guess is not one of watch, predict, partition, practice, present, measure' }],
     ['mode=predict&ask=3&exercise=1', { error: 'ask=3 is not one of 1, 2, 4' }],
-    ['mode=guess&ask=3&exercise=1', { error: 'mode=guess is not one of watch, predict, partition, present, measure' }],
+    ['mode=guess&ask=3&exercise=1', { error: 'mode=guess is not one of watch, predict, partition, practice, present, measure' }],
     [`title=${'x'.repeat(201)}&exercise=1`, { error: 'title is 201 characters long, more than 200' }],
     [`title=${'x'.repeat(200)}&exercise=1`, { title: 'x'.repeat(200), mode: 'watch', ask: '2' }],
   ];

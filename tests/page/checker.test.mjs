@@ -168,3 +168,61 @@ test('while the learner works, the marks that give a move away are out of sight'
   }
   assert.deepEqual(concealedIn(state), { parts: false, zones: false, misplaced: false, form: false }, 'sorted: nothing');
 });
+
+test('free practice: the scan\'s own moves still sort, each call the library\'s arrangement', () => {
+  for (const args of [['3', '7', '1', '9', '4'], ['--random', '40', '--seed', '8']]) {
+    const view = makeView(traceOf(args));
+    const state = startPartition(view, true);
+    view.calls.forEach((call, c) => {
+      for (const [a, b] of call.exchanges.slice(0, -1)) assert.equal(answerPartition(view, state, [a, b]).good, true);
+      assert.deepEqual(askToPlacePivot(view, state), { ok: true, said: null });
+      const placed = answerPartition(view, state, [call.index]);
+      assert.equal(placed.said, `Your arrangement ${arraysAfterCalls(view.trace)[c].slice(call.low, call.high + 1).join(' ')} is a partition, and exactly the scan's: partition(${call.low}, ${call.high}) returns ${call.index}.`);
+      const next = view.calls[c + 1];
+      if (next) answerPartition(view, state, [next.low, next.high]);
+    });
+    assert.equal(state.phase, 'sorted');
+    assert.deepEqual(state.mistakes, { exchange: 0, pivot: 0, range: 0 });
+  }
+});
+
+test('free practice makes every exchange picked, and judges the arrangement at the pivot', () => {
+  const view = makeView(traceOf(['3', '7', '1', '9', '4']));
+  const start = () => startPartition(view, true);
+  // Not a partition: the pivot placed with 7 still on its left.
+  let state = start();
+  const early = askToPlacePivot(view, state);
+  assert.equal(early.ok, true);
+  assert.match(early.said, /^Placing the pivot now, though the scan has an exchange left\. i would stop on 7 at 1/);
+  let placed = answerPartition(view, state, [2]);
+  assert.deepEqual({ ...placed, said: undefined }, { ok: true, good: false, same: false, partition: false, said: undefined });
+  assert.equal(placed.said, 'Your arrangement 3 7 4 9 1 is not a partition: 7 at 1 is left of the pivot 4 but not less than it. '
+    + 'The scan leaves 3 1 4 9 7, by exchanging 1 and 2, then the pivot from 4 to 2; you exchanged the pivot from 4 to 2. '
+    + 'The sort goes on from the scan\'s arrangement.');
+  assert.deepEqual(state.own, [3, 1, 4, 9, 7], 'the sort goes on from the scan\'s arrangement');
+  assert.equal(state.phase, 'range');
+  assert.equal(state.diverged, false);
+  // A partition, but not the scan's: 3 and 1 put in order first.
+  state = start();
+  const wrong = answerPartition(view, state, [2, 0]);
+  assert.equal(wrong.ok, true);
+  assert.equal(wrong.good, false);
+  assert.match(wrong.said, /^Made: exchange 3 and 1, though the scan would not: i would stop on 7 at 1/);
+  assert.deepEqual(state.own, [1, 7, 3, 9, 4], 'the exchange is made');
+  assert.equal(state.diverged, true);
+  assert.equal(answerPartition(view, state, [1, 2]).said, 'Made: exchange 7 and 3.');
+  assert.deepEqual(state.mistakes, { exchange: 1, pivot: 0, range: 0 }, 'a divergence counts once');
+  assert.deepEqual(askToPlacePivot(view, state), { ok: true, said: null });
+  placed = answerPartition(view, state, [2]);
+  assert.equal(placed.partition, true);
+  assert.equal(placed.said, 'Your arrangement 1 3 4 9 7 is a partition, but not the scan\'s: the scan leaves 3 1 4 9 7, by exchanging 1 and 2, '
+    + 'then the pivot from 4 to 2; you exchanged 0 and 2, 1 and 2, then the pivot from 4 to 2. The sort goes on from the scan\'s arrangement.');
+  // Picks outside the range, or the pivot itself, change nothing.
+  state = start();
+  for (const pick of [[1, 1], [0, 4], [3, 5], [2]]) {
+    assert.equal(answerPartition(view, state, pick).ok, false, pick.join(' '));
+  }
+  assert.deepEqual(state.own, [3, 7, 1, 9, 4]);
+  assert.deepEqual(state.mistakes, { exchange: 0, pivot: 0, range: 0 });
+  assert.match(partitionTask(view, state).question, /every exchange you pick is made/);
+});

@@ -7,7 +7,7 @@
 
 // The ways of learning by name, and the settings of Ask (a question at
 // every chance, every other, or every fourth), as the page's lists hold them.
-export const modeNames = ['watch', 'predict', 'partition', 'present', 'measure'];
+export const modeNames = ['watch', 'predict', 'partition', 'practice', 'present', 'measure'];
 export const askSettings = ['1', '2', '4'];
 const longestTitle = 200;
 
@@ -43,9 +43,10 @@ export function fragmentOf(fields) {
 }
 
 // The step field for the frame at position in mode: none at the start, nor
-// in partition it yourself, where the learner's own moves decide the frame.
+// in partition it yourself and its free practice, where the learner's own
+// moves decide the frame.
 export function stepField(position, mode) {
-  return position < 0 || mode === 'partition' ? null : String(position + 1);
+  return position < 0 || mode === 'partition' || mode === 'practice' ? null : String(position + 1);
 }
 
 // The position the step field names (step N is position N - 1), or null

@@ -2,7 +2,10 @@
 // work, picking the two values the scan exchanges next, then the pivot's
 // place, and after each call the range quickSort partitions next. Each move
 // is checked against the trace: a right one is made, a wrong one refused
-// with a hint and counted as a mistake of its kind.
+// with a hint and counted as a mistake of its kind. In free practice every
+// exchange picked is made; at the pivot the page says whether the learner's
+// arrangement is a partition and how it differs from the scan's, and the
+// sort goes on from the scan's.
 
 import { applySwaps } from './events.js';
 import { rangeQuestion } from './questions.js';
@@ -42,9 +45,11 @@ function exchangeHint(view, event, picked, array) {
 }
 
 // A learner's sort of view's trace, at its first call, or sorted already
-// where there is no call. show is the position the page shows.
-export function startPartition(view) {
-  const state = { call: 0, move: 0, phase: 'exchange', moves: [], own: null, done: 0,
+// where there is no call; free for free practice. show is the position the
+// page shows; where the learner's exchanges have left the scan's, diverged
+// is true and the page shows own instead.
+export function startPartition(view, free = false) {
+  const state = { call: 0, move: 0, phase: 'exchange', moves: [], own: null, done: 0, free,
     mistakes: { exchange: 0, pivot: 0, range: 0 }, show: view.events.length - 1 };
   if (view.calls.length === 0) state.phase = 'sorted';
   else beginCall(view, state, 0);
@@ -54,7 +59,7 @@ export function startPartition(view) {
 // On to call c, shown at its start; own is the learner's array.
 function beginCall(view, state, c) {
   Object.assign(state, { call: c, move: 0, phase: 'exchange', moves: movesOfCall(view, c),
-    own: valuesBeforeCall(view, c).slice(), show: view.firstEventOfCall[c] });
+    own: valuesBeforeCall(view, c).slice(), show: view.firstEventOfCall[c], made: [], diverged: false });
 }
 
 // What the learner is asked now: a title, the question, how many indices
@@ -65,7 +70,9 @@ export function partitionTask(view, state) {
   switch (state.phase) {
     case 'exchange':
       return { title, needed: 2, placePivot: true,
-        question: 'Pick the two values the scan exchanges next (or type their indices); when the scan has no exchange left, place the pivot.' };
+        question: state.free
+          ? 'Pick two values to exchange (or type their indices): every exchange you pick is made. When you have put the range in order around the pivot, place the pivot.'
+          : 'Pick the two values the scan exchanges next (or type their indices); when the scan has no exchange left, place the pivot.' };
     case 'pivot':
       return { title, needed: 1, placePivot: false, question: `Where does the pivot ${call.pivot} go? Pick its place, or type the index.` };
     case 'range':
@@ -94,17 +101,108 @@ function refused(state, kind, hint) {
   return { ok: false, said: `Not that: ${hint}` };
 }
 
-// The learner asks to place the pivot now. Returns { ok, said }.
+// The learner asks to place the pivot now. Returns { ok, said }; in free
+// practice the pivot is always placed next, counted a mistake where the
+// scan still had an exchange.
 export function askToPlacePivot(view, state) {
   const next = view.events[state.moves[state.move]];
-  if (next.kind === 'exchange') {
-    return refused(state, 'exchange', `the scan has an exchange left. ${exchangeHint(view, next, [], state.own)}`);
+  if (next.kind === 'exchange' && !state.diverged) {
+    const hint = `the scan has an exchange left. ${exchangeHint(view, next, [], state.own)}`;
+    if (!state.free) return refused(state, 'exchange', hint);
+    state.mistakes.exchange++;
+    state.diverged = true;
+    state.phase = 'pivot';
+    return { ok: true, said: `Placing the pivot now, though ${hint}` };
   }
   state.phase = 'pivot';
   return { ok: true, said: null };
 }
 
+// "1 and 3, 2 and 4, then the pivot from 5 to 2": exchanges by index, the
+// last one the pivot's.
+function exchangesText(pairs) {
+  const values = pairs.slice(0, -1).map(([a, b]) => `${a} and ${b}`);
+  const [to, from] = pairs.at(-1);
+  return [...values, `${values.length > 0 ? 'then ' : ''}the pivot from ${from} to ${to}`].join(', ');
+}
+
+// Whether array[low..high], the pivot at at, is a partition: every value
+// left of the pivot less than it, none right of it less. The first value
+// that is not, in words, or null.
+export function partitionFault(array, call, at) {
+  for (let k = call.low; k < at; k++) {
+    if (array[k] >= call.pivot) return `${valueText(array, k)} is left of the pivot ${call.pivot} but not less than it`;
+  }
+  for (let k = at + 1; k <= call.high; k++) {
+    if (array[k] < call.pivot) return `${valueText(array, k)} is right of the pivot ${call.pivot} but less than it`;
+  }
+  return null;
+}
+
+// In free practice an exchange picked is made, whatever the scan would do:
+// right while it is the scan's next, else counted once as a mistake, after
+// which the learner's arrangement is on its own until the pivot is placed.
+function freeExchange(view, state, picked) {
+  const call = view.calls[state.call];
+  const [a, b] = picked.slice().sort((x, y) => x - y);
+  if (picked.length !== 2 || a === b || a < call.low || b >= call.high) {
+    return { ok: false, said: `Pick two different values of ${rangeText(call.low, call.high - 1)}: the pivot at ${call.high} moves last.` };
+  }
+  const p = state.moves[state.move];
+  const next = view.events[p];
+  const scans = !state.diverged && next.kind === 'exchange' && next.i === a && next.j === b;
+  const hint = next.kind === 'exchange' ? exchangeHint(view, next, [a, b], state.own)
+    : `i and j meet at ${next.i} before they reach another pair.`;
+  applySwaps(state.own, [[a, b]]);
+  state.made.push([a, b]);
+  if (scans) {
+    state.move++;
+    state.show = p;
+    return { ok: true, good: true, said: `Right: exchange ${state.own[b]} and ${state.own[a]}.` };
+  }
+  const made = `Made: exchange ${state.own[b]} and ${state.own[a]}`;
+  if (state.diverged) return { ok: true, good: false, said: `${made}.` };
+  state.diverged = true;
+  state.mistakes.exchange++;
+  return { ok: true, good: false, said: `${made}, though the scan would not: ${hint} From here the array is yours until the pivot is placed.` };
+}
+
+// In free practice the pivot goes where it is put; the page says whether
+// that is a partition and how it differs from the scan's, and the sort goes
+// on from the scan's arrangement.
+function freePivot(view, state, at) {
+  const call = view.calls[state.call];
+  if (!(at >= call.low && at <= call.high)) {
+    return { ok: false, said: `Pick a place in ${rangeText(call.low, call.high)}.` };
+  }
+  if (at !== call.index) state.mistakes.pivot++;
+  applySwaps(state.own, [[at, call.high]]);
+  state.made.push([at, call.high]);
+  const end = state.moves.at(-1);
+  const scan = valuesAfter(view, end);
+  const range = (array) => array.slice(call.low, call.high + 1).join(' ');
+  const same = state.own.every((value, k) => value === scan[k]);
+  const fault = partitionFault(state.own, call, at);
+  const yours = `Your arrangement ${range(state.own)}`;
+  const theirs = `the scan leaves ${range(scan)}, by exchanging ${exchangesText(call.exchanges)}; you exchanged ${exchangesText(state.made)}`;
+  let said = `${yours} is a partition, and exactly the scan's: partition(${call.low}, ${call.high}) returns ${call.index}.`;
+  if (!same) said = fault ? `${yours} is not a partition: ${fault}. ${capitalized(theirs)}.` : `${yours} is a partition, but not the scan's: ${theirs}.`;
+  state.own = scan.slice();
+  state.diverged = false;
+  state.show = end;
+  state.done++;
+  state.phase = state.call + 1 >= view.calls.length ? 'sorted' : 'range';
+  if (state.phase === 'sorted') state.show = view.events.length - 1;
+  return { ok: true, good: same, same, partition: fault === null,
+    said: same ? said : `${said} The sort goes on from the scan's arrangement.` };
+}
+
+function capitalized(text) {
+  return text[0].toUpperCase() + text.slice(1);
+}
+
 function tryExchange(view, state, picked) {
+  if (state.free) return freeExchange(view, state, picked);
   const p = state.moves[state.move];
   const next = view.events[p];
   if (next.kind === 'pivot') {
@@ -119,6 +217,7 @@ function tryExchange(view, state, picked) {
 }
 
 function tryPivot(view, state, at) {
+  if (state.free) return freePivot(view, state, at);
   const call = view.calls[state.call];
   if (at !== call.index) {
     const count = call.closedForm.count;

@@ -49,10 +49,13 @@ export function layOutBoxes(view) {
 const markClasses = { outside: 'outside', inRange: 'in-range', leftZone: 'left-zone', rightZone: 'right-zone',
   misplaced: 'misplaced', done: 'done', pivot: 'pivot', i: 'i', j: 'j' };
 
+// The stage shows view.shownArray where free practice has left the scan's
+// arrangement, without the scan's i and j.
 function renderBoxes(view, marks) {
-  const shown = boxMarks(view, marks);
+  const own = view.shownArray;
+  const shown = boxMarks(view, own ? { ...marks, i: undefined, j: undefined } : marks);
   view.boxes.forEach((box, k) => {
-    const value = view.array[k];
+    const value = (own ?? view.array)[k];
     const mark = shown[k];
     box.querySelector('.value').textContent = String(value);
     box.querySelector('.bar').style.height = `${barHeight(view, value, view.barMax)}px`;
@@ -238,7 +241,7 @@ export function render(view) {
   renderForm(view, marks);
   renderCode(view, marks);
   const event = view.position < 0 ? null : view.events[view.position];
-  elements.says.textContent = saysText(view);
+  elements.says.textContent = view.shownArray ? 'Your arrangement, from your own exchanges.' : saysText(view);
   const counts = countsSoFar(view);
   elements.counts.textContent = countsText(view);
   elements.position.textContent = positionText(view);

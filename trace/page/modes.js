@@ -10,12 +10,13 @@ import { addressFollowers, updateAddress } from './navigation.js';
 import { predictMode } from './predict.js';
 import { presentMode } from './present.js';
 import { bindTask } from './task.js';
-import { yourselfMode } from './yourself.js';
+import { practiceMode, yourselfMode } from './yourself.js';
 
 const modes = {
   watch: { enter() {}, leave() {}, onShow() {}, onFrame() {}, restart() {}, holds: () => false },
   predict: predictMode,
   partition: yourselfMode,
+  practice: practiceMode,
   present: presentMode,
   measure: measureMode,
 };
@@ -53,7 +54,7 @@ function setMode(name, fromAddress = false) {
 function followModeAndStep(fields) {
   setMode(fields.get('mode') ?? 'watch', true);
   const position = stepPosition(fields);
-  if (position !== null && modeName !== 'partition') {
+  if (position !== null && stepField(0, modeName) !== null) {
     pause();
     goTo(position);
   } else {
@@ -74,6 +75,7 @@ export function bindModes() {
   elements.often.addEventListener('change', () => predictMode.choose());
   bindTask();
   yourselfMode.bind();
+  practiceMode.bind();
   presentMode.bind();
   measureMode.bind();
 }

@@ -1,6 +1,8 @@
-// Partition it yourself, on the page: the checker (checker.js) decides each
-// move; this shows its task, makes the moves it takes, and says what it
-// says. The step controls are off while the learner sorts.
+// Partition it yourself, on the page, and its free practice: the checker
+// (checker.js) decides each move; this shows its task, makes the moves it
+// takes, and says what it says. The step controls are off while the learner
+// sorts; where free practice has left the scan's arrangement, the stage
+// shows the learner's.
 
 import { conceal, goTo, setStepControls, view } from './controls.js';
 import {
@@ -10,80 +12,96 @@ import { elements } from './dom.js';
 import { closeTask, openTask, sayFeedback } from './task.js';
 import { nothingConcealed } from './view.js';
 
-export const yourselfMode = {
-  state: null,
-  // The view the learner's sort is of: leaving the mode and coming back to
-  // the same trace goes on where it was.
-  of: null,
+// The mode, free or not; active while it is the page's mode.
+function partitionMode(free) {
+  return {
+    free,
+    active: false,
+    state: null,
+    // The view the learner's sort is of: leaving the mode and coming back to
+    // the same trace goes on where it was.
+    of: null,
 
-  enter() {
-    if (this.state && this.of === view) {
-      setStepControls(this.state.phase === 'sorted');
-      this.goOn();
-    } else {
-      this.start();
-    }
-  },
-  leave() {
-    closeTask();
-    setStepControls(true);
-    conceal(nothingConcealed);
-  },
-  onShow() { this.start(); },
-  onFrame() {},
-  restart() { this.start(); },
-  holds() { return true; },
-
-  start() {
-    closeTask();
-    const why = whyNotPartition(view);
-    if (why) {
-      this.state = null;
+    enter() {
+      this.active = true;
+      if (this.state && this.of === view) {
+        setStepControls(this.state.phase === 'sorted');
+        this.goOn();
+      } else {
+        this.start();
+      }
+    },
+    leave() {
+      this.active = false;
+      view.shownArray = null;
+      closeTask();
       setStepControls(true);
       conceal(nothingConcealed);
-      openTask({ title: 'Partition it yourself', question: why, needed: 0 });
-      return;
-    }
-    setStepControls(false);
-    this.state = startPartition(view);
-    this.of = view;
-    this.goOn();
-  },
+    },
+    onShow() { this.start(); },
+    onFrame() {},
+    restart() { this.start(); },
+    holds() { return true; },
 
-  // Shows where the learner's sort stands and asks the next move, or sums
-  // the sort up at its end.
-  goOn() {
-    const concealed = concealedIn(this.state);
-    const changed = concealed !== view.concealed;
-    view.concealed = concealed;
-    // A move that stays on the frame shown (asking to place the pivot) draws
-    // it again only where what is concealed changes, so that the last
-    // exchange does not slide twice.
-    if (view.position !== this.state.show) goTo(this.state.show);
-    else if (changed) conceal(concealed);
-    const { title, question, needed, placePivot } = partitionTask(view, this.state);
-    openTask({ title, question, needed, placePivot, onAnswer: (indices) => this.answer(indices) });
-    if (this.state.phase === 'sorted') {
-      setStepControls(true);
-      document.body.dataset.mistakes = JSON.stringify(this.state.mistakes);
-    }
-  },
+    start() {
+      closeTask();
+      const why = whyNotPartition(view);
+      if (why) {
+        this.state = null;
+        setStepControls(true);
+        conceal(nothingConcealed);
+        openTask({ title: 'Partition it yourself', question: why, needed: 0 });
+        return;
+      }
+      setStepControls(false);
+      this.state = startPartition(view, this.free);
+      this.of = view;
+      this.goOn();
+    },
 
-  placePivot() {
-    if (!this.state) return;
-    const verdict = askToPlacePivot(view, this.state);
-    if (verdict.ok) this.goOn();
-    else sayFeedback(verdict.said, false);
-  },
+    // Shows where the learner's sort stands and asks the next move, or sums
+    // the sort up at its end.
+    goOn() {
+      const concealed = concealedIn(this.state);
+      const changed = concealed !== view.concealed;
+      view.concealed = concealed;
+      // A move that stays on the frame shown (asking to place the pivot) draws
+      // it again only where what is concealed changes, so that the last
+      // exchange does not slide twice.
+      const own = this.state.diverged ? this.state.own.slice() : null;
+      const ownChanged = own !== null || view.shownArray;
+      view.shownArray = own;
+      if (view.position !== this.state.show) goTo(this.state.show);
+      else if (changed || ownChanged) conceal(concealed);
+      const { title, question, needed, placePivot } = partitionTask(view, this.state);
+      openTask({ title, question, needed, placePivot, onAnswer: (indices) => this.answer(indices) });
+      if (this.state.phase === 'sorted') {
+        setStepControls(true);
+        document.body.dataset.mistakes = JSON.stringify(this.state.mistakes);
+      }
+    },
 
-  answer(indices) {
-    const verdict = answerPartition(view, this.state, indices);
-    if (verdict.same !== undefined) document.body.dataset.arrangement = verdict.same ? 'same' : 'different';
-    if (verdict.ok) this.goOn();
-    sayFeedback(verdict.said, verdict.good ?? verdict.ok);
-  },
+    placePivot() {
+      if (!this.active || !this.state) return;
+      const verdict = askToPlacePivot(view, this.state);
+      if (verdict.ok) this.goOn();
+      if (verdict.said) sayFeedback(verdict.said, verdict.ok);
+    },
 
-  bind() {
-    elements.placePivot.addEventListener('click', () => this.placePivot());
-  },
-};
+    answer(indices) {
+      const verdict = answerPartition(view, this.state, indices);
+      if (verdict.same !== undefined) document.body.dataset.arrangement = verdict.same ? 'same' : 'different';
+      if (verdict.partition !== undefined) document.body.dataset.partition = String(verdict.partition);
+      if (this.state.diverged) view.lastSwaps = [this.state.made.at(-1)];
+      if (verdict.ok) this.goOn();
+      sayFeedback(verdict.said, verdict.good ?? verdict.ok);
+    },
+
+    bind() {
+      elements.placePivot.addEventListener('click', () => this.placePivot());
+    },
+  };
+}
+
+export const yourselfMode = partitionMode(false);
+export const practiceMode = partitionMode(true);
