@@ -981,6 +981,12 @@ TEST(Trace, MeasuresTheShapesAsTextJsonAndAPlot) {
     EXPECT_EQ(runTrace({"--measure", "ascending,values", "--sizes", "4..16"}, "3 7 1 9 4").out,
               text.out)
         << "the values from standard input";
+    // The least size there is, as both bounds, and the greatest.
+    const std::string two = runTrace({"--measure", "ascending", "--sizes", "2..2", "--json"}).out;
+    EXPECT_NE(two.find("{\"shape\":\"ascending\",\"n\":2,\"calls\":1,\"comparisons\":3,"),
+              std::string::npos)
+        << two;
+    EXPECT_EQ(runTrace({"--measure", "random", "--sizes", "100000..100000"}).exitStatus, 0);
     std::vector<std::string> plot = example;
     plot.insert(plot.end(), {"--svg", "-"});
     const std::string svg = runTrace(plot).out;
