@@ -390,6 +390,12 @@ TEST(Trace, RejectsBadInputWithOneLineAndStatusTwo) {
          "",
          "--measure: equal at 100000 values would take up to 5000299992 comparisons, four times "
          "those at 50000, past the budget of 4000000000; measure smaller sizes"},
+        {{"--csv", "1"}, "", "--csv goes with --grade"},
+        {{"--grade"}, "", "--grade needs the result files to grade"},
+        {{"--grade", "--json", "a.json"},
+         "",
+         "--grade reads result files and writes text or --csv; --random, --demo, --steps, "
+         "--calls, --measure, --json, --html and --svg go with a trace"},
         {{"--steps", "--random", "20000"},
          "",
          "the step trace of these 20000 values takes more than 200000 steps; use --calls"},

@@ -1,6 +1,7 @@
 # Writes OUTPUT, a C++ source that defines the page's files as strings and
 # the WebAssembly module WASM (if not empty) as bytes:
-#   cmake -DPAGE_DIR=dir -DSCRIPT=bundle.js -DWASM=file.wasm -DOUTPUT=file.cpp -P embed_page.cmake
+#   cmake -DPAGE_DIR=dir -DSCRIPT=bundle.js -DWASM=file.wasm -DVERSION=1.0.0 -DOUTPUT=file.cpp
+#     -P embed_page.cmake
 # page.html becomes pageHtml and page.css pageCss; SCRIPT, the page's
 # modules as esbuild bundles them, becomes one <script> element in
 # pageScripts, a list of strings ending in null that the page joins (a
@@ -8,7 +9,7 @@
 # bytes of it); the module becomes traceWasm with traceWasmSize bytes (none
 # without one). The page's Content-Security-Policy lets in only that script
 # and the style sheet, by their SHA-256 hashes, put in for @SCRIPT_HASH@
-# and @STYLE_HASH@.
+# and @STYLE_HASH@; VERSION, the program's, goes in for @VERSION@.
 set(scriptPiece 60000)
 set(delimiter "qs_page")
 
@@ -74,6 +75,7 @@ csp_hash(style_hash "\n${css}\n")
 csp_hash(script_hash "\n${script}")
 string(REPLACE "@STYLE_HASH@" "${style_hash}" html "${html}")
 string(REPLACE "@SCRIPT_HASH@" "${script_hash}" html "${html}")
+string(REPLACE "@VERSION@" "${VERSION}" html "${html}")
 append_string(pageHtml "${html}")
 append_string(pageCss "${css}")
 string(APPEND text "extern const char* const pageScripts[] = {\n")

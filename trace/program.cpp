@@ -8,6 +8,7 @@
 #include "measure.h"
 #include "measure_output.h"
 #include "measure_plot.h"
+#include "result.h"
 #include "svg_output.h"
 #include "text_output.h"
 #include "trace.h"
@@ -57,6 +58,12 @@ Measure, instead of a trace:
   --sizes MIN..MAX  the sizes, doubling from MIN to at most MAX (2 to 100000;
                 16..100000 if not given)
 
+Grade, instead of a trace:
+  --grade       the values are result files the page saved at the end of
+                Predict or Partition it yourself: each is replayed against
+                the library's trace of its values, one line a file
+  --csv         with --grade, the lines as comma-separated values
+
 Output, instead of text on standard output:
   --json        the whole trace as one JSON document (with --measure, the
                 rows)
@@ -77,7 +84,7 @@ Exit status:
      keeps its old content
   2  bad values or options, or an output file refused before anything was
      written (a folder that does not exist, a directory, a file you may not
-     write)
+     write); with --grade, a result file that does not check out
   3  partition differed from the two-index scan: an internal error
 )";
 
@@ -92,6 +99,8 @@ struct Options {
     std::optional<std::string> svgPath;
     std::optional<std::vector<trace::Shape>> shapes;  // for --measure
     std::optional<std::pair<int, int>> sizes;
+    bool grade = false;  // the values are result files
+    bool csv = false;
     bool help = false;
     std::set<std::string_view> given;  // the options seen, each at most once
 };
@@ -217,6 +226,10 @@ bool takeOption(Options& options, std::string_view option, Arguments& arguments)
         options.demo = true;
     } else if (option == "--steps" || option == "--calls") {
         setDetail(options, option == "--steps" ? trace::Detail::steps : trace::Detail::calls);
+    } else if (option == "--grade") {
+        options.grade = true;
+    } else if (option == "--csv") {
+        options.csv = true;
     } else if (option == "--measure") {
         options.shapes = shapesOf(arguments.valueOf(option, "a list of shapes"));
     } else if (option == "--sizes") {
@@ -254,6 +267,21 @@ void checkConflicts(const Options& options) {
         (options.json ? 1 : 0) + (options.htmlPath ? 1 : 0) + (options.svgPath ? 1 : 0);
     if (outputs > 1) {
         fail("--json, --html and --svg cannot be given together");
+    }
+    if (options.csv && !options.grade) {
+        fail("--csv goes with --grade");
+    }
+    if (options.grade) {
+        if (options.randomCount || options.demo || options.detail || outputs > 0 ||
+            options.shapes) {
+            fail(
+                "--grade reads result files and writes text or --csv; --random, --demo, "
+                "--steps, --calls, --measure, --json, --html and --svg go with a trace");
+        }
+        if (options.values.empty()) {
+            fail("--grade needs the result files to grade");
+        }
+        return;
     }
     if (options.sizes && !options.shapes) {
         fail("--sizes goes with --measure");
@@ -402,6 +430,53 @@ int runMeasure(const Options& options) {
         "-", options.json ? trace::measureJson(measurement) : trace::measureText(measurement));
 }
 
+// The bytes of a result file, up to a bound no result of the page's comes
+// near; or why they cannot be read.
+constexpr std::size_t resultBytes = 1 << 24;
+
+std::optional<std::string> resultFile(const std::string& path, std::string& problem) {
+    std::FILE* const file = std::fopen(path.c_str(), "rb");
+    if (file == nullptr) {
+        problem = std::string("cannot read it: ") + std::strerror(errno);
+        return std::nullopt;
+    }
+    std::string text(resultBytes + 1, '\0');
+    text.resize(std::fread(text.data(), 1, text.size(), file));
+    const bool failed = std::ferror(file) != 0;
+    const int error = errno;
+    std::fclose(file);
+    if (failed) {
+        problem = std::string("cannot read it: ") + std::strerror(error);
+        return std::nullopt;
+    }
+    if (text.size() > resultBytes) {
+        problem = "more than " + std::to_string(resultBytes) + " bytes, more than a result holds";
+        return std::nullopt;
+    }
+    return text;
+}
+
+// Grades each result file with the library's trace and writes one line
+// each, as text or CSV; status 2 where any does not check out.
+int runGrade(const Options& options) {
+    std::vector<std::string> files;
+    std::vector<trace::Grade> graded;
+    bool allChecked = true;
+    for (const std::string_view name : options.values) {
+        files.emplace_back(name);
+        std::string problem;
+        const std::optional<std::string> text = resultFile(files.back(), problem);
+        graded.push_back(text ? trace::gradeResult(*text) : trace::Grade{});
+        if (!text) {
+            graded.back().problem = problem;
+        }
+        allChecked = allChecked && graded.back().problem.empty();
+    }
+    const int written = writeOutput(
+        "-", options.csv ? trace::gradesCsv(files, graded) : trace::gradesText(files, graded));
+    return written != EXIT_SUCCESS ? written : allChecked ? EXIT_SUCCESS : badInput;
+}
+
 bool wantsColour() {
     const char* const noColour = std::getenv("NO_COLOR");
     return isatty(STDOUT_FILENO) == 1 && (noColour == nullptr || noColour[0] == '\0');
@@ -416,6 +491,9 @@ int trace::runProgram(int argc, char** argv, ObservedSort sort) {
     }
     if (options.shapes) {
         return runMeasure(options);
+    }
+    if (options.grade) {
+        return runGrade(options);
     }
     const Input input = inputOf(options);
     const std::size_t count = input.values.size();

@@ -4,8 +4,8 @@
 // axe-core in each mode; and quicksort-trace --svg rendered by Chromium.
 // The harness says how it is run.
 
-import { execFileSync } from 'node:child_process';
-import { readFileSync } from 'node:fs';
+import { execFileSync, spawnSync } from 'node:child_process';
+import { existsSync, readFileSync, writeFileSync } from 'node:fs';
 import path from 'node:path';
 import { test } from 'node:test';
 import assert from 'node:assert/strict';
@@ -582,5 +582,78 @@ test('free practice: a wrong exchange is made and shown, and the pivot\'s verdic
   assert.deepEqual(await axeViolations(page), [], 'free practice');
   assert.deepEqual(problems, []);
   await page.close();
+});
+
+// Saves the result the page offers, with name, through the browser's own
+// download, and returns the file's text beside what the page says it holds.
+async function saveResult(page, name, folder) {
+  const session = await page.target().createCDPSession();
+  await session.send('Browser.setDownloadBehavior', { behavior: 'allow', downloadPath: folder });
+  await page.waitForSelector('#result-form:not([hidden])');
+  await page.type('#result-name', name);
+  await page.click('#result-form button');
+  const said = await page.$eval('#result-status', (line) => line.textContent);
+  const file = path.join(folder, said.match(/^Saved (\S+):/)[1]);
+  for (let wait = 0; wait < 100 && !existsSync(file); wait++) await new Promise((resolve) => { setTimeout(resolve, 50); });
+  return { text: readFileSync(file, 'utf8'), shown: await page.evaluate(() => window.tracePage.result()), file };
+}
+
+test('results: the page saves every answer and move, and quicksort-trace --grade grades them', async () => {
+  const args = ['3', '7', '1', '9', '4'];
+  const trace = traceOf(args);
+  const predict = await openStill(args, 'result-predict', desktop, '#mode=predict');
+  await predictAll(predict.page, trace, { wrongAt: new Set([1]) });
+  const ada = await saveResult(predict.page, 'Ada', scratch);
+  assert.deepEqual(JSON.parse(ada.text), ada.shown, 'the file holds what the page did');
+  assert.equal(path.basename(ada.file), 'quicksort-predict-ada.json');
+  assert.equal(ada.shown.kind, 'quicksort-trace result');
+  assert.equal(ada.shown.records.filter((record) => !record.right).length, 1);
+  await predict.page.close();
+  // Partition it yourself, one wrong exchange first.
+  const partition = await openStill(args, 'result-partition', desktop, '#mode=partition');
+  for (const [c, call] of trace.calls.entries()) {
+    if (c === 0) {
+      await pick(partition.page, call.low);
+      await pick(partition.page, call.high - 1);
+    }
+    for (const [a, b] of call.exchanges.slice(0, -1)) {
+      await pick(partition.page, a);
+      await pick(partition.page, b);
+    }
+    await partition.page.click('#place-pivot');
+    await typeAnswer(partition.page, [call.index]);
+    const next = trace.calls[c + 1];
+    if (next) await typeAnswer(partition.page, [next.low, next.high]);
+  }
+  const bob = await saveResult(partition.page, 'Bob', scratch);
+  assert.deepEqual(JSON.parse(bob.text), bob.shown);
+  await partition.page.close();
+  // The files as handed in, and some that are not what the page saves.
+  const edited = JSON.parse(ada.text);
+  const firstRight = edited.records.findIndex((record) => record.right);
+  edited.records[firstRight].answer = edited.records[firstRight].answer.map((k) => (k + 1) % 5);
+  const files = {
+    'edited.json': JSON.stringify(edited),
+    'version2.json': ada.text.replace('"version":1', '"version":2'),
+    'notjson.json': '{"kind": ',
+    'empty.json': '',
+  };
+  for (const [name, text] of Object.entries(files)) writeFileSync(path.join(scratch, name), text);
+  const grade = (names, extra = []) => spawnSync(program, ['--grade', ...extra, ...names.map((name) => path.join(scratch, name))], { encoding: 'utf8' });
+  const good = grade(['quicksort-predict-ada.json', 'quicksort-partition-bob.json']);
+  assert.equal(good.status, 0, good.stderr);
+  const lines = good.stdout.trim().split('\n');
+  assert.equal(lines.length, 3);
+  const asked = ada.shown.records.length;
+  assert.match(lines[1], new RegExp(`'Ada' +predict +3 7 1 9 4 +${asked - 1} of ${asked} right`));
+  assert.match(lines[2], /'Bob' +partition +3 7 1 9 4 +sorted, 3 of 3 calls; mistakes: exchanges 1, pivot places 0, next ranges 0/);
+  const bad = grade(Object.keys(files));
+  assert.equal(bad.status, 2);
+  const problems = bad.stdout.trim().split('\n').slice(1).map((line) => line.slice(line.indexOf('does not check out: ') + 20).replace(/\s+-$/, ''));
+  assert.match(problems[0], new RegExp(`^record ${firstRight + 1} says \\[\\d(, \\d)?\\] is right, but the trace's answer is`));
+  assert.deepEqual(problems.slice(1), ['a result of another version than 1', 'not JSON: the text ends before a value at byte 9', 'empty']);
+  const csv = grade(['quicksort-predict-ada.json'], ['--csv']);
+  assert.equal(csv.stdout.split('\r\n')[1], `${path.join(scratch, 'quicksort-predict-ada.json')},Ada,,predict,3 7 1 9 4,${asked - 1},${asked},0,,,,,,${(ada.shown.records.at(-1).ms / 1000).toFixed(1)},`);
+  assert.deepEqual([...predict.problems, ...partition.problems], []);
 });
 

@@ -6,11 +6,12 @@
 // Two kinds of module. Those that decide what the page shows and how an
 // answer is graded touch no document or window, and node's test runner
 // tests them directly (tests/page): events, view, sentences, questions,
-// checker, presentation, measure, address, layout, random, text, tracer.
+// checker, presentation, measure, tree, results, address, layout, random,
+// text, tracer.
 // The rest draw the page and bind its controls, and the browser tests
 // (tests/browser) check them in Chromium: dom, draw, controls, navigation,
-// task, predict, yourself, present, cost, lecture, exercise, modes,
-// playground and this one.
+// task, predict, yourself, present, cost, lecture, exercise, handin,
+// modes, playground and this one.
 //
 // Starts the page: the controls, the trace it was made with, the modes and
 // the address, then the playground once the module has loaded.
@@ -18,6 +19,7 @@
 import { bindControls, pageTrace, show, view } from './controls.js';
 import { measureMode } from './cost.js';
 import { bindExercise } from './exercise.js';
+import { bindHandin, resultNow } from './handin.js';
 import { bindLecture } from './lecture.js';
 import { bindModes } from './modes.js';
 import { bindAddress, followAddress } from './navigation.js';
@@ -30,6 +32,7 @@ window.tracePage = {
   position: () => view.position,
   events: () => view.events.length,
   frameSvg: shownFrameSvg,
+  result: resultNow,
 };
 
 bindControls();
@@ -37,6 +40,7 @@ show(pageTrace());
 bindModes();
 bindLecture();
 bindExercise();
+bindHandin();
 bindAddress();
 followAddress();
 loadTracer().then((tracer) => {

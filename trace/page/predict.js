@@ -9,6 +9,8 @@ import { listItem } from './draw.js';
 import {
   chooseQuestions, concealedBy, countAnswer, grade, predictSummary, questionKinds, tallyLines, whyNotPredict,
 } from './questions.js';
+import { offerResult } from './handin.js';
+import { questionRecord } from './results.js';
 import { closeTask, focusOnTask, openTask, showAnswer } from './task.js';
 import { nothingConcealed } from './view.js';
 
@@ -21,6 +23,10 @@ export const predictMode = {
   of: null,
   // Whether the summary is shown, at the sorted end.
   summed: false,
+  // Every answer and skip on the trace, in order, for the result, timed
+  // from when the trace was first shown in this mode.
+  records: [],
+  since: 0,
 
   enter() {
     elements.oftenLabel.hidden = false;
@@ -38,6 +44,8 @@ export const predictMode = {
     this.of = view;
     this.answered = new Set();
     this.tally = {};
+    this.records = [];
+    this.since = performance.now();
     this.choose();
   },
   // The questions of the trace at the Ask setting; those answered or
@@ -62,7 +70,10 @@ export const predictMode = {
   onFrame() {
     if (this.asking && view.position !== this.asking.question.position - 1) this.skip();
     const atEnd = view.events[view.position]?.kind === 'sorted';
-    if (!this.asking && atEnd) openTask({ title: 'Done', question: predictSummary(this.tally), needed: 0 });
+    if (!this.asking && atEnd) {
+      openTask({ title: 'Done', question: predictSummary(this.tally), needed: 0 });
+      if (this.records.length > 0) offerResult('predict', this.records);
+    }
     if (this.summed && !atEnd) closeTask();
     this.summed = atEnd;
   },
@@ -81,6 +92,7 @@ export const predictMode = {
   answer(indices) {
     const { question, resume } = this.asking;
     const { right, said } = grade(view, question, indices);
+    this.records.push(questionRecord(view, question, indices, right, this.elapsed()));
     countAnswer(this.tally, question.kind, right ? 'right' : 'wrong');
     this.answered.add(question.position);
     this.showTally();
@@ -93,6 +105,7 @@ export const predictMode = {
     const { question } = this.asking;
     this.asking = null;
     countAnswer(this.tally, question.kind, 'skipped');
+    this.records.push(questionRecord(view, question, null, false, this.elapsed()));
     this.answered.add(question.position);
     this.showTally();
     conceal(nothingConcealed);
@@ -111,6 +124,10 @@ export const predictMode = {
     const playing = resume && view.position < view.events.length - 1;
     if (playing) play();
     if (atTask) (playing ? elements.play : elements.forward).focus({ preventScroll: true });
+  },
+
+  elapsed() {
+    return Math.round(performance.now() - this.since);
   },
 
   showTally() {

@@ -4,6 +4,7 @@
 
 import { view } from './controls.js';
 import { elements } from './dom.js';
+import { withdrawResult } from './handin.js';
 import { rovingTarget } from './layout.js';
 import { togglePick, typedIndices } from './text.js';
 
@@ -15,6 +16,7 @@ const task = { needed: 0, onAnswer: () => {} };
 // Opens a question; onAnswer takes the indices once as many as needed are
 // given.
 export function openTask({ title, question, needed, placePivot = false, kind = '', onAnswer = () => {} }) {
+  withdrawResult();
   elements.task.hidden = false;
   elements.taskTitle.textContent = title;
   elements.question.textContent = question;
@@ -31,6 +33,7 @@ export function openTask({ title, question, needed, placePivot = false, kind = '
 
 // Closes the question; said, if given, stays as the page's reply.
 export function closeTask(said) {
+  withdrawResult();
   task.needed = 0;
   markPickable(false);
   elements.answerForm.hidden = true;

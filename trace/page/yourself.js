@@ -9,6 +9,8 @@ import {
   answerPartition, askToPlacePivot, concealedIn, partitionTask, startPartition, whyNotPartition,
 } from './checker.js';
 import { elements } from './dom.js';
+import { offerResult } from './handin.js';
+import { moveRecord } from './results.js';
 import { closeTask, openTask, sayFeedback } from './task.js';
 import { nothingConcealed } from './view.js';
 
@@ -21,6 +23,9 @@ function partitionMode(free) {
     // The view the learner's sort is of: leaving the mode and coming back to
     // the same trace goes on where it was.
     of: null,
+    // Every move, in order, for the result, timed from the sort's start.
+    records: [],
+    since: 0,
 
     enter() {
       this.active = true;
@@ -55,6 +60,8 @@ function partitionMode(free) {
       }
       setStepControls(false);
       this.state = startPartition(view, this.free);
+      this.records = [];
+      this.since = performance.now();
       this.of = view;
       this.goOn();
     },
@@ -78,23 +85,33 @@ function partitionMode(free) {
       if (this.state.phase === 'sorted') {
         setStepControls(true);
         document.body.dataset.mistakes = JSON.stringify(this.state.mistakes);
+        // Free practice's moves are the learner's own, which --grade does
+        // not replay.
+        if (!this.free) offerResult('partition', this.records);
       }
     },
 
     placePivot() {
       if (!this.active || !this.state) return;
       const verdict = askToPlacePivot(view, this.state);
+      this.record('place-pivot', [], verdict.ok);
       if (verdict.ok) this.goOn();
       if (verdict.said) sayFeedback(verdict.said, verdict.ok);
     },
 
     answer(indices) {
+      const move = this.state.phase;
       const verdict = answerPartition(view, this.state, indices);
+      this.record(move, indices, verdict.ok);
       if (verdict.same !== undefined) document.body.dataset.arrangement = verdict.same ? 'same' : 'different';
       if (verdict.partition !== undefined) document.body.dataset.partition = String(verdict.partition);
       if (this.state.diverged) view.lastSwaps = [this.state.made.at(-1)];
       if (verdict.ok) this.goOn();
       sayFeedback(verdict.said, verdict.good ?? verdict.ok);
+    },
+
+    record(move, answer, right) {
+      this.records.push(moveRecord(move, answer, right, Math.round(performance.now() - this.since)));
     },
 
     bind() {

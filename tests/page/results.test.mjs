@@ -1,0 +1,37 @@
+// A learner's result (results.js): each Predict question recorded by its
+// call and the step that comes next, as quicksort-trace --grade finds it in
+// the trace; the whole result; and its file's name.
+
+import { test } from 'node:test';
+import assert from 'node:assert/strict';
+import { chooseQuestions } from '../../trace/page/questions.js';
+import { moveRecord, questionRecord, resultFileName, resultOf } from '../../trace/page/results.js';
+import { makeView } from '../../trace/page/view.js';
+import { traceOf } from './model.mjs';
+
+test('a question is recorded by its call and the step of the call asked before', () => {
+  const view = makeView(traceOf(['3', '7', '1', '9', '4', '8', '2']));
+  for (const question of chooseQuestions(view, 1).values()) {
+    const record = questionRecord(view, question, question.answer, true, 10);
+    const call = view.calls[record.call];
+    assert.equal(view.firstEventOfCall[record.call] + 1 + record.step, question.position, question.kind);
+    if (question.kind === 'range') assert.deepEqual([record.step, question.answer], [-1, [call.low, call.high]]);
+    if (question.kind === 'pivot') assert.deepEqual(question.answer, [call.index]);
+    if (question.kind === 'i-stop') {
+      const stop = call.steps.slice(record.step).find(([kind]) => kind === 'i-stops');
+      assert.deepEqual(question.answer, [stop[1]], 'the first stop of i from that step');
+    }
+  }
+  const skipped = questionRecord(view, chooseQuestions(view, 1).values().next().value, null, false, 20);
+  assert.equal(skipped.answer, null);
+});
+
+test('the result, and a name that makes a file name', () => {
+  const records = [moveRecord('exchange', [1, 2], true, 500)];
+  assert.deepEqual(resultOf({ page: 'quicksort-trace 1.0.0', name: 'Ada', title: '', mode: 'partition', ask: '2', values: [3, 1], records }),
+    { kind: 'quicksort-trace result', version: 1, page: 'quicksort-trace 1.0.0', name: 'Ada', title: '', mode: 'partition', ask: 2,
+      values: [3, 1], records: [{ ms: 500, move: 'exchange', answer: [1, 2], right: true }] });
+  assert.equal(resultFileName('predict', 'Zoë O\'Brien'), 'quicksort-predict-zoe-o-brien.json');
+  assert.equal(resultFileName('partition', ''), 'quicksort-partition.json');
+  assert.equal(resultFileName('partition', '../../etc'), 'quicksort-partition-etc.json');
+});

@@ -1,0 +1,149 @@
+// Grading a learner's result: the JSON reader on good and bad texts, and
+// results replayed against the library's trace, as text and CSV.
+
+#include "result.h"
+#include "json_input.h"
+
+#include <gtest/gtest.h>
+
+#include <string>
+#include <utility>
+#include <vector>
+
+namespace {
+
+TEST(JsonInput, ReadsWhatJsonAllowsAndNamesTheFirstFault) {
+    std::string error;
+    const auto value = trace::parseJson(
+        R"( {"a": [1, -2.5e1, true, false, null], "b": "x\"\\\/\n\u00e9\ud83d\ude00", "c": {}} )",
+        error);
+    ASSERT_TRUE(value) << error;
+    const trace::JsonValue* a = value->member("a");
+    ASSERT_NE(a, nullptr);
+    ASSERT_EQ(a->items.size(), 5U);
+    EXPECT_TRUE(a->items[0].isInt());
+    EXPECT_EQ(a->items[1].number, -25);
+    EXPECT_TRUE(a->items[1].isInt()) << "a whole number, in whatever notation";
+    EXPECT_TRUE(a->items[2].boolean);
+    EXPECT_EQ(a->items[4].kind, trace::JsonValue::Kind::null);
+    EXPECT_EQ(value->member("b")->string, "x\"\\/\n\xc3\xa9\xf0\x9f\x98\x80");
+    EXPECT_EQ(value->member("c")->kind, trace::JsonValue::Kind::object);
+    EXPECT_EQ(value->member("d"), nullptr);
+    for (const auto& [text, said] : std::vector<std::pair<std::string, std::string>>{
+             {"", "the text ends before a value at byte 0"},
+             {"[1,]", "not a JSON value at byte 3"},
+             {"[1 2]", "an array without , or ] at byte 3"},
+             {"{\"a\" 1}", "a member without : at byte 5"},
+             {"{1: 2}", "a member without a quoted name at byte 1"},
+             {"\"a\nb\"", "a control character in a string at byte 3"},
+             {"\"\\x\"", "a bad escape in a string at byte 3"},
+             {"\"\\ud800\"", "a high surrogate without its low half at byte 7"},
+             {"\"abc", "a string without its closing quote at byte 4"},
+             {"01", "not a JSON value at byte 2"},
+             {"1.", "a number without digits after its point at byte 2"},
+             {"1e999", "a number out of range at byte 5"},
+             {"true false", "unexpected text at byte 5"},
+             {std::string(65, '[') + std::string(65, ']'), "nested too deeply at byte 64"},
+         }) {
+        EXPECT_FALSE(trace::parseJson(text, error)) << text;
+        EXPECT_EQ(error, said) << text;
+    }
+}
+
+// A result of 3 7 1 9 4 by Predict: the pivot of the first call, i's stop,
+// the exchange, a wrong next range and a skipped stop of j.
+constexpr char predictResult[] =
+    R"({"kind":"quicksort-trace result","version":1,"page":"quicksort-trace 1.0.0",
+"name":"Ada","title":"Week 3","mode":"predict","ask":1,"values":[3,7,1,9,4],"records":[
+{"ms":1500,"kind":"pivot","call":0,"step":0,"answer":[2],"right":true},
+{"ms":3100,"kind":"i-stop","call":0,"step":0,"answer":[1],"right":true},
+{"ms":5000,"kind":"exchange","call":0,"step":0,"answer":[2,1],"right":true},
+{"ms":9000,"kind":"range","call":1,"step":-1,"answer":[0,1],"right":false},
+{"ms":72000,"kind":"j-stop","call":2,"step":1,"answer":null,"right":false}]})";
+
+// And by Partition it yourself: an exchange the scan does not make first.
+constexpr char partitionResult[] =
+    R"({"kind":"quicksort-trace result","version":1,"name":"Bob, \"B\"",
+"mode":"partition","ask":2,"values":[3,7,1,9,4],"records":[
+{"ms":1000,"move":"exchange","answer":[1,3],"right":false},
+{"ms":2000,"move":"exchange","answer":[2,1],"right":true},
+{"ms":2500,"move":"place-pivot","answer":[],"right":true},
+{"ms":3000,"move":"pivot","answer":[2],"right":true},
+{"ms":4000,"move":"range","answer":[4,3],"right":true},
+{"ms":4500,"move":"place-pivot","answer":[],"right":true},
+{"ms":5000,"move":"pivot","answer":[3],"right":true},
+{"ms":6000,"move":"range","answer":[0,1],"right":true},
+{"ms":6500,"move":"place-pivot","answer":[],"right":true},
+{"ms":7000,"move":"pivot","answer":[0],"right":true}]})";
+
+std::string replaced(std::string text, const std::string& from, const std::string& to) {
+    const std::size_t at = text.find(from);
+    EXPECT_NE(at, std::string::npos) << from;
+    return at == std::string::npos ? text : text.replace(at, from.size(), to);
+}
+
+// One line a file, its columns as wide as their widest cell.
+constexpr char gradesOfExamples[] =
+    R"(file             name        mode       values     result                                                                                             time
+ada.json         'Ada'       predict    3 7 1 9 4  3 of 4 right, 1 skipped: i-stop 1/1, j-stop 0/0 (1 skipped), exchange 1/1, pivot 1/1, range 0/1  1m 12s
+bob.json         'Bob, "B"'  partition  3 7 1 9 4  sorted, 3 of 3 calls; mistakes: exchanges 1, pivot places 0, next ranges 0                           7s
+unfinished.json  'Bob, "B"'  partition  3 7 1 9 4  not finished, 1 of 3 calls; mistakes: exchanges 1, pivot places 0, next ranges 0                     3s
+)";
+
+TEST(Result, GradesEachFileByTheLibrarysTrace) {
+    const std::vector<std::string> files = {"ada.json", "bob.json", "unfinished.json"};
+    std::string unfinished = partitionResult;
+    unfinished = unfinished.substr(0, unfinished.find(",\n{\"ms\":4000")) + "]}";
+    const std::vector<trace::Grade> graded = {trace::gradeResult(predictResult),
+                                              trace::gradeResult(partitionResult),
+                                              trace::gradeResult(unfinished)};
+    EXPECT_EQ(trace::gradesText(files, graded), gradesOfExamples);
+    EXPECT_EQ(trace::gradesCsv(files, graded),
+              "file,name,title,mode,values,right,asked,skipped,calls done,calls,exchange mistakes,"
+              "pivot mistakes,range mistakes,seconds,problem\r\n"
+              "ada.json,Ada,Week 3,predict,3 7 1 9 4,3,4,1,,,,,,72.0,\r\n"
+              "bob.json,\"Bob, \"\"B\"\"\",,partition,3 7 1 9 4,,,,3,3,1,0,0,7.0,\r\n"
+              "unfinished.json,\"Bob, \"\"B\"\"\",,partition,3 7 1 9 4,,,,1,3,1,0,0,3.0,\r\n");
+}
+
+// Each departure from what the page saves, or from what the trace allows,
+// is named at its first place.
+TEST(Result, NamesWhereAFileDepartsFromTheTrace) {
+    const std::string p = predictResult;
+    const std::string m = partitionResult;
+    for (const auto& [text, problem] : std::vector<std::pair<std::string, std::string>>{
+             {"", "empty"},
+             {" \n", "empty"},
+             {"{", "not JSON: a member without a quoted name at byte 1"},
+             {"[]", "not a quicksort-trace result"},
+             {replaced(p, "\"version\":1", "\"version\":2"), "a result of another version than 1"},
+             {replaced(p, "\"mode\":\"predict\"", "\"mode\":\"watch\""),
+              "its mode is neither predict nor partition"},
+             {replaced(p, "[3,7,1,9,4]", "[]"), "its values are not 1 to 1000 ints"},
+             {replaced(p, "\"answer\":[1]", "\"answer\":[2]"),
+              "record 2 says [2] is right, but the trace's answer is [1]"},
+             {replaced(p, "\"answer\":[0,1],\"right\":false", "\"answer\":[3,4],\"right\":false"),
+              "record 4 says [3, 4] is wrong, but the trace's answer is [3, 4]"},
+             {replaced(p, "\"call\":2,\"step\":1", "\"call\":3,\"step\":1"),
+              "record 5 asks a question (j-stop in call 3 before step 1) that the trace has no "
+              "place for"},
+             {replaced(p, "\"kind\":\"range\",\"call\":1", "\"kind\":\"range\",\"call\":0"),
+              "record 4 asks a question (range in call 0 before step -1) that the trace has no "
+              "place for"},
+             {replaced(p, "\"ms\":3100,", ""), "record 2 is not an object with kind, right and ms"},
+             {replaced(p, "\"answer\":[1]", "\"answer\":[1.5]"),
+              "record 2 has an answer that is not a list of indices"},
+             {replaced(m, "\"answer\":[1,3],\"right\":false", "\"answer\":[1,3],\"right\":true"),
+              "record 1 says its exchange [1, 3] is right, but the trace makes it wrong"},
+             {replaced(m, "{\"ms\":2500,\"move\":\"place-pivot\",\"answer\":[],\"right\":true},",
+                       ""),
+              "record 3 makes the move pivot, which the page does not ask for there"},
+             {replaced(m, "\"answer\":[4,3],\"right\":true", "\"answer\":[0,1],\"right\":true"),
+              "record 5 says its range [0, 1] is right, but the trace makes it wrong"},
+         }) {
+        EXPECT_EQ(trace::gradeResult(text).problem, problem) << text.substr(0, 80);
+    }
+    EXPECT_EQ(trace::gradeResult(m).problem, "");
+}
+
+}  // namespace

@@ -1,0 +1,36 @@
+#ifndef QUICKSORT_TRACE_JSON_INPUT_H
+#define QUICKSORT_TRACE_JSON_INPUT_H
+
+// Reads JSON text (RFC 8259) into a tree of values: enough for the result
+// files the page saves. No I/O and no exceptions.
+
+#include <optional>
+#include <string>
+#include <string_view>
+#include <utility>
+#include <vector>
+
+namespace trace {
+
+struct JsonValue {
+    enum class Kind { null, boolean, number, string, array, object };
+    Kind kind = Kind::null;
+    bool boolean = false;
+    double number = 0;
+    std::string string;
+    std::vector<JsonValue> items;                            // an array's
+    std::vector<std::pair<std::string, JsonValue>> members;  // an object's, in order
+
+    // The member named name of an object, or null.
+    const JsonValue* member(std::string_view name) const;
+    // Whether this is a number that is a whole number within int.
+    bool isInt() const;
+};
+
+// The value of text, a single JSON value with white space around it; or
+// nothing, with error saying what is wrong and at which byte.
+std::optional<JsonValue> parseJson(std::string_view text, std::string& error);
+
+}  // namespace trace
+
+#endif

@@ -1,0 +1,55 @@
+// "Save my result": at the end of Predict or Partition it yourself the
+// learner may type a name and save every answer or move as a JSON file
+// (results.js), for a teacher to grade with quicksort-trace --grade.
+
+import { exerciseOf } from './address.js';
+import { view } from './controls.js';
+import { elements } from './dom.js';
+import { fragmentFields } from './navigation.js';
+import { resultFileName, resultOf } from './results.js';
+
+const form = document.getElementById('result-form');
+const nameBox = document.getElementById('result-name');
+const status = document.getElementById('result-status');
+const page = document.querySelector('meta[name="generator"]').content;
+
+// What is offered for saving: the mode and its records.
+let offered = null;
+
+export function offerResult(mode, records) {
+  offered = { mode, records };
+  form.hidden = false;
+  status.textContent = '';
+}
+
+export function withdrawResult() {
+  offered = null;
+  form.hidden = true;
+}
+
+// The result as it would be saved now, or null where none is offered.
+export function resultNow() {
+  if (!offered) return null;
+  const exercise = exerciseOf(fragmentFields());
+  return resultOf({ page, name: nameBox.value.trim(), title: exercise?.title ?? '', mode: offered.mode,
+    ask: elements.often.value, values: view.trace.input, records: offered.records });
+}
+
+function save(event) {
+  event.preventDefault();
+  const result = resultNow();
+  if (!result) return;
+  const url = URL.createObjectURL(new Blob([`${JSON.stringify(result)}\n`], { type: 'application/json' }));
+  const link = document.createElement('a');
+  link.href = url;
+  link.download = resultFileName(result.mode, result.name);
+  document.body.appendChild(link);
+  link.click();
+  link.remove();
+  setTimeout(() => URL.revokeObjectURL(url), 1000);
+  status.textContent = `Saved ${link.download}: hand it in as your teacher says.`;
+}
+
+export function bindHandin() {
+  form.addEventListener('submit', save);
+}

@@ -1,0 +1,51 @@
+#ifndef QUICKSORT_TRACE_RESULT_H
+#define QUICKSORT_TRACE_RESULT_H
+
+// A learner's result, as the page saves it at the end of Predict or of
+// Partition it yourself, graded by replaying its answers or moves against
+// the library's own trace of its values. The format is quicksort-trace(1)'s
+// RESULTS. No I/O and no exceptions.
+
+#include <string>
+#include <string_view>
+#include <vector>
+
+namespace trace {
+
+// The result format's version; it changes whenever a field is added or
+// changes meaning.
+constexpr int resultVersion = 1;
+
+// What one result file comes to: who, on what, how well, in how long; or
+// where its record departs from what the library's trace allows.
+struct Grade {
+    std::string name;
+    std::string title;
+    std::string mode;
+    std::vector<int> values;
+    // Predict: right of asked, and skipped, by kind of question, in the
+    // page's order of kinds.
+    std::vector<std::string> kinds;
+    std::vector<int> right;
+    std::vector<int> asked;
+    std::vector<int> skipped;
+    // Partition it yourself: the calls done of all, and mistakes by kind.
+    int callsDone = 0;
+    int calls = 0;
+    int mistakes[3] = {0, 0, 0};  // exchanges, pivot places, next ranges
+    long long milliseconds = 0;   // from the first step to the last record
+    std::string problem;          // empty where the file checks out
+};
+
+// Reads text as a result and replays it against the library's trace.
+Grade gradeResult(std::string_view text);
+
+// One line per file, in columns; files[k] was graded[k].
+std::string gradesText(const std::vector<std::string>& files, const std::vector<Grade>& graded);
+
+// The same as comma-separated values for a spreadsheet, with a header.
+std::string gradesCsv(const std::vector<std::string>& files, const std::vector<Grade>& graded);
+
+}  // namespace trace
+
+#endif
