@@ -232,8 +232,7 @@ private:
             if (at_ == text_.size() || text_[at_] != '"') {
                 return fail("a member without a quoted name");
             }
-            auto& member = value.members.emplace_back();
-            if (!string(member.first)) {
+            if (!string(value.names.emplace_back())) {
                 return false;
             }
             skipSpace();
@@ -241,7 +240,7 @@ private:
                 return fail("a member without :");
             }
             ++at_;
-            return parse(member.second, depth + 1);
+            return parse(value.items.emplace_back(), depth + 1);
         });
     }
 
@@ -253,9 +252,9 @@ private:
 }  // namespace
 
 const JsonValue* JsonValue::member(std::string_view name) const {
-    for (const auto& [named, value] : members) {
-        if (named == name) {
-            return &value;
+    for (std::size_t k = 0; k < names.size(); ++k) {
+        if (names[k] == name) {
+            return &items[k];
         }
     }
     return nullptr;

@@ -7,7 +7,6 @@
 #include <optional>
 #include <string>
 #include <string_view>
-#include <utility>
 #include <vector>
 
 namespace trace {
@@ -18,8 +17,8 @@ struct JsonValue {
     bool boolean = false;
     double number = 0;
     std::string string;
-    std::vector<JsonValue> items;                            // an array's
-    std::vector<std::pair<std::string, JsonValue>> members;  // an object's, in order
+    std::vector<JsonValue> items;    // an array's, or an object's member values
+    std::vector<std::string> names;  // an object's member names, in order
 
     // The member named name of an object, or null.
     const JsonValue* member(std::string_view name) const;

@@ -175,7 +175,7 @@ void gradePredict(const Trace& trace, const std::vector<Record>& records, Grade&
     for (std::size_t r = 0; r < records.size(); ++r) {
         const Record& record = records[r];
         const std::string where = "record " + std::to_string(r + 1) + " ";
-        const auto kind = std::find(questionKinds.begin(), questionKinds.end(), record.kind);
+        const auto* const kind = std::find(questionKinds.begin(), questionKinds.end(), record.kind);
         const std::optional<std::vector<int>> truth = truthOf(trace, record);
         if (kind == questionKinds.end() || !truth) {
             grade.problem = where + "asks a question (" + record.kind + " in call " +
@@ -200,66 +200,87 @@ void gradePredict(const Trace& trace, const std::vector<Record>& records, Grade&
     }
 }
 
-// Partition it yourself's moves replayed as the page's checker makes them:
-// exchanges in the scan's order, the pivot's place, the next range.
-void gradePartition(const Trace& trace, const std::vector<Record>& records, Grade& grade) {
+// Where Partition it yourself stands in the trace as its moves are
+// replayed, as the page's checker moves on.
+struct Replay {
     enum class Phase { exchange, pivot, range, sorted };
-    Phase phase = trace.calls.empty() ? Phase::sorted : Phase::exchange;
-    std::size_t c = 0;
+    Phase phase = Phase::exchange;
+    std::size_t call = 0;
     std::size_t made = 0;  // of the call's exchanges, the pivot's not counted
+};
+
+// Whether the page asks for move now.
+bool asked(const Replay& replay, const std::string& move) {
+    using Phase = Replay::Phase;
+    if (move == "exchange" || move == "place-pivot") {
+        return replay.phase == Phase::exchange;
+    }
+    return (move == "pivot" && replay.phase == Phase::pivot) ||
+           (move == "range" && replay.phase == Phase::range);
+}
+
+// Whether record's move is the trace's, where replay stands.
+bool movesAsTheTrace(const Trace& trace, const Replay& replay, const Record& record) {
+    const Call& call = trace.calls[replay.call];
+    const std::size_t exchanges = call.exchanges.size() - 1;
+    if (record.kind == "exchange") {
+        return replay.made < exchanges && record.answer.size() == 2 &&
+               sorted(record.answer) ==
+                   sorted({call.exchanges[replay.made].first, call.exchanges[replay.made].second});
+    }
+    if (record.kind == "place-pivot") {
+        return replay.made == exchanges;
+    }
+    if (record.kind == "pivot") {
+        return record.answer == std::vector{call.index};
+    }
+    const Call& next = trace.calls[replay.call + 1];
+    return sorted(record.answer) == std::vector{next.low, next.high};
+}
+
+// Moves replay on by the right move record makes.
+void moveOn(const Trace& trace, Replay& replay, const Record& record, Grade& grade) {
+    using Phase = Replay::Phase;
+    if (record.kind == "exchange") {
+        ++replay.made;
+    } else if (record.kind == "place-pivot") {
+        replay.phase = Phase::pivot;
+    } else if (record.kind == "pivot") {
+        ++grade.callsDone;
+        replay.phase = replay.call + 1 < trace.calls.size() ? Phase::range : Phase::sorted;
+    } else {
+        replay = {Phase::exchange, replay.call + 1, 0};
+    }
+}
+
+// Partition it yourself's moves replayed as the page's checker makes them:
+// exchanges in the scan's order, the pivot's place, the next range; a wrong
+// move is a mistake of its kind and moves nothing.
+void gradePartition(const Trace& trace, const std::vector<Record>& records, Grade& grade) {
+    Replay replay;
+    if (trace.calls.empty()) {
+        replay.phase = Replay::Phase::sorted;
+    }
     grade.calls = static_cast<int>(trace.calls.size());
     for (std::size_t r = 0; r < records.size(); ++r) {
         const Record& record = records[r];
         const std::string where = "record " + std::to_string(r + 1) + " ";
-        const bool expected = (record.kind == "exchange" || record.kind == "place-pivot")
-                                  ? phase == Phase::exchange
-                              : record.kind == "pivot" ? phase == Phase::pivot
-                              : record.kind == "range" ? phase == Phase::range
-                                                       : false;
-        if (!expected) {
+        if (!asked(replay, record.kind)) {
             grade.problem =
                 where + "makes the move " + record.kind + ", which the page does not ask for there";
             return;
         }
-        const Call& call = trace.calls[c];
-        const std::size_t exchanges = call.exchanges.size() - 1;
-        bool right = false;
-        int mistake = 0;
-        if (record.kind == "exchange") {
-            right = made < exchanges && record.answer.size() == 2 &&
-                    sorted(record.answer) ==
-                        sorted({call.exchanges[made].first, call.exchanges[made].second});
-        } else if (record.kind == "place-pivot") {
-            right = made == exchanges;
-        } else if (record.kind == "pivot") {
-            right = record.answer == std::vector{call.index};
-            mistake = 1;
-        } else {
-            const Call& next = trace.calls[c + 1];
-            right = sorted(record.answer) == std::vector{next.low, next.high};
-            mistake = 2;
-        }
+        const bool right = movesAsTheTrace(trace, replay, record);
         if (right != record.right) {
             grade.problem = where + "says its " + record.kind + " " + indicesText(record.answer) +
                             " is " + (record.right ? "right" : "wrong") +
                             ", but the trace makes it " + (right ? "right" : "wrong");
             return;
         }
-        if (!right) {
-            ++grade.mistakes[mistake];
-            continue;
-        }
-        if (record.kind == "exchange") {
-            ++made;
-        } else if (record.kind == "place-pivot") {
-            phase = Phase::pivot;
-        } else if (record.kind == "pivot") {
-            ++grade.callsDone;
-            phase = c + 1 < trace.calls.size() ? Phase::range : Phase::sorted;
+        if (right) {
+            moveOn(trace, replay, record, grade);
         } else {
-            ++c;
-            made = 0;
-            phase = Phase::exchange;
+            ++grade.mistakes[record.kind == "pivot" ? 1 : record.kind == "range" ? 2 : 0];
         }
     }
 }
