@@ -59,7 +59,8 @@ constexpr char predictResult[] =
 {"ms":3100,"kind":"i-stop","call":0,"step":0,"answer":[1],"right":true},
 {"ms":5000,"kind":"exchange","call":0,"step":0,"answer":[2,1],"right":true},
 {"ms":9000,"kind":"range","call":1,"step":-1,"answer":[0,1],"right":false},
-{"ms":72000,"kind":"j-stop","call":2,"step":1,"answer":null,"right":false}]})";
+{"ms":72000,"kind":"j-stop","call":2,"step":1,"answer":null,"right":false}],
+"summary":{"right":3,"asked":4,"skipped":1}})";
 
 // And by Partition it yourself: an exchange the scan does not make first.
 constexpr char partitionResult[] =
@@ -74,7 +75,8 @@ constexpr char partitionResult[] =
 {"ms":5000,"move":"pivot","answer":[3],"right":true},
 {"ms":6000,"move":"range","answer":[0,1],"right":true},
 {"ms":6500,"move":"place-pivot","answer":[],"right":true},
-{"ms":7000,"move":"pivot","answer":[0],"right":true}]})";
+{"ms":7000,"move":"pivot","answer":[0],"right":true}],
+"summary":{"calls":3,"mistakes":{"exchange":1,"pivot":0,"range":0}}})";
 
 std::string replaced(std::string text, const std::string& from, const std::string& to) {
     const std::size_t at = text.find(from);
@@ -93,7 +95,8 @@ unfinished.json  'Bob, "B"'  partition  3 7 1 9 4  not finished, 1 of 3 calls; m
 TEST(Result, GradesEachFileByTheLibrarysTrace) {
     const std::vector<std::string> files = {"ada.json", "bob.json", "unfinished.json"};
     std::string unfinished = partitionResult;
-    unfinished = unfinished.substr(0, unfinished.find(",\n{\"ms\":4000")) + "]}";
+    unfinished = unfinished.substr(0, unfinished.find(",\n{\"ms\":4000")) +
+                 R"(],"summary":{"calls":1,"mistakes":{"exchange":1,"pivot":0,"range":0}}})";
     const std::vector<trace::Grade> graded = {trace::gradeResult(predictResult),
                                               trace::gradeResult(partitionResult),
                                               trace::gradeResult(unfinished)};
@@ -140,6 +143,12 @@ TEST(Result, NamesWhereAFileDepartsFromTheTrace) {
               "record 3 makes the move pivot, which the page does not ask for there"},
              {replaced(m, "\"answer\":[4,3],\"right\":true", "\"answer\":[0,1],\"right\":true"),
               "record 5 says its range [0, 1] is right, but the trace makes it wrong"},
+             {replaced(p, "\"right\":3", "\"right\":4"),
+              "its summary is not what its records come to (right 3, asked 4, skipped 1)"},
+             {replaced(m, "\"exchange\":1,", "\"exchange\":0,"),
+              "its summary is not what its records come to (calls 3, mistakes 1, 0 and 0)"},
+             {replaced(m, ",\n\"summary\"", ",\"other\""),
+              "its summary is not what its records come to (calls 3, mistakes 1, 0 and 0)"},
          }) {
         EXPECT_EQ(trace::gradeResult(text).problem, problem) << text.substr(0, 80);
     }

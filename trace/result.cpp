@@ -285,6 +285,45 @@ void gradePartition(const Trace& trace, const std::vector<Record>& records, Grad
     }
 }
 
+int sum(const std::vector<int>& counts) {
+    int total = 0;
+    for (const int count : counts) {
+        total += count;
+    }
+    return total;
+}
+
+// Whether the file's summary is what its records come to: the page's
+// tally, or its calls done and mistakes. Sets the problem where not.
+bool summaryAgrees(const JsonValue* summary, const Grade& grade, std::string& problem) {
+    const auto count = [](const JsonValue* object, std::string_view name) {
+        const JsonValue* value = object == nullptr ? nullptr : object->member(name);
+        return value != nullptr && value->isInt() ? static_cast<int>(value->number) : -1;
+    };
+    std::string said;
+    bool agrees = false;
+    if (grade.mode == "predict") {
+        agrees = count(summary, "right") == sum(grade.right) &&
+                 count(summary, "asked") == sum(grade.asked) &&
+                 count(summary, "skipped") == sum(grade.skipped);
+        said = "right " + std::to_string(sum(grade.right)) + ", asked " +
+               std::to_string(sum(grade.asked)) + ", skipped " + std::to_string(sum(grade.skipped));
+    } else {
+        const JsonValue* mistakes = summary == nullptr ? nullptr : summary->member("mistakes");
+        agrees = count(summary, "calls") == grade.callsDone &&
+                 count(mistakes, "exchange") == grade.mistakes[0] &&
+                 count(mistakes, "pivot") == grade.mistakes[1] &&
+                 count(mistakes, "range") == grade.mistakes[2];
+        said = "calls " + std::to_string(grade.callsDone) + ", mistakes " +
+               std::to_string(grade.mistakes[0]) + ", " + std::to_string(grade.mistakes[1]) +
+               " and " + std::to_string(grade.mistakes[2]);
+    }
+    if (!agrees) {
+        problem = "its summary is not what its records come to (" + said + ")";
+    }
+    return agrees;
+}
+
 // The file's fields around its records, or the first that is wrong.
 bool readHeader(const JsonValue& root, Grade& grade) {
     const JsonValue* version = root.member("version");
@@ -332,14 +371,6 @@ std::string valuesText(const std::vector<int>& values) {
         text.append(" ... (").append(std::to_string(values.size())).append(")");
     }
     return text;
-}
-
-int sum(const std::vector<int>& counts) {
-    int total = 0;
-    for (const int count : counts) {
-        total += count;
-    }
-    return total;
 }
 
 std::string resultText(const Grade& grade) {
@@ -427,6 +458,9 @@ Grade gradeResult(std::string_view text) {
         gradePredict(trace, records, grade);
     } else {
         gradePartition(trace, records, grade);
+    }
+    if (grade.problem.empty()) {
+        summaryAgrees(root->member("summary"), grade, grade.problem);
     }
     return grade;
 }

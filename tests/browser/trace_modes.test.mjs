@@ -598,16 +598,19 @@ async function saveResult(page, name, folder) {
   return { text: readFileSync(file, 'utf8'), shown: await page.evaluate(() => window.tracePage.result()), file };
 }
 
+// A lab from end to end: an exercise link, the files the page saves, and
+// --grade's lines, which the log shows.
 test('results: the page saves every answer and move, and quicksort-trace --grade grades them', async () => {
   const args = ['3', '7', '1', '9', '4'];
   const trace = traceOf(args);
-  const predict = await openStill(args, 'result-predict', desktop, '#mode=predict');
+  const predict = await openStill(args, 'result-predict', desktop, '#values=3,7,1,9,4&mode=predict&ask=1&title=Lab%201&exercise=1');
   await predictAll(predict.page, trace, { wrongAt: new Set([1]) });
   const ada = await saveResult(predict.page, 'Ada', scratch);
   assert.deepEqual(JSON.parse(ada.text), ada.shown, 'the file holds what the page did');
   assert.equal(path.basename(ada.file), 'quicksort-predict-ada.json');
   assert.equal(ada.shown.kind, 'quicksort-trace result');
   assert.equal(ada.shown.records.filter((record) => !record.right).length, 1);
+  assert.deepEqual([ada.shown.title, ada.shown.ask, ada.shown.summary.asked], ['Lab 1', 1, ada.shown.records.length]);
   await predict.page.close();
   // Partition it yourself, one wrong exchange first.
   const partition = await openStill(args, 'result-partition', desktop, '#mode=partition');
@@ -642,6 +645,7 @@ test('results: the page saves every answer and move, and quicksort-trace --grade
   const grade = (names, extra = []) => spawnSync(program, ['--grade', ...extra, ...names.map((name) => path.join(scratch, name))], { encoding: 'utf8' });
   const good = grade(['quicksort-predict-ada.json', 'quicksort-partition-bob.json']);
   assert.equal(good.status, 0, good.stderr);
+  console.log(good.stdout.replaceAll(scratch, '').split('\n').map((line) => `# ${line}`).join('\n'));
   const lines = good.stdout.trim().split('\n');
   assert.equal(lines.length, 3);
   const asked = ada.shown.records.length;
@@ -653,7 +657,7 @@ test('results: the page saves every answer and move, and quicksort-trace --grade
   assert.match(problems[0], new RegExp(`^record ${firstRight + 1} says \\[\\d(, \\d)?\\] is right, but the trace's answer is`));
   assert.deepEqual(problems.slice(1), ['a result of another version than 1', 'not JSON: the text ends before a value at byte 9', 'empty']);
   const csv = grade(['quicksort-predict-ada.json'], ['--csv']);
-  assert.equal(csv.stdout.split('\r\n')[1], `${path.join(scratch, 'quicksort-predict-ada.json')},Ada,,predict,3 7 1 9 4,${asked - 1},${asked},0,,,,,,${(ada.shown.records.at(-1).ms / 1000).toFixed(1)},`);
+  assert.equal(csv.stdout.split('\r\n')[1], `${path.join(scratch, 'quicksort-predict-ada.json')},Ada,Lab 1,predict,3 7 1 9 4,${asked - 1},${asked},0,,,,,,${(ada.shown.records.at(-1).ms / 1000).toFixed(1)},`);
   assert.deepEqual([...predict.problems, ...partition.problems], []);
 });
 

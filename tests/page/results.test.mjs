@@ -28,9 +28,10 @@ test('a question is recorded by its call and the step of the call asked before',
 
 test('the result, and a name that makes a file name', () => {
   const records = [moveRecord('exchange', [1, 2], true, 500)];
-  assert.deepEqual(resultOf({ page: 'quicksort-trace 1.0.0', name: 'Ada', title: '', mode: 'partition', ask: '2', values: [3, 1], records }),
+  const summary = { calls: 1, mistakes: { exchange: 0, pivot: 0, range: 0 } };
+  assert.deepEqual(resultOf({ page: 'quicksort-trace 1.0.0', name: 'Ada', title: '', mode: 'partition', ask: '2', values: [3, 1], records, summary }),
     { kind: 'quicksort-trace result', version: 1, page: 'quicksort-trace 1.0.0', name: 'Ada', title: '', mode: 'partition', ask: 2,
-      values: [3, 1], records: [{ ms: 500, move: 'exchange', answer: [1, 2], right: true }] });
+      values: [3, 1], records: [{ ms: 500, move: 'exchange', answer: [1, 2], right: true }], summary });
   assert.equal(resultFileName('predict', 'Zoë O\'Brien'), 'quicksort-predict-zoe-o-brien.json');
   assert.equal(resultFileName('partition', ''), 'quicksort-partition.json');
   assert.equal(resultFileName('partition', '../../etc'), 'quicksort-partition-etc.json');

@@ -13,11 +13,12 @@ const nameBox = document.getElementById('result-name');
 const status = document.getElementById('result-status');
 const page = document.querySelector('meta[name="generator"]').content;
 
-// What is offered for saving: the mode and its records.
+// What is offered for saving: the mode, its records and the summary the
+// page gave of them.
 let offered = null;
 
-export function offerResult(mode, records) {
-  offered = { mode, records };
+export function offerResult(mode, records, summary) {
+  offered = { mode, records, summary };
   form.hidden = false;
   status.textContent = '';
 }
@@ -32,7 +33,7 @@ export function resultNow() {
   if (!offered) return null;
   const exercise = exerciseOf(fragmentFields());
   return resultOf({ page, name: nameBox.value.trim(), title: exercise?.title ?? '', mode: offered.mode,
-    ask: elements.often.value, values: view.trace.input, records: offered.records });
+    ask: elements.often.value, values: view.trace.input, records: offered.records, summary: offered.summary });
 }
 
 function save(event) {

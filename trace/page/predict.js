@@ -7,7 +7,7 @@ import { conceal, goTo, isPlaying, pause, play, view } from './controls.js';
 import { elements } from './dom.js';
 import { listItem } from './draw.js';
 import {
-  chooseQuestions, concealedBy, countAnswer, grade, predictSummary, questionKinds, tallyLines, whyNotPredict,
+  chooseQuestions, concealedBy, countAnswer, grade, predictSummary, predictTotals, questionKinds, tallyLines, whyNotPredict,
 } from './questions.js';
 import { offerResult } from './handin.js';
 import { questionRecord } from './results.js';
@@ -72,7 +72,7 @@ export const predictMode = {
     const atEnd = view.events[view.position]?.kind === 'sorted';
     if (!this.asking && atEnd) {
       openTask({ title: 'Done', question: predictSummary(this.tally), needed: 0 });
-      if (this.records.length > 0) offerResult('predict', this.records);
+      if (this.records.length > 0) offerResult('predict', this.records, predictTotals(this.tally));
     }
     if (this.summed && !atEnd) closeTask();
     this.summed = atEnd;

@@ -190,13 +190,18 @@ export function tallyLines(tally) {
   });
 }
 
+// The tally's totals: the questions answered right, answered, and skipped.
+export function predictTotals(tally) {
+  const lines = tallyLines(tally);
+  const total = (field) => lines.reduce((sum, line) => sum + line[field], 0);
+  return { right: total('right'), asked: total('asked'), skipped: total('skipped') };
+}
+
 // Predict's last words on a trace: how many of the questions answered
 // were right, by kind, and how many were skipped.
 export function predictSummary(tally) {
   const lines = tallyLines(tally);
-  const right = lines.reduce((sum, line) => sum + line.right, 0);
-  const asked = lines.reduce((sum, line) => sum + line.asked, 0);
-  const skipped = lines.reduce((sum, line) => sum + line.skipped, 0);
+  const { right, asked, skipped } = predictTotals(tally);
   if (asked + skipped === 0) return 'Sorted. No question was asked on this trace.';
   return `Sorted. You answered ${right} of ${asked} right${skipped > 0 ? ` and skipped ${skipped}` : ''}: `
     + `${lines.map((line) => line.text).join('; ')}.`;

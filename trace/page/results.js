@@ -20,10 +20,12 @@ export function moveRecord(move, answer, right, ms) {
   return { ms, move, answer: answer.slice(), right };
 }
 
-// The whole result, ready to be saved as JSON.
-export function resultOf({ page, name, title, mode, ask, values, records }) {
+// The whole result, ready to be saved as JSON, with the page's summary:
+// for Predict the questions right, answered and skipped; for Partition it
+// yourself the calls done and the mistakes by kind.
+export function resultOf({ page, name, title, mode, ask, values, records, summary }) {
   return { kind: 'quicksort-trace result', version: resultVersion, page, name, title, mode, ask: Number(ask),
-    values: values.slice(), records };
+    values: values.slice(), records, summary };
 }
 
 // A file name for it: the mode and the name, in letters, digits and dashes.

@@ -87,7 +87,7 @@ function partitionMode(free) {
         document.body.dataset.mistakes = JSON.stringify(this.state.mistakes);
         // Free practice's moves are the learner's own, which --grade does
         // not replay.
-        if (!this.free) offerResult('partition', this.records);
+        if (!this.free) offerResult('partition', this.records, { calls: this.state.done, mistakes: { ...this.state.mistakes } });
       }
     },
 
