@@ -8,6 +8,7 @@
 
 #include <algorithm>
 #include <array>
+#include <numeric>
 #include <optional>
 
 namespace trace {
@@ -21,8 +22,7 @@ constexpr std::array<std::string_view, 5> questionKinds = {"i-stop", "j-stop", "
 // The page traces at most this many typed values, and so saves no more.
 constexpr std::size_t resultValueLimit = 1000;
 
-// A record read off the file; false, with the problem set, where it is not
-// one.
+// A record read off the file.
 struct Record {
     std::string kind;  // Predict's kind, or Partition it yourself's move
     int call = 0;
@@ -85,7 +85,7 @@ std::string indicesText(const std::vector<int>& indices) {
     return text + "]";
 }
 
-// Record k (from 1) of the file, or the reason it is not a record.
+// The record value holds, or nothing, with problem saying why it is not one.
 std::optional<Record> recordOf(const JsonValue& value, bool predict, std::string& problem) {
     Record record;
     const JsonValue* kind = value.member(predict ? "kind" : "move");
@@ -168,7 +168,6 @@ std::optional<std::vector<int>> truthOf(const Trace& trace, const Record& record
 // Predict's answers against the trace: each asked where the trace allows,
 // each graded as the file says.
 void gradePredict(const Trace& trace, const std::vector<Record>& records, Grade& grade) {
-    grade.kinds.assign(questionKinds.begin(), questionKinds.end());
     grade.right.assign(questionKinds.size(), 0);
     grade.asked.assign(questionKinds.size(), 0);
     grade.skipped.assign(questionKinds.size(), 0);
@@ -285,17 +284,11 @@ void gradePartition(const Trace& trace, const std::vector<Record>& records, Grad
     }
 }
 
-int sum(const std::vector<int>& counts) {
-    int total = 0;
-    for (const int count : counts) {
-        total += count;
-    }
-    return total;
-}
+int sum(const std::vector<int>& counts) { return std::accumulate(counts.begin(), counts.end(), 0); }
 
-// Whether the file's summary is what its records come to: the page's
-// tally, or its calls done and mistakes. Sets the problem where not.
-bool summaryAgrees(const JsonValue* summary, const Grade& grade, std::string& problem) {
+// Why the file's summary is not what its records come to (the page's
+// tally, or its calls done and mistakes), or "" where it is.
+std::string summaryProblem(const JsonValue* summary, const Grade& grade) {
     const auto count = [](const JsonValue* object, std::string_view name) {
         const JsonValue* value = object == nullptr ? nullptr : object->member(name);
         return value != nullptr && value->isInt() ? static_cast<int>(value->number) : -1;
@@ -318,10 +311,7 @@ bool summaryAgrees(const JsonValue* summary, const Grade& grade, std::string& pr
                std::to_string(grade.mistakes[0]) + ", " + std::to_string(grade.mistakes[1]) +
                " and " + std::to_string(grade.mistakes[2]);
     }
-    if (!agrees) {
-        problem = "its summary is not what its records come to (" + said + ")";
-    }
-    return agrees;
+    return agrees ? "" : "its summary is not what its records come to (" + said + ")";
 }
 
 // The file's fields around its records, or the first that is wrong.
@@ -377,13 +367,13 @@ std::string resultText(const Grade& grade) {
     std::string text;
     if (grade.mode == "predict") {
         std::vector<std::string> kinds;
-        for (std::size_t k = 0; k < grade.kinds.size(); ++k) {
+        for (std::size_t k = 0; k < questionKinds.size(); ++k) {
             if (grade.asked[k] + grade.skipped[k] > 0) {
-                kinds.push_back(grade.kinds[k] + " " + std::to_string(grade.right[k]) + "/" +
-                                std::to_string(grade.asked[k]) +
-                                (grade.skipped[k] > 0
-                                     ? " (" + std::to_string(grade.skipped[k]) + " skipped)"
-                                     : std::string()));
+                kinds.push_back(
+                    std::string(questionKinds[k]) + " " + std::to_string(grade.right[k]) + "/" +
+                    std::to_string(grade.asked[k]) +
+                    (grade.skipped[k] > 0 ? " (" + std::to_string(grade.skipped[k]) + " skipped)"
+                                          : std::string()));
             }
         }
         text.append(std::to_string(sum(grade.right))).append(" of ");
@@ -460,7 +450,7 @@ Grade gradeResult(std::string_view text) {
         gradePartition(trace, records, grade);
     }
     if (grade.problem.empty()) {
-        summaryAgrees(root->member("summary"), grade, grade.problem);
+        grade.problem = summaryProblem(root->member("summary"), grade);
     }
     return grade;
 }
@@ -506,12 +496,12 @@ std::string gradesCsv(const std::vector<std::string>& files, const std::vector<G
             grade.problem.empty() ? fixedText(static_cast<double>(grade.milliseconds) / 1000, 1)
                                   : "",
             grade.problem};
-        std::vector<std::string> quoted;
-        quoted.reserve(fields.size());
+        std::vector<std::string> cells;
+        cells.reserve(fields.size());
         for (const std::string& field : fields) {
-            quoted.push_back(csvField(field));
+            cells.push_back(csvField(field));
         }
-        csv.append(joined(quoted, ",")).append("\r\n");
+        csv.append(joined(cells, ",")).append("\r\n");
     }
     return csv;
 }

@@ -24,8 +24,7 @@ struct Grade {
     std::string mode;
     std::vector<int> values;
     // Predict: right of asked, and skipped, by kind of question, in the
-    // page's order of kinds.
-    std::vector<std::string> kinds;
+    // page's order of kinds (i-stop, j-stop, exchange, pivot, range).
     std::vector<int> right;
     std::vector<int> asked;
     std::vector<int> skipped;

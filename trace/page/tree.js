@@ -4,7 +4,7 @@
 
 import { treePath } from './events.js';
 import { counted } from './text.js';
-import { boxLimit, nothingConcealed } from './view.js';
+import { boxLimit, marksOf, nothingConcealed } from './view.js';
 
 // The profile lists at most this many depths: the first profileTop, a line
 // for those left out, then the last ones.
@@ -14,8 +14,7 @@ const profileTop = 20;
 // The call the frame shown belongs to, or null before the first and once
 // sorted.
 export function currentCall(view) {
-  const event = view.position < 0 ? null : view.events[view.position];
-  return event && event.kind !== 'sorted' ? event.call : null;
+  return marksOf(view)?.event.call ?? null;
 }
 
 // Whether the page draws each call, rather than the profile.
