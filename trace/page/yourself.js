@@ -73,13 +73,14 @@ function partitionMode(free) {
       const changed = concealed !== view.concealed;
       view.concealed = concealed;
       // A move that stays on the frame shown (asking to place the pivot) draws
-      // it again only where what is concealed changes, so that the last
-      // exchange does not slide twice.
+      // it again only where what is concealed changes, or where the learner's
+      // own arrangement is shown or was, so that the last exchange does not
+      // slide twice.
       const own = this.state.diverged ? this.state.own.slice() : null;
-      const ownChanged = own !== null || view.shownArray;
+      const ownShown = own !== null || Boolean(view.shownArray);
       view.shownArray = own;
       if (view.position !== this.state.show) goTo(this.state.show);
-      else if (changed || ownChanged) conceal(concealed);
+      else if (changed || ownShown) conceal(concealed);
       const { title, question, needed, placePivot } = partitionTask(view, this.state);
       openTask({ title, question, needed, placePivot, onAnswer: (indices) => this.answer(indices) });
       if (this.state.phase === 'sorted') {
