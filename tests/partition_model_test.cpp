@@ -53,7 +53,7 @@ class PartitionModelTest : public testing::TestWithParam<Variant> {};
 // Every array of each length over the first `alphabet` values, counted up
 // like an odometer. Arrays with all values below, equal to or above the
 // pivot give c = n - 1 and c = 0.
-TEST_P(PartitionModelTest, MatchesModelOnEveryShortArray) {
+TEST_P(PartitionModelTest, EveryShortArray) {
     struct Space {
         int maxLength;
         int alphabet;
@@ -81,7 +81,7 @@ TEST_P(PartitionModelTest, MatchesModelOnEveryShortArray) {
 // Lengths around the threshold and around multiples of the block length, up
 // to tens of thousands, inside guards of both extremes that a read or write
 // outside the range would move or count.
-TEST_P(PartitionModelTest, MatchesModelOnRandomRangesInsideGuards) {
+TEST_P(PartitionModelTest, RandomRangesInGuards) {
     constexpr int guards = 3;
     std::mt19937 rng(7);
     for (const int spread : {1, 2, 16, 10000, INT_MAX}) {

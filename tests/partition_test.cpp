@@ -23,7 +23,7 @@ void PrintTo(const PartitionCase& c, std::ostream* os) { *os << c.name; }
 
 class PartitionTest : public testing::TestWithParam<PartitionCase> {};
 
-TEST_P(PartitionTest, ArrangesAroundLastElementAndReturnsItsIndex) {
+TEST_P(PartitionTest, ArrangesAndReturns) {
     const PartitionCase& c = GetParam();
     std::vector<int> values = c.input;
     EXPECT_EQ(partition(values.data(), c.low, c.high), c.expectedIndex);
@@ -50,8 +50,8 @@ INSTANTIATE_TEST_SUITE_P(
         PartitionCase{"SubrangeLeavesGuards",
                       {100, 100, 3, 7, 1, 9, 4, -100, -100}, 2, 6,
                       {100, 100, 3, 1, 4, 9, 7, -100, -100}, 4},
-        PartitionCase{"AllEqualSubrangeReturnsItsLow", {1, 7, 7, 7, 9}, 1, 3, {1, 7, 7, 7, 9}, 1},
-        PartitionCase{"AscendingSubrangeReturnsItsHigh", {9, 1, 2, 3, 0}, 1, 3, {9, 1, 2, 3, 0}, 3}),
+        PartitionCase{"AllEqualSubrange", {1, 7, 7, 7, 9}, 1, 3, {1, 7, 7, 7, 9}, 1},
+        PartitionCase{"AscendingSubrange", {9, 1, 2, 3, 0}, 1, 3, {9, 1, 2, 3, 0}, 3}),
     [](const testing::TestParamInfo<PartitionCase>& info) { return info.param.name; });
 // clang-format on
 

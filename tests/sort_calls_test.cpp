@@ -157,7 +157,7 @@ std::vector<Sort> allSorts() {
 
 class SortCallsTest : public testing::TestWithParam<Sort> {};
 
-TEST_P(SortCallsTest, AreThePlainScanQuicksortsCalls) {
+TEST_P(SortCallsTest, AreThePlainRecursions) {
     for (const Input& input : inputs()) {
         std::vector<int> modelArray = input.values;
         CallList model(modelArray);

@@ -4,6 +4,8 @@
 // made by the program and opened from disk, and axe-core.
 //
 // A test file is run as: node FILE.test.mjs QUICKSORT_TRACE OUTPUT_DIR
+// Its modules come from the folder QUICKSORT_BROWSER_MODULES names (the
+// build tree's, where configuring installed them), or else from this one.
 // It exits 77, saying why, when no browser or no puppeteer-core is
 // installed, or fails instead where QUICKSORT_REQUIRE_BROWSER is set.
 
@@ -12,6 +14,7 @@ import { existsSync, mkdirSync, mkdtempSync, readFileSync, rmSync } from 'node:f
 import { createRequire } from 'node:module';
 import { tmpdir } from 'node:os';
 import path from 'node:path';
+import { fileURLToPath, pathToFileURL } from 'node:url';
 import { after, before } from 'node:test';
 import assert from 'node:assert/strict';
 
@@ -45,13 +48,17 @@ function findChromium() {
 
 const chromium = findChromium();
 if (!chromium) skip('no chromium on PATH or in $CHROMIUM (Debian package chromium)');
+if (!existsSync(chromium)) skip(`$CHROMIUM names ${chromium}, which does not exist`);
+const modules = process.env.QUICKSORT_BROWSER_MODULES || path.dirname(fileURLToPath(import.meta.url));
+const requireModule = createRequire(path.join(modules, 'package.json'));
 let puppeteer;
 let axeSource;
 try {
-  puppeteer = (await import('puppeteer-core')).default;
-  axeSource = readFileSync(createRequire(import.meta.url).resolve('axe-core/axe.min.js'), 'utf8');
+  // Its CommonJS build, which a require resolves to, exports launch itself.
+  puppeteer = (await import(pathToFileURL(requireModule.resolve('puppeteer-core')).href)).default;
+  axeSource = readFileSync(requireModule.resolve('axe-core/axe.min.js'), 'utf8');
 } catch {
-  skip('puppeteer-core or axe-core is not installed (npm ci --prefix tests/browser)');
+  skip(`puppeteer-core or axe-core is not installed in ${modules} (configure a test preset)`);
 }
 
 mkdirSync(outputDir, { recursive: true });
