@@ -20,6 +20,7 @@
 #include <cstddef>
 #include <cstdint>
 #include <cstdlib>
+#include <fstream>
 #include <numeric>
 #include <random>
 #include <string>
@@ -224,10 +225,54 @@ void registerBenchmarks() {
     }
 }
 
+// The value of the first line of /proc/cpuinfo that starts with key, or an
+// empty string where there is none (another system, or a sandbox without it).
+std::string cpuinfoField(const std::string& key) {
+    std::ifstream cpuinfo("/proc/cpuinfo");
+    std::string line;
+    while (std::getline(cpuinfo, line)) {
+        const std::size_t colon = line.find(':');
+        if (line.rfind(key, 0) == 0 && colon != std::string::npos && colon + 2 <= line.size()) {
+            return line.substr(colon + 2);
+        }
+    }
+    return {};
+}
+
+// Which of the features that decide the sorts' paths this processor lists,
+// in this order, separated by spaces.
+std::string pathFeatures() {
+    static const char* const named[] = {"sse2",     "avx2",       "bmi1",     "bmi2",
+                                        "popcnt",   "avx512f",    "avx512bw", "avx512vl",
+                                        "avx512dq", "avx512vbmi2"};
+    std::string all(" ");
+    all.append(cpuinfoField("flags")).append(" ");
+    std::string listed;
+    for (const char* feature : named) {
+        std::string word(" ");
+        word.append(feature).append(" ");
+        if (all.find(word) != std::string::npos) {
+            listed += (listed.empty() ? "" : " ");
+            listed += feature;
+        }
+    }
+    return listed;
+}
+
+// Records in the results what they were measured on, read from the machine
+// as the run starts, so that a report says it from the run itself.
+void recordMachine() {
+    benchmark::AddCustomContext("processor", cpuinfoField("model name"));
+    benchmark::AddCustomContext("processor_features", pathFeatures());
+    benchmark::AddCustomContext("qs_path", quicksort_internal::chosenPath().name);
+    benchmark::AddCustomContext("compiler", __VERSION__);
+}
+
 }  // namespace
 
 int main(int argc, char** argv) {
     registerBenchmarks();
+    recordMachine();
     benchmark::Initialize(&argc, argv);
     if (benchmark::ReportUnrecognizedArguments(argc, argv)) {
         return 1;

@@ -3,9 +3,9 @@
 
 usage: python3 bench/report.py [RESULTS.json ...] [PLOT.png]
 
-Prints a Markdown table of the median time per sort and its ratio to
-std::sort's, and one of the ratios of qs's paths and vqsort to pdqsort's
-time, then draws elements sorted per second against input size, one
+Prints what each run was measured on (as the run recorded it), Markdown
+tables of the median time per sort and of the ratios of qs's paths and
+vqsort to pdqsort's time, none wider than 100 columns, then draws elements sorted per second against input size, one
 panel per input shape and one line per sorter, with gnuplot. Reads the
 medians that --benchmark_repetitions with --benchmark_report_aggregates_only
 writes. Given several runs, each cell gives the range of their medians where
@@ -21,13 +21,14 @@ import sys
 from collections import defaultdict
 
 DEFAULT_RESULTS = os.path.join("build", "bench", "benchmark.json")
-BASELINE = "std::sort"
 SHAPES = ["demo", "uniform", "16-distinct", "ascending", "descending", "all-equal"]
 SORTERS = ["qs", "qs-sse2", "qs-portable", "std::sort", "std::qsort", "pdqsort", "vqsort",
            "vqsort-avx2"]
 # The second table gives each of these as a ratio to PEER's time.
 PEER = "pdqsort"
 AGAINST_PEER = ["qs", "qs-sse2", "qs-portable", "vqsort", "vqsort-avx2"]
+# The longest line of a table.
+WIDTH = 100
 # Shapes on which qs does quadratic work; their panels get a 1/n guide line.
 QUADRATIC = {"16-distinct", "ascending", "descending", "all-equal"}
 
@@ -38,11 +39,14 @@ def fail(message):
     sys.exit(2)
 
 
-def load_medians(path):
-    """Returns {(sorter, shape, size): elements per second} from the medians."""
+def load_run(path):
+    """Returns the run's context and {(sorter, shape, size): elements per
+    second} from its medians."""
     try:
         with open(path, encoding="utf-8") as results:
-            benchmarks = json.load(results)["benchmarks"]
+            document = json.load(results)
+            benchmarks = document["benchmarks"]
+            context = document.get("context", {})
     except OSError as error:
         fail(f"cannot read {path}: {error.strerror}")
     except (ValueError, KeyError, TypeError):
@@ -57,7 +61,7 @@ def load_medians(path):
         rates[(sorter, shape, int(size))] = run["items_per_second"]
     if not rates:
         fail(f"no medians in {path}; run with --benchmark_repetitions")
-    return rates
+    return context, rates
 
 
 def present(rates, names, position):
@@ -133,50 +137,82 @@ def spread(values, show):
     return f"{low}–{high}"
 
 
-def markdown_table(runs):
-    """The table of runs, each {(sorter, shape, size): rate}: per cell the
-    time of one sort and its ratio to the baseline's in the same run."""
+def ratio_text(ratio):
+    """A ratio with two decimals, or fewer where it is large."""
+    if ratio < 10:
+        return f"{ratio:.2f}"
+    if ratio < 100:
+        return f"{ratio:.1f}"
+    return f"{ratio:,.0f}"
+
+
+def fitted_tables(lead, columns, rows):
+    """Markdown tables of rows (each its lead cells, then a dict of cells by
+    column), the columns split among as few tables as keep every line within
+    WIDTH characters, each table repeating the lead."""
+    def line(cells):
+        return "| " + " | ".join(cells) + " |"
+
+    def table(chosen):
+        header = lead + chosen
+        lines = [line(header), "|" + "---|" * len(header)]
+        lines += [line(cells + [by_column.get(name, "") for name in chosen])
+                  for cells, by_column in rows]
+        return lines
+
+    groups = [[]]
+    for column in columns:
+        if groups[-1] and max(map(len, table(groups[-1] + [column]))) > WIDTH:
+            groups.append([])
+        groups[-1].append(column)
+    return "\n\n".join("\n".join(table(group)) for group in groups)
+
+
+def time_table(runs):
+    """The tables of runs, each {(sorter, shape, size): rate}: per cell the
+    time of one sort, or the range of the runs' times."""
     sorters = present(runs[0], SORTERS, 0)
-    rows = defaultdict(lambda: defaultdict(list))
+    times = defaultdict(lambda: defaultdict(list))
     for rates in runs:
         for (sorter, shape, size), rate in rates.items():
-            rows[(SHAPES.index(shape), size)][sorter].append(size / rate)
-    header = ["input", "elements"] + sorters
-    table = ["| " + " | ".join(header) + " |", "|" + "---|" * len(header)]
-    for (shape_index, size), times in sorted(rows.items()):
-        baseline = times.get(BASELINE)
-        if not baseline or len(baseline) != len(runs):
-            fail(f"no {BASELINE} result for {SHAPES[shape_index]} at {size:,} elements in every "
-                 "run, which the table compares with")
-        cells = [SHAPES[shape_index], f"{size:,}"]
-        for sorter in sorters:
-            seconds = times[sorter]
-            ratios = [t / b for t, b in zip(seconds, baseline)]
-            cells.append(f"{spread(seconds, format_time)} ({spread(ratios, lambda r: f'{r:.2f}')}×)")
-        table.append("| " + " | ".join(cells) + " |")
-    return "\n".join(table)
+            times[(SHAPES.index(shape), size)][sorter].append(size / rate)
+    rows = [([SHAPES[shape_index], f"{size:,}"],
+             {sorter: spread(seconds, format_time) for sorter, seconds in by_sorter.items()})
+            for (shape_index, size), by_sorter in sorted(times.items())]
+    return fitted_tables(["input", "elements"], sorters, rows)
 
 
 def peer_table(runs):
     """The ratio of each of AGAINST_PEER's times to PEER's, in the same run;
     empty where PEER was not measured."""
-    sorters = [name for name in present(runs[0], AGAINST_PEER, 0)]
+    sorters = present(runs[0], AGAINST_PEER, 0)
     if not present(runs[0], [PEER], 0):
         return ""
-    header = ["input", "elements"] + [f"{name} / {PEER}" for name in sorters]
-    table = ["| " + " | ".join(header) + " |", "|" + "---|" * len(header)]
     inputs = sorted({(SHAPES.index(shape), size) for (_, shape, size) in runs[0]})
+    rows = []
     for shape_index, size in inputs:
         key = (SHAPES[shape_index], size)
-        cells = [SHAPES[shape_index], f"{size:,}"]
+        cells = {}
         for sorter in sorters:
             # Rates are elements per second, so the ratio of times is the
             # inverse ratio of rates.
             ratios = [rates[(PEER,) + key] / rates[(sorter,) + key] for rates in runs
                       if (PEER,) + key in rates and (sorter,) + key in rates]
-            cells.append(spread(ratios, lambda r: f"{r:.2f}") if ratios else "")
-        table.append("| " + " | ".join(cells) + " |")
-    return "\n".join(table)
+            if ratios:
+                cells[sorter] = spread(ratios, ratio_text)
+        rows.append(([SHAPES[shape_index], f"{size:,}"], cells))
+    return fitted_tables(["input", "elements"], sorters, rows)
+
+
+def machine_text(path, context):
+    """One line on what a run was measured on, from what it recorded."""
+    if "processor" not in context:
+        return f"{path}: the run recorded no processor"
+    features = context.get("processor_features") or "none of the features the paths use"
+    return (f"{path}: {context['processor']} ({context.get('num_cpus', '?')} CPUs at "
+            f"{context.get('mhz_per_cpu', '?')} MHz), {features}; qs on its "
+            f"{context.get('qs_path', '?')} path; compiler {context.get('compiler', '?')}; "
+            f"started {context.get('date', '?')}")
 
 
 def mean_rates(runs):
@@ -205,12 +241,17 @@ def main():
     if len(plots) > 1:
         fail(__doc__.strip().splitlines()[2])
     plot_path = plots[0] if plots else os.path.splitext(results_paths[0])[0] + ".png"
-    runs = [load_medians(path) for path in results_paths]
-    # The table needs nothing more, so it comes first, whatever the plot does.
-    print(markdown_table(runs))
+    loaded = [load_run(path) for path in results_paths]
+    runs = [rates for _, rates in loaded]
+    # The tables need nothing more, so they come first, whatever the plot does.
+    for path, (context, _) in zip(results_paths, loaded):
+        print(machine_text(path, context))
+    print("\nThe time of one sort (the median of the repetitions):\n")
+    print(time_table(runs))
     against_peer = peer_table(runs)
     if against_peer:
-        print("\n" + against_peer)
+        print(f"\nThe time over {PEER}'s in the same run:\n")
+        print(against_peer)
     sys.stdout.flush()
     draw(mean_rates(runs), plot_path)
 
