@@ -63,7 +63,7 @@ std::vector<int> jsonArray(const std::string& json, const std::string& name) {
     return values;
 }
 
-// The first call of 3 7 1 9 4, as the README's walkthrough shows it.
+// The first call of 3 7 1 9 4, as docs/how-it-works.md walks through it.
 constexpr char firstCallOfExample[] = R"(partition(0, 4) at depth 0, pivot 4
   step                             array              i  j
   start                            [i>3 7 1 9 (4)<j]  0  4
@@ -1016,8 +1016,9 @@ TEST(Trace, MeasuresTheShapesAsTextJsonAndAPlot) {
     EXPECT_NE(svg.find(trace::peerName()), std::string::npos);
 }
 
-// The README's plot is the program's own, as it draws it today.
-TEST(Trace, DrawsTheReadmePlot) {
+// docs/measure.svg, which docs/quicksort-trace.md shows, is the program's own
+// plot, as it draws it today.
+TEST(Trace, DrawsTheDocumentedPlot) {
     const CommandRun run = runTrace({"--measure", "random,ascending,few,nearly", "--svg", "-"});
     ASSERT_EQ(run.exitStatus, 0) << run.err;
     EXPECT_EQ(run.out, readFile(QUICKSORT_SOURCE_DIR "/docs/measure.svg"))
@@ -1419,42 +1420,56 @@ TEST(Trace, WritesAFileNamedLikeNoOther) {
     EXPECT_EQ(readFile(folder.path() + "+page.html").rfind("<!DOCTYPE html>", 0), 0U);
 }
 
-// Every block of the README that starts with "$ quicksort-trace ARGS", with
-// or without "| head -n N", is what the program prints for ARGS, on standard
-// output or, for bad input, on standard error.
-TEST(Trace, ReadmeShowsWhatTheProgramPrints) {
-    std::ifstream readme(QUICKSORT_SOURCE_DIR "/README.md");
-    ASSERT_TRUE(readme) << "cannot read README.md";
+// The project's documents: the README, CONTRIBUTING.md and docs/*.md.
+std::vector<std::filesystem::path> documents() {
+    const std::filesystem::path source(QUICKSORT_SOURCE_DIR);
+    std::vector<std::filesystem::path> found{source / "README.md", source / "CONTRIBUTING.md"};
+    for (const auto& entry : std::filesystem::directory_iterator(source / "docs")) {
+        if (entry.path().extension() == ".md") {
+            found.push_back(entry.path());
+        }
+    }
+    return found;
+}
+
+// Every block of the documents that starts with "$ quicksort-trace ARGS",
+// with or without "| head -n N", is what the program prints for ARGS, on
+// standard output or, for bad input, on standard error.
+TEST(Trace, DocumentsShowWhatTheProgramPrints) {
     const std::string command = "$ quicksort-trace ";
     int blocks = 0;
-    for (std::string line; std::getline(readme, line);) {
-        if (line.rfind(command, 0) != 0) {
-            continue;
+    for (const std::filesystem::path& path : documents()) {
+        std::ifstream document(path);
+        ASSERT_TRUE(document) << "cannot read " << path;
+        for (std::string line; std::getline(document, line);) {
+            if (line.rfind(command, 0) != 0) {
+                continue;
+            }
+            std::string args = line.substr(command.size());
+            std::size_t lines = std::string::npos;
+            if (const std::size_t pipe = args.find(" | head -n "); pipe != std::string::npos) {
+                lines = std::stoul(args.substr(pipe + 11));
+                args.resize(pipe);
+            }
+            std::string shown;
+            for (std::string next; std::getline(document, next) && next != "```";) {
+                shown += next + "\n";
+            }
+            std::istringstream words(args);
+            const std::vector<std::string> argv{std::istream_iterator<std::string>(words),
+                                                std::istream_iterator<std::string>()};
+            const CommandRun run = runTrace(argv);
+            std::string expected;
+            // What a terminal shows: a run prints either its trace or its error.
+            std::istringstream out(run.out + run.err);
+            for (std::string next; lines-- > 0 && std::getline(out, next);) {
+                expected += next + "\n";
+            }
+            EXPECT_EQ(shown, expected) << path.filename() << ": " << line;
+            ++blocks;
         }
-        std::string args = line.substr(command.size());
-        std::size_t lines = std::string::npos;
-        if (const std::size_t pipe = args.find(" | head -n "); pipe != std::string::npos) {
-            lines = std::stoul(args.substr(pipe + 11));
-            args.resize(pipe);
-        }
-        std::string shown;
-        for (std::string next; std::getline(readme, next) && next != "```";) {
-            shown += next + "\n";
-        }
-        std::istringstream words(args);
-        const std::vector<std::string> argv{std::istream_iterator<std::string>(words),
-                                            std::istream_iterator<std::string>()};
-        const CommandRun run = runTrace(argv);
-        std::string expected;
-        // What a terminal shows: a run prints either its trace or its error.
-        std::istringstream out(run.out + run.err);
-        for (std::string next; lines-- > 0 && std::getline(out, next);) {
-            expected += next + "\n";
-        }
-        EXPECT_EQ(shown, expected) << line;
-        ++blocks;
     }
-    EXPECT_GT(blocks, 0) << "the README shows no run of quicksort-trace";
+    EXPECT_GT(blocks, 0) << "no document shows a run of quicksort-trace";
 }
 
 }  // namespace
