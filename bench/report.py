@@ -205,14 +205,17 @@ def peer_table(runs):
 
 
 def machine_text(path, context):
-    """One line on what a run was measured on, from what it recorded."""
+    """A few lines on what a run was measured on, from what it recorded."""
     if "processor" not in context:
         return f"{path}: the run recorded no processor"
-    features = context.get("processor_features") or "none of the features the paths use"
-    return (f"{path}: {context['processor']} ({context.get('num_cpus', '?')} CPUs at "
-            f"{context.get('mhz_per_cpu', '?')} MHz), {features}; qs on its "
-            f"{context.get('qs_path', '?')} path; compiler {context.get('compiler', '?')}; "
-            f"started {context.get('date', '?')}")
+    features = context.get("processor_features") or "none of those the paths use"
+    return "\n".join([
+        f"{path}, started {context.get('date', '?')}:",
+        f"  {context['processor']}, {context.get('num_cpus', '?')} CPUs at "
+        f"{context.get('mhz_per_cpu', '?')} MHz",
+        f"  features: {features}",
+        f"  qs on its {context.get('qs_path', '?')} path; compiler {context.get('compiler', '?')}",
+    ])
 
 
 def mean_rates(runs):
