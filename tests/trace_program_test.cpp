@@ -831,6 +831,16 @@ TEST(Trace, KeepsTheReadmePageCurrent) {
            "docs/quicksort-trace.html 3 7 1 9 4, from a build with the module";
 }
 
+// A page names the program that made it, with its version, which the
+// results saved from it carry.
+TEST(Trace, NamesItsVersionInThePage) {
+    const CommandRun run = runTrace({"--html", "-", "3", "1", "2"});
+    ASSERT_EQ(run.exitStatus, 0) << run.err;
+    EXPECT_NE(
+        run.out.find("<meta name=\"generator\" content=\"quicksort-trace " QUICKSORT_VERSION "\">"),
+        std::string::npos);
+}
+
 // For each index's cell in a picture, the key time from which it shows the
 // value there as in its final place (its fill's last change).
 std::vector<std::string> doneTimes(const std::string& svg) {

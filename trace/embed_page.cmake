@@ -10,6 +10,9 @@
 # without one). The page's Content-Security-Policy lets in only that script
 # and the style sheet, by their SHA-256 hashes, put in for @SCRIPT_HASH@
 # and @STYLE_HASH@; VERSION, the program's, goes in for @VERSION@.
+# The policies of the build's own CMake, under which "@VERSION@" in an
+# argument is text, not a reference to VERSION.
+cmake_minimum_required(VERSION 3.25)
 set(scriptPiece 60000)
 set(delimiter "qs_page")
 
