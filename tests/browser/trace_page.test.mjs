@@ -2,7 +2,7 @@
 // disk, and checks that what they show at chosen steps is what the JSON
 // trace of the same input says, that they keep the action in view, answer
 // the keyboard as a reader expects, and that axe-core finds nothing to fault.
-// The harness says how it is run. With $TRACE_DOCS_DIR set, the README's
+// The harness says how it is run. With $TRACE_DOCS_DIR set, docs/learning.md's
 // screenshots (trace.png, playground.png) are written there too.
 
 import { execFileSync, spawnSync } from 'node:child_process';
@@ -501,7 +501,7 @@ test('a link with values in its address opens on them, and a changed address is 
   await page.close();
 });
 
-test('the README\'s screenshot', { skip: !process.env.TRACE_DOCS_DIR }, async () => {
+test('the screenshot of docs/learning.md', { skip: !process.env.TRACE_DOCS_DIR }, async () => {
   const args = ['--random', '16', '--seed', '4'];
   const { page, problems } = await openPage(args, 'docs', { width: 1100, height: 880 });
   for (let p = 0; p < 12; p++) await page.keyboard.press('ArrowRight');
