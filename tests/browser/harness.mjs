@@ -58,7 +58,8 @@ try {
   puppeteer = (await import(pathToFileURL(requireModule.resolve('puppeteer-core')).href)).default;
   axeSource = readFileSync(requireModule.resolve('axe-core/axe.min.js'), 'utf8');
 } catch {
-  skip(`puppeteer-core or axe-core is not installed in ${modules} (configure a test preset)`);
+  skip(`puppeteer-core or axe-core is not installed in ${modules} (configuring a test preset ` +
+    'installs them in build/PRESET/browser-modules, which ctest passes as QUICKSORT_BROWSER_MODULES)');
 }
 
 mkdirSync(outputDir, { recursive: true });
