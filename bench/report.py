@@ -5,8 +5,9 @@ usage: python3 bench/report.py [RESULTS.json ...] [PLOT.png]
 
 Prints what each run was measured on (as the run recorded it), Markdown
 tables of the median time per sort and of the ratios of qs's paths and
-vqsort to pdqsort's time, none wider than 100 columns, then draws elements sorted per second against input size, one
-panel per input shape and one line per sorter, with gnuplot. Reads the
+vqsort to pdqsort's time, none wider than 100 columns, then draws elements
+sorted per second against input size, one panel per input shape and one
+line per sorter, with gnuplot. Reads the
 medians that --benchmark_repetitions with --benchmark_report_aggregates_only
 writes. Given several runs, each cell gives the range of their medians where
 they differ, and the plot their mean. RESULTS.json defaults to
