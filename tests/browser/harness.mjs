@@ -1,16 +1,20 @@
 // What the browser tests of quicksort-trace's page share: the program and
 // the output folder from the command line, headless Chromium (from
 // $CHROMIUM or PATH) started once for the file that imports this, pages
-// made by the program and opened from disk, and axe-core.
+// made by the program and opened from disk, and axe-core. Chromium sees only
+// the fonts of Debian's fonts-dejavu-core, so that a layout a test measures
+// is the same whatever fonts the machine has.
 //
 // A test file is run as: node FILE.test.mjs QUICKSORT_TRACE OUTPUT_DIR
 // Its modules come from the folder QUICKSORT_BROWSER_MODULES names (the
 // build tree's, where configuring installed them), or else from this one.
-// It exits 77, saying why, when no browser or no puppeteer-core is
-// installed, or fails instead where QUICKSORT_REQUIRE_BROWSER is set.
+// It exits 77, saying why, when no browser, no puppeteer-core or none of
+// those fonts is installed, or fails instead where QUICKSORT_REQUIRE_BROWSER
+// is set. QUICKSORT_BROWSER_FONTS names the fonts' folder where it is not
+// Debian's.
 
 import { execFileSync } from 'node:child_process';
-import { existsSync, mkdirSync, mkdtempSync, readFileSync, rmSync } from 'node:fs';
+import { existsSync, mkdirSync, mkdtempSync, readFileSync, rmSync, symlinkSync, writeFileSync } from 'node:fs';
 import { createRequire } from 'node:module';
 import { tmpdir } from 'node:os';
 import path from 'node:path';
@@ -66,13 +70,36 @@ mkdirSync(outputDir, { recursive: true });
 export const scratch = mkdtempSync(path.join(tmpdir(), 'quicksort-trace-page-'));
 export let browser;
 
+// The fonts of fonts-dejavu-core, each linked into a folder of the scratch
+// one, and a fontconfig file that names that folder alone and nothing of the
+// machine's own configuration: every family resolves to one of these.
+const fontFiles = ['DejaVuSans.ttf', 'DejaVuSans-Bold.ttf', 'DejaVuSansMono.ttf', 'DejaVuSansMono-Bold.ttf',
+  'DejaVuSerif.ttf', 'DejaVuSerif-Bold.ttf'];
+function pinnedFonts() {
+  const from = process.env.QUICKSORT_BROWSER_FONTS || '/usr/share/fonts/truetype/dejavu';
+  const missing = fontFiles.filter((name) => !existsSync(path.join(from, name)));
+  if (missing.length > 0) skip(`${missing.join(', ')} not in ${from} (Debian package fonts-dejavu-core)`);
+  const folder = path.join(scratch, 'fonts');
+  mkdirSync(folder);
+  for (const name of fontFiles) symlinkSync(path.join(from, name), path.join(folder, name));
+  const families = [['sans-serif', 'DejaVu Sans'], ['system-ui', 'DejaVu Sans'], ['serif', 'DejaVu Serif'],
+    ['monospace', 'DejaVu Sans Mono'], ['ui-monospace', 'DejaVu Sans Mono']];
+  const config = path.join(scratch, 'fonts.conf');
+  writeFileSync(config, ['<?xml version="1.0"?>', '<!DOCTYPE fontconfig SYSTEM "urn:fontconfig:fonts.dtd">',
+    '<fontconfig>', `  <dir>${folder}</dir>`, `  <cachedir>${path.join(scratch, 'font-cache')}</cachedir>`,
+    ...families.map(([family, font]) => `  <alias><family>${family}</family><prefer><family>${font}</family></prefer></alias>`),
+    '</fontconfig>', ''].join('\n'));
+  return config;
+}
+const fontConfig = pinnedFonts();
+
 before(async () => {
   const args = ['--disable-gpu', '--disable-quic', '--no-first-run', '--disable-background-networking',
     '--disable-component-update', '--disable-sync'];
   // Chromium will not start as root with its sandbox.
   if (process.getuid?.() === 0) args.push('--no-sandbox');
   browser = await puppeteer.launch({ executablePath: chromium, headless: true, args,
-    userDataDir: path.join(scratch, 'profile') });
+    userDataDir: path.join(scratch, 'profile'), env: { ...process.env, FONTCONFIG_FILE: fontConfig } });
 });
 
 after(async () => {
