@@ -20,31 +20,33 @@ const finished = (page) => page.waitForFunction(() => !document.getElementById('
 
 const tableRows = (page) => page.$$eval('#measure-rows tr', (rows) => rows.map((row) => [...row.cells].map((cell) => cell.textContent)));
 
-test('the rows build up while the page answers keys at once, and are the program\'s', async (t) => {
+test('the rows build up one at a time while the page answers keys between them, and are the program\'s', async (t) => {
   const opened = await openMeasure(desktop, 'measure');
   if (!opened) return t.skip('the page has no WebAssembly module');
   const { page, problems } = opened;
-  // Shapes whose rows take a few milliseconds each, so that the keys'
-  // waits tell the page's answering apart from a busy machine's.
   await page.click('#measure-form input[value="ascending"]');
   await page.click('#measure-form input[value="nearly"]');
   await page.select('#measure-largest', '16384');
-  // How long each key waits for the page, while rows are measured.
-  await page.$eval('#slow-values', (box) => {
-    window.keyWaits = [];
-    box.addEventListener('keydown', (event) => window.keyWaits.push(performance.now() - event.timeStamp));
+  // What the page did, in order: each batch of rows added to the table (an
+  // observer sees a task's changes at its end) and each key it handled.
+  await page.evaluate(() => {
+    window.measured = [];
+    new MutationObserver((changes) => {
+      const added = changes.reduce((sum, change) => sum + change.addedNodes.length, 0);
+      if (added > 0) window.measured.push(added);
+    }).observe(document.getElementById('measure-rows'), { childList: true });
+    document.getElementById('slow-values').addEventListener('keydown', () => window.measured.push('key'));
   });
   await page.click('#measure-start');
   await page.waitForFunction(() => document.querySelectorAll('#measure-rows tr').length > 3);
-  const partway = (await tableRows(page)).length;
   await page.focus('#slow-values');
-  await page.keyboard.type('9 8 7 6 5', { delay: 30 });
+  await page.keyboard.type('9 8 7 6 5');
   await finished(page);
   const rows = await tableRows(page);
-  assert.ok(partway < rows.length, 'the table grew row by row');
-  const waits = await page.evaluate(() => window.keyWaits);
-  assert.equal(waits.length, 9);
-  assert.ok(Math.max(...waits) < 100, `a key waited ${Math.max(...waits).toFixed(0)} ms`);
+  const measured = await page.evaluate(() => window.measured);
+  assert.ok(measured.filter((seen) => seen !== 'key').every((added) => added === 1), `rows came ${measured.join(' ')}`);
+  assert.equal(measured.filter((seen) => seen === 'key').length, 9);
+  assert.ok(measured.lastIndexOf(1) > measured.indexOf('key'), 'a key was answered before the last row');
   // The stage's values first, then each shape.
   assert.deepEqual(rows[0].slice(0, 4), ['values', '5', '3', '14']);
   assert.equal(rows.length, 1 + 2 * 11);

@@ -656,8 +656,10 @@ test('results: the page saves every answer and move, and quicksort-trace --grade
   const problems = bad.stdout.trim().split('\n').slice(1).map((line) => line.slice(line.indexOf('does not check out: ') + 20).replace(/\s+-$/, ''));
   assert.match(problems[0], new RegExp(`^record ${firstRight + 1} says \\[\\d(, \\d)?\\] is right, but the trace's answer is`));
   assert.deepEqual(problems.slice(1), ['a result of another version than 1', 'not JSON: the text ends before a value at byte 9', 'empty']);
+  // The file's time is its latest record's, in tenths of a second rounded half up.
   const csv = grade(['quicksort-predict-ada.json'], ['--csv']);
-  assert.equal(csv.stdout.split('\r\n')[1], `${path.join(scratch, 'quicksort-predict-ada.json')},Ada,Lab 1,predict,3 7 1 9 4,${asked - 1},${asked},0,,,,,,${(ada.shown.records.at(-1).ms / 1000).toFixed(1)},`);
+  const tenths = Math.floor((Math.max(...ada.shown.records.map((record) => record.ms)) + 50) / 100);
+  assert.equal(csv.stdout.split('\r\n')[1], `${path.join(scratch, 'quicksort-predict-ada.json')},Ada,Lab 1,predict,3 7 1 9 4,${asked - 1},${asked},0,,,,,,${(tenths / 10).toFixed(1)},`);
   assert.deepEqual([...predict.problems, ...partition.problems], []);
 });
 
