@@ -28,25 +28,47 @@ test('the rows build up one at a time while the page answers keys between them, 
   await page.click('#measure-form input[value="nearly"]');
   await page.select('#measure-largest', '16384');
   // What the page did, in order: each batch of rows added to the table (an
-  // observer sees a task's changes at its end) and each key it handled.
+  // observer sees a task's changes at its end) and each key it handled. At
+  // the fourth row the page stops in the debugger, which pauses virtual time
+  // before it goes on: the page's timers, and so its next row, then wait
+  // however fast the machine is, while the keys are typed.
+  const session = await page.target().createCDPSession();
+  await session.send('Debugger.enable');
+  const held = new Promise((resolve) => {
+    session.once('Debugger.paused', async () => {
+      await session.send('Emulation.setVirtualTimePolicy', { policy: 'pause' });
+      await session.send('Debugger.resume');
+      resolve();
+    });
+  });
   await page.evaluate(() => {
     window.measured = [];
-    new MutationObserver((changes) => {
+    const rows = document.getElementById('measure-rows');
+    const observer = new MutationObserver((changes) => {
       const added = changes.reduce((sum, change) => sum + change.addedNodes.length, 0);
       if (added > 0) window.measured.push(added);
-    }).observe(document.getElementById('measure-rows'), { childList: true });
+      if (rows.rows.length >= 4 && !window.stopped) {
+        window.stopped = true;
+        debugger;
+      }
+    });
+    observer.observe(rows, { childList: true });
     document.getElementById('slow-values').addEventListener('keydown', () => window.measured.push('key'));
   });
   await page.click('#measure-start');
-  await page.waitForFunction(() => document.querySelectorAll('#measure-rows tr').length > 3);
+  await held;
+  await session.send('Debugger.disable');
   await page.focus('#slow-values');
   await page.keyboard.type('9 8 7 6 5');
+  await session.send('Emulation.setVirtualTimePolicy', { policy: 'advance' });
   await finished(page);
   const rows = await tableRows(page);
   const measured = await page.evaluate(() => window.measured);
-  assert.ok(measured.filter((seen) => seen !== 'key').every((added) => added === 1), `rows came ${measured.join(' ')}`);
-  assert.equal(measured.filter((seen) => seen === 'key').length, 9);
-  assert.ok(measured.lastIndexOf(1) > measured.indexOf('key'), 'a key was answered before the last row');
+  // A timer already due when time stopped may still bring its row.
+  const keys = measured.indexOf('key');
+  assert.ok(keys >= 4 && keys < rows.length, `the keys came after row ${keys}`);
+  assert.deepEqual(measured, [...Array(keys).fill(1), ...Array(9).fill('key'), ...Array(rows.length - keys).fill(1)],
+    'one row a task, and the keys answered between two rows');
   // The stage's values first, then each shape.
   assert.deepEqual(rows[0].slice(0, 4), ['values', '5', '3', '14']);
   assert.equal(rows.length, 1 + 2 * 11);
