@@ -1,6 +1,6 @@
 #include "trace.h"
 
-#include "partition_internal.h"
+#include "observed_sort.h"
 #include "quicksort.h"
 
 #include <algorithm>
@@ -12,9 +12,10 @@ namespace trace {
 namespace {
 
 // The two-index scan on range, a copy of array[low..high], one step at a
-// time: the same comparisons and exchanges as partition's scan, each one
-// recorded in call (steps only when steps is not null). Returns the index
-// where the pivot ends.
+// time: the same comparisons and exchanges as partition's scan
+// (src/partition_scan.h), each one recorded in call (steps only when steps is
+// not null). Returns the index where the pivot ends. The trace checks every
+// call against what the library's partition left, so a fault in either shows.
 int scanSteps(std::vector<int>& range, int low, Call& call, std::vector<Step>* steps) {
     const auto record = [steps, low](StepKind kind, int i, int j) {
         if (steps != nullptr) {
