@@ -25,9 +25,8 @@ void quickSortAvx2(int* array, int low, int high) {
     quickSortWith<InSort<Avx2, blockLength, tableLength>>(array, low, high, nothing);
 }
 
-std::span<const PartitionVariant> avx2Variants() {
-    static constexpr auto variants = variantsOf<Avx2>();
-    return variants;
+void observedQuickSortAvx2(int* array, int low, int high, SortObserver& observer) {
+    quickSortWith<InSort<Avx2, blockLength, tableLength>>(array, low, high, observer);
 }
 
 }  // namespace quicksort_internal

@@ -23,9 +23,8 @@ void quickSortPortable(int* array, int low, int high) {
     quickSortWith<InSort<Portable, blockLength, tableLength>>(array, low, high, nothing);
 }
 
-std::span<const PartitionVariant> portableVariants() {
-    static constexpr auto variants = variantsOf<Portable>();
-    return variants;
+void observedQuickSortPortable(int* array, int low, int high, SortObserver& observer) {
+    quickSortWith<InSort<Portable, blockLength, tableLength>>(array, low, high, observer);
 }
 
 }  // namespace quicksort_internal

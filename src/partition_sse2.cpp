@@ -23,9 +23,8 @@ void quickSortSse2(int* array, int low, int high) {
     quickSortWith<InSort<Sse2, blockLength, tableLength>>(array, low, high, nothing);
 }
 
-std::span<const PartitionVariant> sse2Variants() {
-    static constexpr auto variants = variantsOf<Sse2>();
-    return variants;
+void observedQuickSortSse2(int* array, int low, int high, SortObserver& observer) {
+    quickSortWith<InSort<Sse2, blockLength, tableLength>>(array, low, high, observer);
 }
 
 }  // namespace quicksort_internal

@@ -10,12 +10,12 @@ namespace {
 
 // The paths the build holds, narrowest first.
 constexpr Path paths[] = {
-    {"Portable", quickSortPortable, partitionPortable, portableVariants},
+    {"Portable", quickSortPortable, partitionPortable, observedQuickSortPortable},
 #ifdef QUICKSORT_HAVE_SSE2
-    {"Sse2", quickSortSse2, partitionSse2, sse2Variants},
+    {"Sse2", quickSortSse2, partitionSse2, observedQuickSortSse2},
 #endif
 #ifdef QUICKSORT_HAVE_AVX2
-    {"Avx2", quickSortAvx2, partitionAvx2, avx2Variants},
+    {"Avx2", quickSortAvx2, partitionAvx2, observedQuickSortAvx2},
 #endif
 };
 
@@ -69,5 +69,5 @@ void quickSort(int* array, int low, int high) { chosenPath().sort(array, low, hi
 int partition(int* array, int low, int high) { return chosenPath().partition(array, low, high); }
 
 void quicksort_internal::observedQuickSort(int* array, int low, int high, SortObserver& observer) {
-    chosenPath().variants().front().sort(array, low, high, observer);
+    chosenPath().observedSort(array, low, high, observer);
 }

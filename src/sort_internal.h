@@ -4,9 +4,9 @@
 // quickSort's loop, over an observer that sees every partition call. Not
 // installed: quickSort in quicksort.h is the interface, and it observes
 // nothing. quicksort-trace observes the very same loop and partitions,
-// through SortObserver.
+// through SortObserver (observed/observed_sort.h).
 
-#include <type_traits>
+#include "observed/observed_sort.h"
 
 namespace quicksort_internal {
 
@@ -16,40 +16,6 @@ struct NoObserver {
     void beforePartition(const int* /*array*/, int /*low*/, int /*high*/, int /*depth*/,
                          int /*frame*/) {}
     void afterPartition(const int* /*array*/, int /*low*/, int /*high*/, int /*p*/) {}
-};
-
-// Any observer, reached through two plain function pointers, so that one
-// instantiation of the loop in each path's file serves every observer
-// (quicksort-trace's recorder, the tests'). Not virtual functions: UBSan
-// checks a virtual call's dynamic type by probing memory with a write() of
-// its own, which a test that makes the program's first write fail would hit
-// instead. The members are NoObserver's.
-class SortObserver {
-public:
-    template <typename Observer>
-    requires(!std::is_same_v<Observer, SortObserver>) explicit SortObserver(Observer& observer)
-        : observer_(&observer), before_(before<Observer>), after_(after<Observer>) {}
-
-    void beforePartition(const int* array, int low, int high, int depth, int frame) const {
-        before_(observer_, array, low, high, depth, frame);
-    }
-    void afterPartition(const int* array, int low, int high, int p) const {
-        after_(observer_, array, low, high, p);
-    }
-
-private:
-    template <typename Observer>
-    static void before(void* observer, const int* array, int low, int high, int depth, int frame) {
-        static_cast<Observer*>(observer)->beforePartition(array, low, high, depth, frame);
-    }
-    template <typename Observer>
-    static void after(void* observer, const int* array, int low, int high, int p) {
-        static_cast<Observer*>(observer)->afterPartition(array, low, high, p);
-    }
-
-    void* observer_;
-    void (*before_)(void* observer, const int* array, int low, int high, int depth, int frame);
-    void (*after_)(void* observer, const int* array, int low, int high, int p);
 };
 
 // The parts kept for later: int indices bound a range to fewer than 2^32

@@ -4,7 +4,7 @@
 // Every path of partition that the build has and this processor can run,
 // with its variants, for the tests and the fuzzer.
 
-#include "partition_internal.h"
+#include "partition_variants.h"
 
 #include <span>
 #include <vector>

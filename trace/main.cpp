@@ -1,7 +1,7 @@
 // quicksort-trace: shows the library's quicksort at work on given values,
 // step by step or call by call, as text, JSON or an animated page.
 
-#include "partition_internal.h"
+#include "observed_sort.h"
 #include "program.h"
 
 int main(int argc, char** argv) {

@@ -1,6 +1,6 @@
 #include "measure.h"
 
-#include "partition_internal.h"
+#include "observed_sort.h"
 
 #include <algorithm>
 #include <cstddef>

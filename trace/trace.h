@@ -5,7 +5,7 @@
 // order, with the two-index scan's steps and the closed form of each call.
 // No I/O and no exceptions, so that the same code builds for any target.
 
-#include "sort_internal.h"
+#include "observed_sort.h"
 
 #include <cstddef>
 #include <cstdint>

@@ -1,0 +1,22 @@
+// The plain C++ path's variants.
+
+#include "partition_portable.h"
+#include "partition_variants.h"
+
+namespace quicksort_internal {
+
+namespace {
+
+// A type of this file's own (see partition_blocks.h).
+struct PortableVariantsTag {};
+using Portable = PortableCompares<PortableVariantsTag>;
+
+}  // namespace
+
+std::span<const PartitionVariant> portableVariants() {
+    static constexpr auto variants =
+        variantsOf<Portable>({"Shipped", partitionPortable, observedQuickSortPortable});
+    return variants;
+}
+
+}  // namespace quicksort_internal
