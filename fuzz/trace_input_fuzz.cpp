@@ -3,8 +3,8 @@
 // in two pieces split where the first byte says), give either one clear
 // error that names what was wrong or values whose trace checks out.
 
-#include "input.h"
-#include "trace.h"
+#include "core/input.h"
+#include "core/trace.h"
 
 #include <algorithm>
 #include <cstddef>

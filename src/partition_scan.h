@@ -6,8 +6,9 @@
 // computed from it at compile time. The scan is written twice more, each
 // for its own reader: tests/scan_model.h, word for word as the algorithm is
 // worded, is the oracle the tests hold every path to, so that a fault here
-// cannot hide in both; trace/trace.cpp's scanSteps records each comparison
-// and exchange for quicksort-trace, which this one must not pay for.
+// cannot hide in both; scanSteps in trace/core/trace.cpp records each
+// comparison and exchange for quicksort-trace, which this one must not pay
+// for.
 
 namespace quicksort_internal {
 

@@ -3,7 +3,7 @@
 // The program must see that the calls depart from the scan, say so and exit
 // with status 3, as it would if the library's partition went wrong.
 
-#include "program.h"
+#include "program/program.h"
 #include "quicksort.h"
 #include "sort_internal.h"
 

@@ -1,8 +1,8 @@
 // Counting without steps: the counts equal the step trace's, the shapes are
 // what their names say, and the budget stops what would take too long.
 
-#include "measure.h"
-#include "trace.h"
+#include "core/measure.h"
+#include "core/trace.h"
 
 #include <gtest/gtest.h>
 

@@ -1,8 +1,8 @@
 // Grading a learner's result: the JSON reader on good and bad texts, and
 // results replayed against the library's trace, as text and CSV.
 
-#include "result.h"
-#include "json_input.h"
+#include "grading/result.h"
+#include "grading/json_input.h"
 
 #include <gtest/gtest.h>
 

@@ -7,8 +7,8 @@
 // index loops and both bound checks: the oracle whose arrangement and index
 // partition must reproduce exactly. Used by the tests and the fuzzer only.
 // The library's own scan is src/partition_scan.h, and quicksort-trace's,
-// which records each step, scanSteps in trace/trace.cpp; this one is kept
-// apart from both so that a fault in either cannot pass as right.
+// which records each step, scanSteps in trace/core/trace.cpp; this one is
+// kept apart from both so that a fault in either cannot pass as right.
 inline int scanModel(int* array, int low, int high) {
     const int pivot = array[high];
     int i = low;

@@ -3,11 +3,11 @@
 // ranges quickSort partitions, and the steps and the closed form agree with
 // the exchanges. The input reader shows bad tokens safely.
 
-#include "base64.h"
-#include "input.h"
+#include "core/input.h"
+#include "core/trace.h"
+#include "output/base64.h"
 #include "quicksort.h"
 #include "sort_internal.h"
-#include "trace.h"
 
 #include <gtest/gtest.h>
 

@@ -1,7 +1,7 @@
 // Runs the built quicksort-trace and checks what it prints and how it fails.
 
-#include "input.h"
-#include "measure.h"
+#include "core/input.h"
+#include "core/measure.h"
 #include "run_command.h"
 
 #include <gtest/gtest.h>

@@ -1,4 +1,4 @@
-// The library and the trace core as WebAssembly (trace/wasm_exports.cpp):
+// The library and the trace core as WebAssembly (trace/wasm/wasm_exports.cpp):
 // the values a reader types traced with the library's own code and the
 // program's own rules and messages.
 

@@ -6,7 +6,7 @@
 // where the trace has no steps) in turn, then the sorted values, over and
 // over. A browser plays it as a page or as an image.
 
-#include "trace.h"
+#include "core/trace.h"
 
 #include <cstddef>
 #include <string>

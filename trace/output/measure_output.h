@@ -4,7 +4,7 @@
 // A measurement as text for a reader and as JSON, whose schema
 // quicksort-trace(1) describes.
 
-#include "measure.h"
+#include "core/measure.h"
 
 #include <string>
 

@@ -1,7 +1,7 @@
-#include "html_output.h"
+#include "output/html_output.h"
 
-#include "base64.h"
-#include "json_output.h"
+#include "output/base64.h"
+#include "output/json_output.h"
 
 #include <cstddef>
 #include <string>

@@ -6,7 +6,7 @@
 // where the build has it, the library and the trace core as WebAssembly, so
 // that the page traces typed values too.
 
-#include "trace.h"
+#include "core/trace.h"
 
 #include <string>
 

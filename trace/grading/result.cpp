@@ -1,10 +1,10 @@
-#include "result.h"
+#include "grading/result.h"
 
-#include "input.h"
-#include "json_input.h"
-#include "measure_output.h"
-#include "text_output.h"
-#include "trace.h"
+#include "core/input.h"
+#include "core/trace.h"
+#include "grading/json_input.h"
+#include "output/measure_output.h"
+#include "output/text_output.h"
 
 #include <algorithm>
 #include <array>

@@ -5,7 +5,7 @@
 // line for each shape and a dashed one for std::sort beside it, with the
 // guide curves n(n - 1) / 2 and log2(n!).
 
-#include "measure.h"
+#include "core/measure.h"
 
 #include <string>
 

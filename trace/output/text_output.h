@@ -4,7 +4,7 @@
 // A trace as text for a reader: each call's steps as a table, or one line per
 // call, then a summary.
 
-#include "trace.h"
+#include "core/trace.h"
 
 #include <cstddef>
 #include <string>

@@ -1,4 +1,4 @@
-#include "trace.h"
+#include "core/trace.h"
 
 #include "observed_sort.h"
 #include "quicksort.h"

@@ -3,7 +3,7 @@
 
 // A trace as one JSON document, whose schema quicksort-trace(1) describes.
 
-#include "trace.h"
+#include "core/trace.h"
 
 #include <string>
 

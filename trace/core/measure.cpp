@@ -1,4 +1,4 @@
-#include "measure.h"
+#include "core/measure.h"
 
 #include "observed_sort.h"
 

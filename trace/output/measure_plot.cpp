@@ -1,6 +1,6 @@
-#include "measure_plot.h"
+#include "output/measure_plot.h"
 
-#include "measure_output.h"
+#include "output/measure_output.h"
 
 #include <algorithm>
 #include <cmath>

@@ -2,12 +2,12 @@
 // typed text into the input buffer, runs the trace, and reads back the JSON
 // (or the message that says what was wrong). No I/O and no exceptions.
 
-#include "input.h"
-#include "json_output.h"
-#include "measure.h"
-#include "measure_output.h"
-#include "measure_plot.h"
-#include "trace.h"
+#include "core/input.h"
+#include "core/measure.h"
+#include "core/trace.h"
+#include "output/json_output.h"
+#include "output/measure_output.h"
+#include "output/measure_plot.h"
 
 #include <cstddef>
 #include <optional>

@@ -1,4 +1,4 @@
-#include "svg_output.h"
+#include "output/svg_output.h"
 
 #include <algorithm>
 #include <cstddef>

@@ -1,6 +1,6 @@
-#include "measure_output.h"
+#include "output/measure_output.h"
 
-#include "text_output.h"
+#include "output/text_output.h"
 
 #include <cmath>
 #include <cstddef>

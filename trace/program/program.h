@@ -4,7 +4,7 @@
 // quicksort-trace as a whole, over the sort it traces: the program runs it
 // over the library's own, and a test over one it has broken.
 
-#include "trace.h"
+#include "core/trace.h"
 
 namespace trace {
 

@@ -1,4 +1,4 @@
-#include "json_input.h"
+#include "grading/json_input.h"
 
 #include <charconv>
 #include <cmath>
