@@ -10,7 +10,7 @@ import { execFileSync, spawnSync } from 'node:child_process';
 import { readFileSync } from 'node:fs';
 import { test } from 'node:test';
 import assert from 'node:assert/strict';
-import { instantiateTracer, numberWith, runTrace, traceWith, typedValueLimit } from '../trace/page/tracer.js';
+import { instantiateTracer, numberWith, runTrace, traceWith, typedValueLimit } from '../trace/page/core/tracer.js';
 
 const [program, modulePath] = process.argv.slice(2);
 

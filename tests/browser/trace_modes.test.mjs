@@ -11,7 +11,7 @@ import { test } from 'node:test';
 import assert from 'node:assert/strict';
 import { axeViolations, browser, desktop, expectModule, openPage, phone, program, scratch, traceOf } from './harness.mjs';
 import { arraysAfterCalls, expectedFrames, modelAnswer } from '../page/model.mjs';
-import { modeNames } from '../../trace/page/address.js';
+import { modeNames } from '../../trace/page/core/address.js';
 
 // Pages without motion: a box being clicked never slides under the pointer.
 function openStill(args, name, viewport, hash) {

@@ -3,7 +3,7 @@
 
 import { test } from 'node:test';
 import assert from 'node:assert/strict';
-import { exerciseOf, fragmentOf, parseFragment, stepField, stepPosition } from '../../trace/page/address.js';
+import { exerciseOf, fragmentOf, parseFragment, stepField, stepPosition } from '../../trace/page/core/address.js';
 
 test('a fragment\'s fields, good and bad', () => {
   const cases = [

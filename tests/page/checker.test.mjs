@@ -7,9 +7,9 @@ import { test } from 'node:test';
 import assert from 'node:assert/strict';
 import {
   answerPartition, askToPlacePivot, concealedIn, partitionTask, startPartition, whyNotPartition,
-} from '../../trace/page/checker.js';
-import { closedFormText, saysText } from '../../trace/page/sentences.js';
-import { boxMarks, makeView, marksOf, moveTo } from '../../trace/page/view.js';
+} from '../../trace/page/core/partition_checker.js';
+import { closedFormText, saysText } from '../../trace/page/core/sentences.js';
+import { boxMarks, makeView, marksOf, moveTo } from '../../trace/page/core/playback.js';
 import { arraysAfterCalls, traceOf } from './model.mjs';
 
 // Makes every call's moves as the JSON gives them; returns the learner's

@@ -7,8 +7,8 @@ import { execFileSync } from 'node:child_process';
 import { readFileSync } from 'node:fs';
 import { test } from 'node:test';
 import assert from 'node:assert/strict';
-import { MeasureRun, measurePlan, pageBudget, rowCells, slowestComparisons, slownessText } from '../../trace/page/measure.js';
-import { clearMeasurement, generatedShapes, instantiateTracer, measureShapeWith, measureValuesWith, plotWith } from '../../trace/page/tracer.js';
+import { MeasureRun, measurePlan, pageBudget, rowCells, slowestComparisons, slownessText } from '../../trace/page/core/measure.js';
+import { clearMeasurement, generatedShapes, instantiateTracer, measureShapeWith, measureValuesWith, plotWith } from '../../trace/page/core/tracer.js';
 
 const modulePath = process.env.QUICKSORT_TRACE_WASM;
 const program = process.env.QUICKSORT_TRACE;

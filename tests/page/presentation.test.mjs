@@ -4,11 +4,11 @@
 
 import { test } from 'node:test';
 import assert from 'node:assert/strict';
-import { barHeight, barHeights, boxGrid, rovingTarget, scrollDelta } from '../../trace/page/layout.js';
-import { escapeXml, frameSvg, handoutOf } from '../../trace/page/presentation.js';
-import { closedFormText } from '../../trace/page/sentences.js';
-import { frameInterval, paceText } from '../../trace/page/pace.js';
-import { boxMarks, legendItems, makeView, markWords, marksOf, moveTo } from '../../trace/page/view.js';
+import { barHeight, barHeights, boxGrid, rovingTarget, scrollDelta } from '../../trace/page/core/layout.js';
+import { escapeXml, frameSvg, handoutOf } from '../../trace/page/core/presentation.js';
+import { closedFormText } from '../../trace/page/core/sentences.js';
+import { frameInterval, paceText } from '../../trace/page/core/pace.js';
+import { boxMarks, legendItems, makeView, markWords, marksOf, moveTo } from '../../trace/page/core/playback.js';
 import { expectedFrames, traceOf } from './model.mjs';
 
 test('the boxes fit the width in as few rows as hold them, each wide enough for its label', () => {

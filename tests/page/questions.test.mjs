@@ -6,9 +6,9 @@ import { test } from 'node:test';
 import assert from 'node:assert/strict';
 import {
   chooseQuestions, concealedBy, countAnswer, grade, predictSummary, questionKinds, tallyLines, whyNotPredict,
-} from '../../trace/page/questions.js';
-import { closedFormText, saysText } from '../../trace/page/sentences.js';
-import { boxMarks, makeView, marksOf, moveTo } from '../../trace/page/view.js';
+} from '../../trace/page/core/questions.js';
+import { closedFormText, saysText } from '../../trace/page/core/sentences.js';
+import { boxMarks, makeView, marksOf, moveTo } from '../../trace/page/core/playback.js';
 import { expectedFrames, modelAnswer, traceOf } from './model.mjs';
 
 const inputs = [['3', '7', '1', '9', '4'], ['4', '4', '1', '4', '2', '4'], ['--random', '40', '--seed', '5'],

@@ -4,7 +4,7 @@
 
 import { test } from 'node:test';
 import assert from 'node:assert/strict';
-import { glibcRandom, presetValues } from '../../trace/page/random.js';
+import { glibcRandom, presetValues } from '../../trace/page/core/random.js';
 import { traceOf } from './model.mjs';
 
 test('random draws what --random N --seed S draws', () => {

@@ -4,11 +4,11 @@
 
 import { test } from 'node:test';
 import assert from 'node:assert/strict';
-import { treePath } from '../../trace/page/events.js';
-import { marksOf, makeView, moveTo, valuesAfter, valuesBeforeCall } from '../../trace/page/view.js';
+import { treePath } from '../../trace/page/core/frames.js';
+import { marksOf, makeView, moveTo, valuesAfter, valuesBeforeCall } from '../../trace/page/core/playback.js';
 import {
   closedFormText, countsSoFar, describe, positionText, saysText, stackLines, treeLines,
-} from '../../trace/page/sentences.js';
+} from '../../trace/page/core/sentences.js';
 import { expectedFrames, traceOf } from './model.mjs';
 
 const ascending = Array.from({ length: 30 }, (_, k) => String(k));

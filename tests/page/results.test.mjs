@@ -4,9 +4,9 @@
 
 import { test } from 'node:test';
 import assert from 'node:assert/strict';
-import { chooseQuestions } from '../../trace/page/questions.js';
-import { moveRecord, questionRecord, resultFileName, resultOf } from '../../trace/page/results.js';
-import { makeView } from '../../trace/page/view.js';
+import { chooseQuestions } from '../../trace/page/core/questions.js';
+import { moveRecord, questionRecord, resultFileName, resultOf } from '../../trace/page/core/results.js';
+import { makeView } from '../../trace/page/core/playback.js';
 import { traceOf } from './model.mjs';
 
 test('a question is recorded by its call and the step of the call asked before', () => {

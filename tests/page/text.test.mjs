@@ -2,7 +2,7 @@
 
 import { test } from 'node:test';
 import assert from 'node:assert/strict';
-import { counted, sameIndices, togglePick, typedIndices } from '../../trace/page/text.js';
+import { counted, sameIndices, togglePick, typedIndices } from '../../trace/page/core/text.js';
 
 test('indices typed: whole numbers by spaces or commas, nothing else', () => {
   const cases = [

@@ -5,7 +5,7 @@
 
 import { test } from 'node:test';
 import assert from 'node:assert/strict';
-import { instantiateTracer } from '../../trace/page/tracer.js';
+import { instantiateTracer } from '../../trace/page/core/tracer.js';
 
 const name = (text) => [text.length, ...new TextEncoder().encode(text)];
 const section = (id, content) => [id, content.length, ...content];

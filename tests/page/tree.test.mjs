@@ -5,8 +5,8 @@
 
 import { test } from 'node:test';
 import assert from 'node:assert/strict';
-import { currentCall, depthProfile, drawsEveryCall, profileNote, treeNodes } from '../../trace/page/tree.js';
-import { makeView, moveTo, partsConcealed } from '../../trace/page/view.js';
+import { currentCall, depthProfile, drawsEveryCall, profileNote, treeNodes } from '../../trace/page/core/tree.js';
+import { makeView, moveTo, partsConcealed } from '../../trace/page/core/playback.js';
 import { traceOf } from './model.mjs';
 
 const viewOf = (args) => makeView(traceOf(args));

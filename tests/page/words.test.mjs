@@ -8,11 +8,11 @@
 import { readFileSync, writeFileSync } from 'node:fs';
 import { test } from 'node:test';
 import assert from 'node:assert/strict';
-import { frameSvg, handoutOf } from '../../trace/page/presentation.js';
+import { frameSvg, handoutOf } from '../../trace/page/core/presentation.js';
 import {
   aboutText, closedFormText, countsText, positionText, saysText, stackLines, treeLines,
-} from '../../trace/page/sentences.js';
-import { makeView, marksOf, moveTo } from '../../trace/page/view.js';
+} from '../../trace/page/core/sentences.js';
+import { makeView, marksOf, moveTo } from '../../trace/page/core/playback.js';
 import { traceOf } from './model.mjs';
 
 const golden = new URL('words.golden.txt', import.meta.url);

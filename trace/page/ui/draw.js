@@ -5,13 +5,13 @@
 // the view.
 
 import { elements, reducedMotion } from './dom.js';
-import { treePath } from './events.js';
-import { barHeight, boxGrid, scrollDelta } from './layout.js';
+import { treePath } from '../core/frames.js';
+import { barHeight, boxGrid, scrollDelta } from '../core/layout.js';
 import {
   closedFormText, countsSoFar, countsText, positionText, saysText, stackLines, treeLines,
-} from './sentences.js';
-import { depthProfile, drawsEveryCall, profileNote, treeNodes } from './tree.js';
-import { boxMarks, markWords, marksOf } from './view.js';
+} from '../core/sentences.js';
+import { depthProfile, drawsEveryCall, profileNote, treeNodes } from '../core/tree.js';
+import { boxMarks, markWords, marksOf } from '../core/playback.js';
 
 // Makes a box for each of values, empty until drawn; returns them.
 export function makeBoxes(values) {

@@ -7,12 +7,12 @@
 // arrangement is a partition and how it differs from the scan's, and the
 // sort goes on from the scan's.
 
-import { applySwaps } from './events.js';
+import { applySwaps } from './frames.js';
 import { rangeQuestion } from './questions.js';
 import { counted, rangeText, valueText } from './text.js';
 import {
   boxLimit, nothingConcealed, partsConcealed, scanConcealed, valuesAfter, valuesBeforeCall,
-} from './view.js';
+} from './playback.js';
 
 const mistakeKinds = { exchange: 'exchanges', pivot: 'pivot places', range: 'next ranges' };
 

@@ -1,30 +1,27 @@
 // The page's entry. Each file of trace/page is an ES module that imports
 // what it uses; esbuild bundles them from here into the one inline script
-// of the page quicksort-trace --html writes (see embed_page.cmake), so the
-// page stays a single file that works from disk.
+// of the page quicksort-trace --html writes (see ../embed_page.cmake), so
+// the page stays a single file that works from disk.
 //
-// Two kinds of module. Those that decide what the page shows and how an
-// answer is graded touch no document or window, and node's test runner
-// tests them directly (tests/page): events, view, sentences, questions,
-// checker, presentation, measure, tree, results, address, layout, random,
-// text, tracer.
-// The rest draw the page and bind its controls, and the browser tests
-// (tests/browser) check them in Chromium: dom, draw, controls, navigation,
-// task, predict, yourself, present, cost, lecture, exercise, handin,
-// modes, playground and this one.
+// Two kinds of module, in two folders. Those in core/ decide what the page
+// shows and how an answer is graded, touch no document or window and import
+// nothing of ui/, and node's test runner tests them directly (tests/page);
+// tests/lint holds them to that. Those in ui/, this one among them, draw the
+// page and bind its controls, and the browser tests (tests/browser) check
+// them in Chromium.
 //
 // Starts the page: the controls, the trace it was made with, the modes and
 // the address, then the playground once the module has loaded.
 
 import { bindControls, pageTrace, show, view } from './controls.js';
-import { measureMode } from './cost.js';
+import { measureMode } from './measure_mode.js';
 import { bindExercise } from './exercise.js';
 import { bindHandin, resultNow } from './handin.js';
 import { bindLecture } from './lecture.js';
 import { bindModes } from './modes.js';
 import { bindAddress, followAddress } from './navigation.js';
 import { bindPlayground, loadTracer, withoutPlayground } from './playground.js';
-import { shownFrameSvg } from './present.js';
+import { shownFrameSvg } from './present_mode.js';
 
 // For tests and the curious: what the page shows now.
 window.tracePage = {

@@ -5,8 +5,8 @@
 import { view } from './controls.js';
 import { elements } from './dom.js';
 import { withdrawResult } from './handin.js';
-import { rovingTarget } from './layout.js';
-import { togglePick, typedIndices } from './text.js';
+import { rovingTarget } from '../core/layout.js';
+import { togglePick, typedIndices } from '../core/text.js';
 
 // The answer the panel waits for (how many indices) and who takes it. The
 // indices picked so far are the answer field's: a click and a typed index

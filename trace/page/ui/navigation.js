@@ -1,8 +1,8 @@
-// The page's address as the browser holds it (see address.js for its
+// The page's address as the browser holds it (see core/address.js for its
 // fields): read, changed in place, and followed when the reader edits it,
 // opens a link, or goes back or forward.
 
-import { fragmentOf, parseFragment } from './address.js';
+import { fragmentOf, parseFragment } from '../core/address.js';
 
 // The fields of the address now.
 export function fragmentFields() {

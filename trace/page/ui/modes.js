@@ -2,15 +2,15 @@
 // watch (the trace plays), predict, partition it yourself, present, and
 // measure how the cost grows.
 
-import { stepField, stepPosition } from './address.js';
+import { stepField, stepPosition } from '../core/address.js';
 import { goTo, modeHooks, pause, view } from './controls.js';
-import { measureMode } from './cost.js';
+import { measureMode } from './measure_mode.js';
 import { elements } from './dom.js';
 import { addressFollowers, updateAddress } from './navigation.js';
-import { predictMode } from './predict.js';
-import { presentMode } from './present.js';
+import { predictMode } from './predict_mode.js';
+import { presentMode } from './present_mode.js';
 import { bindTask } from './task.js';
-import { practiceMode, yourselfMode } from './yourself.js';
+import { practiceMode, yourselfMode } from './partition_mode.js';
 
 const modes = {
   watch: { enter() {}, leave() {}, onShow() {}, onFrame() {}, restart() {}, holds: () => false },

@@ -2,9 +2,9 @@
 // box spanning its range's columns at the row of its depth, and for more
 // the tree's profile by depth beside log2 n.
 
-import { treePath } from './events.js';
+import { treePath } from './frames.js';
 import { counted } from './text.js';
-import { boxLimit, marksOf, nothingConcealed } from './view.js';
+import { boxLimit, marksOf, nothingConcealed } from './playback.js';
 
 // The profile lists at most this many depths: the first profileTop, a line
 // for those left out, then the last ones.

@@ -1,18 +1,18 @@
 // Partition it yourself, on the page, and its free practice: the checker
-// (checker.js) decides each move; this shows its task, makes the moves it
-// takes, and says what it says. The step controls are off while the learner
+// (core/partition_checker.js) decides each move; this shows its task, makes
+// the moves it takes, and says what it says. The step controls are off while the learner
 // sorts; where free practice has left the scan's arrangement, the stage
 // shows the learner's.
 
 import { conceal, goTo, setStepControls, view } from './controls.js';
 import {
   answerPartition, askToPlacePivot, concealedIn, partitionTask, startPartition, whyNotPartition,
-} from './checker.js';
+} from '../core/partition_checker.js';
 import { elements } from './dom.js';
 import { offerResult } from './handin.js';
-import { moveRecord } from './results.js';
+import { moveRecord } from '../core/results.js';
 import { closeTask, openTask, sayFeedback } from './task.js';
-import { nothingConcealed } from './view.js';
+import { nothingConcealed } from '../core/playback.js';
 
 // The mode, free or not; active while it is the page's mode.
 function partitionMode(free) {

@@ -4,7 +4,7 @@
 
 import {
   applySwaps, buildCallStacks, buildCounts, buildDoneAt, buildEvents, buildTreeParents,
-} from './events.js';
+} from './frames.js';
 
 // Up to this many values are drawn as boxes with numbers, more as bars.
 export const boxLimit = 64;

@@ -3,10 +3,10 @@
 // Which to ask before which event, their answers from the trace, and the
 // grade of an answer with its reason.
 
-import { applySwaps, partsAfter, sizeOf } from './events.js';
+import { applySwaps, partsAfter, sizeOf } from './frames.js';
 import { describe } from './sentences.js';
 import { counted, rangeText, sameIndices, valueText } from './text.js';
-import { boxLimit, partsConcealed, scanConcealed } from './view.js';
+import { boxLimit, partsConcealed, scanConcealed } from './playback.js';
 
 export const questionKinds = {
   'i-stop': 'Where i stops',

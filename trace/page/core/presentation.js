@@ -1,10 +1,10 @@
 // What Present makes of the frame shown, as text: the frame as a
 // self-contained SVG picture, and the handout of the call's steps.
 
-import { applySwaps } from './events.js';
+import { applySwaps } from './frames.js';
 import { barHeight } from './layout.js';
 import { describe } from './sentences.js';
-import { marksOf, valuesBeforeCall } from './view.js';
+import { marksOf, valuesBeforeCall } from './playback.js';
 
 export function escapeXml(text) {
   return text.replace(/[<>&"]/g, (c) => ({ '<': '&lt;', '>': '&gt;', '&': '&amp;', '"': '&quot;' })[c]);

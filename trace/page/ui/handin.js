@@ -1,12 +1,12 @@
 // "Save my result": at the end of Predict or Partition it yourself the
 // learner may type a name and save every answer or move as a JSON file
-// (results.js), for a teacher to grade with quicksort-trace --grade.
+// (core/results.js), for a teacher to grade with quicksort-trace --grade.
 
-import { exerciseOf } from './address.js';
+import { exerciseOf } from '../core/address.js';
 import { view } from './controls.js';
 import { elements } from './dom.js';
 import { fragmentFields } from './navigation.js';
-import { resultFileName, resultOf } from './results.js';
+import { resultFileName, resultOf } from '../core/results.js';
 
 const form = document.getElementById('result-form');
 const nameBox = document.getElementById('result-name');

@@ -1,15 +1,15 @@
 // Every page is a playground: where it carries the library and the trace
-// core as WebAssembly (tracer.js), it traces values the reader types, or a
+// core as WebAssembly (core/tracer.js), it traces values the reader types, or a
 // preset, and plays them as it plays its own trace. The values go into the
 // page's address (#values=..., see address.js).
 
-import { fragmentOf } from './address.js';
+import { fragmentOf } from '../core/address.js';
 import { pageTrace, show } from './controls.js';
 import { elements } from './dom.js';
 import { currentMode } from './modes.js';
 import { addressFollowers, followAddress, fragmentFields } from './navigation.js';
-import { presetValues } from './random.js';
-import { instantiateTracer, numberWith, traceWith, typedValueLimit } from './tracer.js';
+import { presetValues } from '../core/random.js';
+import { instantiateTracer, numberWith, traceWith, typedValueLimit } from '../core/tracer.js';
 
 // The page's module (base64 in the page itself), ready; null where the
 // page was made without it.

@@ -3,10 +3,10 @@
 
 import { elements } from './dom.js';
 import { layOutBoxes, makeBoxes, render } from './draw.js';
-import { barHeights } from './layout.js';
-import { frameInterval, paceText } from './pace.js';
-import { aboutText } from './sentences.js';
-import { legendItems, makeView, moveTo } from './view.js';
+import { barHeights } from '../core/layout.js';
+import { frameInterval, paceText } from '../core/pace.js';
+import { aboutText } from '../core/sentences.js';
+import { legendItems, makeView, moveTo } from '../core/playback.js';
 
 // The view on the stage, with the boxes it is drawn in (none above
 // boxLimit values) and the tallest bar their layout allows.
@@ -40,7 +40,7 @@ function restart() {
   modeHooks.restart();
 }
 
-// Keeps what conceals out of sight on the frame shown (see view.js), and
+// Keeps what conceals out of sight on the frame shown (see core/playback.js), and
 // draws the frame again.
 export function conceal(what) {
   view.concealed = what;

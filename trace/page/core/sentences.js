@@ -2,8 +2,8 @@
 // call stack, the tree of partitions, the closed form, the counts and the
 // position. The drawing puts these into the page as they are.
 
-import { partsAfter, sizeOf, treePath } from './events.js';
-import { valuesBeforeCall } from './view.js';
+import { partsAfter, sizeOf, treePath } from './frames.js';
+import { valuesBeforeCall } from './playback.js';
 import { counted, rangeText } from './text.js';
 
 // A long call's misplaced values and pairs are listed this far.

@@ -1,5 +1,5 @@
 // Predict: while the trace plays, the page stops before chosen steps and
-// asks what comes next (see questions.js), grades the answer against the
+// asks what comes next (see core/questions.js), grades the answer against the
 // trace, and keeps a tally by kind of question. Moving away from a question
 // left open closes it, counted as skipped; it is not asked again.
 
@@ -8,11 +8,11 @@ import { elements } from './dom.js';
 import { listItem } from './draw.js';
 import {
   chooseQuestions, concealedBy, countAnswer, grade, predictSummary, predictTotals, questionKinds, tallyLines, whyNotPredict,
-} from './questions.js';
+} from '../core/questions.js';
 import { offerResult } from './handin.js';
-import { questionRecord } from './results.js';
+import { questionRecord } from '../core/results.js';
 import { closeTask, focusOnTask, openTask, showAnswer } from './task.js';
-import { nothingConcealed } from './view.js';
+import { nothingConcealed } from '../core/playback.js';
 
 export const predictMode = {
   questions: new Map(),

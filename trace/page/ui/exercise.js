@@ -1,10 +1,10 @@
 // Exercise links: a teacher's address with exercise=1 fixes the values, the
-// mode and the Ask setting and may carry a title (see address.js); the page
+// mode and the Ask setting and may carry a title (see core/address.js); the page
 // then hides the values box and the presets, holds the mode and Ask, and
 // says in a line that the exercise is set, or which field of the link is
 // wrong.
 
-import { exerciseOf } from './address.js';
+import { exerciseOf } from '../core/address.js';
 import { elements } from './dom.js';
 import { addressFollowers } from './navigation.js';
 

@@ -2,11 +2,11 @@
 // frame as a self-contained SVG picture, and a handout of the call's steps
 // that prints on its own.
 
-import { fragmentOf, stepField } from './address.js';
+import { fragmentOf, stepField } from '../core/address.js';
 import { view } from './controls.js';
 import { elements } from './dom.js';
 import { fragmentFields } from './navigation.js';
-import { frameSvg, handoutOf } from './presentation.js';
+import { frameSvg, handoutOf } from '../core/presentation.js';
 
 // The address of the frame shown, in this mode.
 function presentLink() {

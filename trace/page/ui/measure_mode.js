@@ -4,8 +4,8 @@
 
 import { view } from './controls.js';
 import { elements } from './dom.js';
-import { MeasureRun, measurePlan, pageBudget, rowCells, rowHeadings, slowestComparisons, slownessText } from './measure.js';
-import { clearMeasurement, measureValuesWith, plotWith } from './tracer.js';
+import { MeasureRun, measurePlan, pageBudget, rowCells, rowHeadings, slowestComparisons, slownessText } from '../core/measure.js';
+import { clearMeasurement, measureValuesWith, plotWith } from '../core/tracer.js';
 
 const parts = {
   section: document.getElementById('measure'),
