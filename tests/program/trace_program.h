@@ -1,0 +1,67 @@
+#ifndef QUICKSORT_TESTS_PROGRAM_TRACE_PROGRAM_H
+#define QUICKSORT_TESTS_PROGRAM_TRACE_PROGRAM_H
+
+// What the end-to-end tests of quicksort-trace share: running it, reading a
+// JSON array of its output, and a folder of a test's own.
+
+#include "run_command.h"
+
+#include <gtest/gtest.h>
+
+#include <cerrno>
+#include <cstdlib>
+#include <cstring>
+#include <filesystem>
+#include <sstream>
+#include <string>
+#include <vector>
+
+namespace quicksort_tests {
+
+inline CommandRun runTrace(const std::vector<std::string>& args, const std::string& input = "",
+                           const std::string& outPath = "") {
+    std::vector<std::string> command = {QUICKSORT_TRACE_PATH};
+    command.insert(command.end(), args.begin(), args.end());
+    return runCommand(command, input, outPath);
+}
+
+// The ints of the JSON array that follows "name": in json.
+inline std::vector<int> jsonArray(const std::string& json, const std::string& name) {
+    const std::size_t at = json.find("\"" + name + "\":[");
+    if (at == std::string::npos) {
+        ADD_FAILURE() << "no " << name << " in the JSON";
+        return {};
+    }
+    std::istringstream numbers(json.substr(json.find('[', at) + 1));
+    std::vector<int> values;
+    for (int value = 0; numbers >> value;) {
+        values.push_back(value);
+        if (numbers.peek() == ']') {
+            break;
+        }
+        numbers.ignore(1);
+    }
+    return values;
+}
+
+// A folder of the test's own, removed with everything in it at the end.
+class ScratchFolder {
+public:
+    ScratchFolder() : path_(testing::TempDir() + "quicksort-trace-XXXXXX") {
+        if (mkdtemp(path_.data()) == nullptr) {
+            ADD_FAILURE() << "cannot make a folder like " << path_ << ": " << std::strerror(errno);
+        }
+        path_ += "/";
+    }
+    ~ScratchFolder() { std::filesystem::remove_all(path_); }
+    ScratchFolder(const ScratchFolder&) = delete;
+    ScratchFolder& operator=(const ScratchFolder&) = delete;
+    const std::string& path() const { return path_; }
+
+private:
+    std::string path_;
+};
+
+}  // namespace quicksort_tests
+
+#endif
