@@ -2,6 +2,7 @@
 // own data and on other sizes and shapes of input. Every benchmark is named
 // sorter/shape/size and reports elements sorted per second.
 
+#include "demo_data.h"
 #include "partition_internal.h"
 #include "quicksort.h"
 
@@ -29,10 +30,6 @@
 namespace {
 
 using Values = std::vector<int>;
-
-// The demo program fills this many values, each rand() % programModulus.
-constexpr std::size_t programCount = 10000;
-constexpr int programModulus = 10000;
 
 // The inputs' seeds count up from this one, so every run draws the same
 // inputs for the same order of benchmarks.
@@ -103,11 +100,11 @@ const Sorter sorters[] = {
 #endif
 };
 
-// The demo program's data: draws of rand() reduced modulo programModulus.
+// The demo program's data, drawn as it draws it, from seed.
 Values programData(std::size_t count, unsigned seed) {
     std::srand(seed);
     Values values(count);
-    std::generate(values.begin(), values.end(), [] { return std::rand() % programModulus; });
+    quicksort_demo::fillRandom(values.data(), static_cast<int>(count));
     return values;
 }
 
@@ -143,7 +140,7 @@ struct Workload {
 // and on each run of equal values in the 16-distinct input, so those shapes
 // stop at sizes that take seconds rather than minutes.
 const Workload workloads[] = {
-    {"demo", programData, {programCount}},
+    {"demo", programData, {quicksort_demo::elementCount}},
     {"uniform",
      [](std::size_t count, unsigned seed) { return uniformValues(count, INT_MIN, INT_MAX, seed); },
      {1000, 10000, 100000, 1000000, 10000000}},

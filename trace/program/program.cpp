@@ -2,6 +2,7 @@
 
 #include "core/input.h"
 #include "core/measure.h"
+#include "core/statuses.h"
 #include "core/trace.h"
 #include "demo_data.h"
 #include "grading/result.h"
@@ -29,8 +30,8 @@
 
 namespace {
 
-constexpr int badInput = 2;
-constexpr int internalError = 3;
+using trace::badInput;
+using trace::internalError;
 
 constexpr char usage[] = R"(usage: quicksort-trace [OPTION]... [--] [VALUE]...
 Shows the library's quicksort sorting the values given, or the values read

@@ -4,6 +4,7 @@
 
 #include "core/input.h"
 #include "core/measure.h"
+#include "core/statuses.h"
 #include "core/trace.h"
 #include "output/json_output.h"
 #include "output/measure_output.h"
@@ -16,13 +17,13 @@
 
 namespace {
 
+// What the exports return: the program's exit statuses.
+using trace::badInput;
+using trace::internalError;
+using trace::succeeded;
+
 std::string input;
 std::string output;
-
-// What the exports return: as the program's exit statuses.
-constexpr int succeeded = 0;
-constexpr int badInput = 2;
-constexpr int internalError = 3;
 
 }  // namespace
 
