@@ -204,6 +204,47 @@ void setDetail(Options& options, trace::Detail detail) {
     options.detail = detail;
 }
 
+using OptionTaker = void (*)(Options& options, std::string_view option, Arguments& arguments);
+
+// Sets --html's or --svg's path, which must not be empty.
+void takePath(std::optional<std::string>& path, std::string_view option, Arguments& arguments) {
+    path = std::string(arguments.valueOf(option, "a file name"));
+    if (path->empty()) {
+        fail("option " + std::string(option) + " needs a file name, not an empty one");
+    }
+}
+
+// Each option and what taking it does, with its value from arguments where
+// it has one.
+constexpr std::pair<std::string_view, OptionTaker> optionTakers[] = {
+    {"--help", [](Options& o, std::string_view, Arguments&) { o.help = true; }},
+    {"--random",
+     [](Options& o, std::string_view option, Arguments& a) {
+         o.randomCount =
+             optionNumber(option, a.valueOf(option), 1, static_cast<long long>(trace::valueLimit));
+     }},
+    {"--seed",
+     [](Options& o, std::string_view option, Arguments& a) {
+         o.seed = static_cast<unsigned>(optionNumber(option, a.valueOf(option), 0, 4294967295LL));
+     }},
+    {"--demo", [](Options& o, std::string_view, Arguments&) { o.demo = true; }},
+    {"--steps",
+     [](Options& o, std::string_view, Arguments&) { setDetail(o, trace::Detail::steps); }},
+    {"--calls",
+     [](Options& o, std::string_view, Arguments&) { setDetail(o, trace::Detail::calls); }},
+    {"--grade", [](Options& o, std::string_view, Arguments&) { o.grade = true; }},
+    {"--csv", [](Options& o, std::string_view, Arguments&) { o.csv = true; }},
+    {"--measure", [](Options& o, std::string_view option,
+                     Arguments& a) { o.shapes = shapesOf(a.valueOf(option, "a list of shapes")); }},
+    {"--sizes", [](Options& o, std::string_view option,
+                   Arguments& a) { o.sizes = sizesOf(a.valueOf(option)); }},
+    {"--json", [](Options& o, std::string_view, Arguments&) { o.json = true; }},
+    {"--html",
+     [](Options& o, std::string_view option, Arguments& a) { takePath(o.htmlPath, option, a); }},
+    {"--svg",
+     [](Options& o, std::string_view option, Arguments& a) { takePath(o.svgPath, option, a); }},
+};
+
 // Takes one option, with its value if it has one; returns false for "--".
 bool takeOption(Options& options, std::string_view option, Arguments& arguments) {
     if (option == "--") {
@@ -215,37 +256,12 @@ bool takeOption(Options& options, std::string_view option, Arguments& arguments)
     if (!options.given.insert(option).second) {
         fail(std::string(option) + " cannot be given twice");
     }
-    if (option == "--help") {
-        options.help = true;
-    } else if (option == "--random") {
-        options.randomCount = optionNumber(option, arguments.valueOf(option), 1,
-                                           static_cast<long long>(trace::valueLimit));
-    } else if (option == "--seed") {
-        options.seed =
-            static_cast<unsigned>(optionNumber(option, arguments.valueOf(option), 0, 4294967295LL));
-    } else if (option == "--demo") {
-        options.demo = true;
-    } else if (option == "--steps" || option == "--calls") {
-        setDetail(options, option == "--steps" ? trace::Detail::steps : trace::Detail::calls);
-    } else if (option == "--grade") {
-        options.grade = true;
-    } else if (option == "--csv") {
-        options.csv = true;
-    } else if (option == "--measure") {
-        options.shapes = shapesOf(arguments.valueOf(option, "a list of shapes"));
-    } else if (option == "--sizes") {
-        options.sizes = sizesOf(arguments.valueOf(option));
-    } else if (option == "--json") {
-        options.json = true;
-    } else if (option == "--html" || option == "--svg") {
-        std::optional<std::string>& path = option == "--html" ? options.htmlPath : options.svgPath;
-        path = std::string(arguments.valueOf(option, "a file name"));
-        if (path->empty()) {
-            fail("option " + std::string(option) + " needs a file name, not an empty one");
-        }
-    } else {
+    const auto* taker = std::find_if(std::begin(optionTakers), std::end(optionTakers),
+                                     [option](const auto& entry) { return entry.first == option; });
+    if (taker == std::end(optionTakers)) {
         fail("unknown option " + std::string(option) + " (see --help)");
     }
+    taker->second(options, option, arguments);
     return true;
 }
 
@@ -255,48 +271,52 @@ bool measuresGivenValues(const Options& options) {
            options.shapes->end();
 }
 
+int sourcesGiven(const Options& o) {
+    return static_cast<int>(!o.values.empty()) + static_cast<int>(o.randomCount.has_value()) +
+           static_cast<int>(o.demo);
+}
+
+int outputsGiven(const Options& o) {
+    return static_cast<int>(o.json) + static_cast<int>(o.htmlPath.has_value()) +
+           static_cast<int>(o.svgPath.has_value());
+}
+
+// Whether options ask for a trace of their own, which --grade and --measure
+// make none of.
+bool asksForATrace(const Options& o) { return o.randomCount || o.demo || o.detail; }
+
+// The options that do not go together, each with what the run says then, in
+// the order they are checked: the first that holds ends the run.
+constexpr std::pair<bool (*)(const Options&), const char*> conflicts[] = {
+    {[](const Options& o) { return sourcesGiven(o) > 1; },
+     "values, --random and --demo cannot be given together"},
+    {[](const Options& o) { return o.seed && !o.randomCount; }, "--seed goes with --random"},
+    {[](const Options& o) { return outputsGiven(o) > 1; },
+     "--json, --html and --svg cannot be given together"},
+    {[](const Options& o) { return o.csv && !o.grade; }, "--csv goes with --grade"},
+    {[](const Options& o) {
+         return o.grade && (asksForATrace(o) || outputsGiven(o) > 0 || o.shapes);
+     },
+     "--grade reads result files and writes text or --csv; --random, --demo, --steps, --calls, "
+     "--measure, --json, --html and --svg go with a trace"},
+    {[](const Options& o) { return o.grade && o.values.empty(); },
+     "--grade needs the result files to grade"},
+    {[](const Options& o) { return !o.grade && o.sizes && !o.shapes; },
+     "--sizes goes with --measure"},
+    {[](const Options& o) { return !o.grade && o.shapes && (asksForATrace(o) || o.htmlPath); },
+     "--measure writes text, --json or --svg, of its shapes or the values given; --random, "
+     "--demo, --steps, --calls and --html go with a trace"},
+    {[](const Options& o) {
+         return !o.grade && o.shapes && !measuresGivenValues(o) && !o.values.empty();
+     },
+     "values go with --measure's shape values"},
+};
+
 void checkConflicts(const Options& options) {
-    const int sources =
-        (options.values.empty() ? 0 : 1) + (options.randomCount ? 1 : 0) + (options.demo ? 1 : 0);
-    if (sources > 1) {
-        fail("values, --random and --demo cannot be given together");
-    }
-    if (options.seed && !options.randomCount) {
-        fail("--seed goes with --random");
-    }
-    const int outputs =
-        (options.json ? 1 : 0) + (options.htmlPath ? 1 : 0) + (options.svgPath ? 1 : 0);
-    if (outputs > 1) {
-        fail("--json, --html and --svg cannot be given together");
-    }
-    if (options.csv && !options.grade) {
-        fail("--csv goes with --grade");
-    }
-    if (options.grade) {
-        if (options.randomCount || options.demo || options.detail || outputs > 0 ||
-            options.shapes) {
-            fail(
-                "--grade reads result files and writes text or --csv; --random, --demo, "
-                "--steps, --calls, --measure, --json, --html and --svg go with a trace");
+    for (const auto& [holds, message] : conflicts) {
+        if (holds(options)) {
+            fail(message);
         }
-        if (options.values.empty()) {
-            fail("--grade needs the result files to grade");
-        }
-        return;
-    }
-    if (options.sizes && !options.shapes) {
-        fail("--sizes goes with --measure");
-    }
-    if (!options.shapes) {
-        return;
-    }
-    if (options.randomCount || options.demo || options.detail || options.htmlPath) {
-        fail(
-            "--measure writes text, --json or --svg, of its shapes or the values given; "
-            "--random, --demo, --steps, --calls and --html go with a trace");
-    }
-    if (!measuresGivenValues(options) && !options.values.empty()) {
-        fail("values go with --measure's shape values");
     }
 }
 
