@@ -9,8 +9,12 @@ import { aboutText } from '../core/sentences.js';
 import { legendItems, makeView, moveTo } from '../core/playback.js';
 
 // The view on the stage, with the boxes it is drawn in (none above
-// boxLimit values) and the tallest bar their layout allows.
-export let view = null;
+// boxLimit values) and the tallest bar their layout allows. Only show puts
+// another on the stage; the other modules ask for the one there now.
+let view = null;
+export function shownView() {
+  return view;
+}
 
 // What a mode adds: a gate that may hold the page before it moves forward
 // onto an event (it returns true to hold, and takes over from there), and

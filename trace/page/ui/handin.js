@@ -3,7 +3,7 @@
 // (core/results.js), for a teacher to grade with quicksort-trace --grade.
 
 import { exerciseOf } from '../core/address.js';
-import { view } from './controls.js';
+import { shownView } from './controls.js';
 import { elements } from './dom.js';
 import { fragmentFields } from './navigation.js';
 import { resultFileName, resultOf } from '../core/results.js';
@@ -33,7 +33,7 @@ export function resultNow() {
   if (!offered) return null;
   const exercise = exerciseOf(fragmentFields());
   return resultOf({ page, name: nameBox.value.trim(), title: exercise?.title ?? '', mode: offered.mode,
-    ask: elements.often.value, values: view.trace.input, records: offered.records, summary: offered.summary });
+    ask: elements.often.value, values: shownView().trace.input, records: offered.records, summary: offered.summary });
 }
 
 function save(event) {

@@ -13,7 +13,7 @@
 // Starts the page: the controls, the trace it was made with, the modes and
 // the address, then the playground once the module has loaded.
 
-import { bindControls, pageTrace, show, view } from './controls.js';
+import { bindControls, pageTrace, show, shownView } from './controls.js';
 import { measureMode } from './measure_mode.js';
 import { bindExercise } from './exercise.js';
 import { bindHandin, resultNow } from './handin.js';
@@ -25,9 +25,9 @@ import { shownFrameSvg } from './present_mode.js';
 
 // For tests and the curious: what the page shows now.
 window.tracePage = {
-  array: () => view.array.slice(),
-  position: () => view.position,
-  events: () => view.events.length,
+  array: () => shownView().array.slice(),
+  position: () => shownView().position,
+  events: () => shownView().events.length,
   frameSvg: shownFrameSvg,
   result: resultNow,
 };

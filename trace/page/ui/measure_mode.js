@@ -2,7 +2,7 @@
 // table build up a row at a time, with a point of the values on the stage;
 // then try to make the sort slow with values of your own.
 
-import { view } from './controls.js';
+import { shownView } from './controls.js';
 import { elements } from './dom.js';
 import { MeasureRun, measurePlan, pageBudget, rowCells, rowHeadings, slowestComparisons, slownessText } from '../core/measure.js';
 import { clearMeasurement, measureValuesWith, plotWith } from '../core/tracer.js';
@@ -59,7 +59,7 @@ function addRow(row) {
 // The values on the stage as a point of their own, where the page can
 // count them at once.
 function measureStageValues() {
-  const values = view.trace.input;
+  const values = shownView().trace.input;
   if (slowestComparisons(values.length) > pageBudget) {
     return `The ${values.length} values on the stage could take more comparisons than the page counts at once, so they are no point here; quicksort-trace --measure values counts them.`;
   }

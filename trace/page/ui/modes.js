@@ -3,7 +3,7 @@
 // measure how the cost grows.
 
 import { stepField, stepPosition } from '../core/address.js';
-import { goTo, modeHooks, pause, view } from './controls.js';
+import { goTo, modeHooks, pause, shownView } from './controls.js';
 import { measureMode } from './measure_mode.js';
 import { elements } from './dom.js';
 import { addressFollowers, updateAddress } from './navigation.js';
@@ -30,7 +30,7 @@ export function currentMode() {
 // The address says the step shown, once the page is at rest: not at every
 // frame of playing, which would flood the browser's history.
 function showStepInAddress() {
-  updateAddress({ step: stepField(view.position, modeName) });
+  updateAddress({ step: stepField(shownView().position, modeName) });
 }
 
 // Switches to the mode name (watch for a name the page does not know), and
@@ -46,7 +46,7 @@ function setMode(name, fromAddress = false) {
     document.body.dataset.mode = next;
     modes[next].enter();
   }
-  updateAddress({ mode: next === 'watch' ? null : next, ...(fromAddress ? {} : { step: stepField(view.position, next) }) });
+  updateAddress({ mode: next === 'watch' ? null : next, ...(fromAddress ? {} : { step: stepField(shownView().position, next) }) });
 }
 
 // The mode and the step an address names. Partition it yourself moves by

@@ -4,7 +4,7 @@
 // sorts; where free practice has left the scan's arrangement, the stage
 // shows the learner's.
 
-import { conceal, goTo, setStepControls, view } from './controls.js';
+import { conceal, goTo, setStepControls, shownView } from './controls.js';
 import {
   answerPartition, askToPlacePivot, concealedIn, partitionTask, startPartition, whyNotPartition,
 } from '../core/partition_checker.js';
@@ -29,7 +29,7 @@ function partitionMode(free) {
 
     enter() {
       this.active = true;
-      if (this.state && this.of === view) {
+      if (this.state && this.of === shownView()) {
         setStepControls(this.state.phase === 'sorted');
         this.goOn();
       } else {
@@ -38,7 +38,7 @@ function partitionMode(free) {
     },
     leave() {
       this.active = false;
-      view.shownArray = null;
+      shownView().shownArray = null;
       closeTask();
       setStepControls(true);
       conceal(nothingConcealed);
@@ -49,6 +49,7 @@ function partitionMode(free) {
     holds() { return true; },
 
     start() {
+      const view = shownView();
       closeTask();
       const why = whyNotPartition(view);
       if (why) {
@@ -69,6 +70,7 @@ function partitionMode(free) {
     // Shows where the learner's sort stands and asks the next move, or sums
     // the sort up at its end.
     goOn() {
+      const view = shownView();
       const concealed = concealedIn(this.state);
       const changed = concealed !== view.concealed;
       view.concealed = concealed;
@@ -94,13 +96,14 @@ function partitionMode(free) {
 
     placePivot() {
       if (!this.active || !this.state) return;
-      const verdict = askToPlacePivot(view, this.state);
+      const verdict = askToPlacePivot(shownView(), this.state);
       this.record('place-pivot', [], verdict.ok);
       if (verdict.ok) this.goOn();
       if (verdict.said) sayFeedback(verdict.said, verdict.ok);
     },
 
     answer(indices) {
+      const view = shownView();
       const move = this.state.phase;
       const verdict = answerPartition(view, this.state, indices);
       this.record(move, indices, verdict.ok);

@@ -3,7 +3,7 @@
 // trace, and keeps a tally by kind of question. Moving away from a question
 // left open closes it, counted as skipped; it is not asked again.
 
-import { conceal, goTo, isPlaying, pause, play, view } from './controls.js';
+import { conceal, goTo, isPlaying, pause, play, shownView } from './controls.js';
 import { elements } from './dom.js';
 import { listItem } from './draw.js';
 import {
@@ -30,7 +30,7 @@ export const predictMode = {
 
   enter() {
     elements.oftenLabel.hidden = false;
-    if (this.of === view) this.choose();
+    if (this.of === shownView()) this.choose();
     else this.reset();
   },
   leave() {
@@ -41,7 +41,7 @@ export const predictMode = {
   },
   // A new trace: nothing asked yet.
   reset() {
-    this.of = view;
+    this.of = shownView();
     this.answered = new Set();
     this.tally = {};
     this.records = [];
@@ -51,6 +51,7 @@ export const predictMode = {
   // The questions of the trace at the Ask setting; those answered or
   // skipped already are not asked again.
   choose() {
+    const view = shownView();
     this.asking = null;
     closeTask();
     conceal(nothingConcealed);
@@ -68,6 +69,7 @@ export const predictMode = {
   // A question is about the frame it was asked on; at the sorted end, the
   // summary.
   onFrame() {
+    const view = shownView();
     if (this.asking && view.position !== this.asking.question.position - 1) this.skip();
     const atEnd = view.events[view.position]?.kind === 'sorted';
     if (!this.asking && atEnd) {
@@ -90,6 +92,7 @@ export const predictMode = {
   },
 
   answer(indices) {
+    const view = shownView();
     const { question, resume } = this.asking;
     const { right, said } = grade(view, question, indices);
     this.records.push(questionRecord(view, question, indices, right, this.elapsed()));
@@ -105,7 +108,7 @@ export const predictMode = {
     const { question } = this.asking;
     this.asking = null;
     countAnswer(this.tally, question.kind, 'skipped');
-    this.records.push(questionRecord(view, question, null, false, this.elapsed()));
+    this.records.push(questionRecord(shownView(), question, null, false, this.elapsed()));
     this.answered.add(question.position);
     this.showTally();
     conceal(nothingConcealed);
@@ -115,6 +118,7 @@ export const predictMode = {
   // Onto the event the question was asked before, playing on if it was;
   // the focus goes where the next action is, Pause or Forward.
   moveOn(said, resume) {
+    const view = shownView();
     const p = this.asking.question.position;
     const atTask = focusOnTask();
     this.asking = null;

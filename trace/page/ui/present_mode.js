@@ -3,28 +3,28 @@
 // that prints on its own.
 
 import { fragmentOf, stepField } from '../core/address.js';
-import { view } from './controls.js';
+import { shownView } from './controls.js';
 import { elements } from './dom.js';
 import { fragmentFields } from './navigation.js';
 import { frameSvg, handoutOf } from '../core/presentation.js';
 
 // The address of the frame shown, in this mode.
 function presentLink() {
-  const fields = { ...Object.fromEntries(fragmentFields()), step: stepField(view.position, 'present'), mode: 'present' };
+  const fields = { ...Object.fromEntries(fragmentFields()), step: stepField(shownView().position, 'present'), mode: 'present' };
   return location.href.replace(/#.*$/, '') + fragmentOf(fields);
 }
 
 // The frame shown as an SVG picture, with the sentence and the position the
 // page shows.
 export function shownFrameSvg() {
-  return frameSvg(view, { says: elements.says.textContent, title: elements.position.textContent });
+  return frameSvg(shownView(), { says: elements.says.textContent, title: elements.position.textContent });
 }
 
 function saveFrame() {
   const url = URL.createObjectURL(new Blob([shownFrameSvg()], { type: 'image/svg+xml' }));
   const link = document.createElement('a');
   link.href = url;
-  link.download = `quicksort-step-${view.position + 1}.svg`;
+  link.download = `quicksort-step-${shownView().position + 1}.svg`;
   document.body.appendChild(link);
   link.click();
   link.remove();
@@ -43,7 +43,7 @@ async function copyLink() {
 }
 
 function renderHandout() {
-  const { title, rows } = handoutOf(view);
+  const { title, rows } = handoutOf(shownView());
   elements.handoutTitle.textContent = title;
   const table = elements.handoutRows;
   table.textContent = '';

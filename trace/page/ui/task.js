@@ -2,7 +2,7 @@
 // picking boxes (pointer, or Enter on a focused box) or typed as indices,
 // and what the page says back.
 
-import { view } from './controls.js';
+import { shownView } from './controls.js';
 import { elements } from './dom.js';
 import { withdrawResult } from './handin.js';
 import { rovingTarget } from '../core/layout.js';
@@ -43,7 +43,7 @@ export function closeTask(said) {
   elements.task.dataset.kind = '';
   sayFeedback(said ?? '', true);
   elements.task.hidden = said === undefined || said === null;
-  for (const box of view?.boxes ?? []) box.classList.remove('answer');
+  for (const box of shownView()?.boxes ?? []) box.classList.remove('answer');
   markPicked([]);
 }
 
@@ -62,6 +62,7 @@ export function sayFeedback(text, good) {
 // A wrong answer: the right one marked on the boxes, the reason, and a
 // button that goes on.
 export function showAnswer(answer, text, goOn) {
+  const view = shownView();
   task.needed = 0;
   markPickable(false);
   elements.answerForm.hidden = true;
@@ -82,6 +83,7 @@ let rovingAt = 0;
 // Boxes take a pick while the task waits for one; the arrow keys move
 // between them.
 function markPickable(on) {
+  const view = shownView();
   rovingAt = Math.min(rovingAt, (view?.boxes.length ?? 1) - 1);
   for (const box of view?.boxes ?? []) {
     box.classList.toggle('pickable', on);
@@ -98,6 +100,7 @@ function markPickable(on) {
 }
 
 function giveAnswer(indices) {
+  const view = shownView();
   if (indices.length !== task.needed) {
     sayFeedback(`Give ${task.needed === 1 ? 'one index' : `${task.needed} indices`}.`, false);
     return;
@@ -114,7 +117,7 @@ function giveAnswer(indices) {
 
 // Marks the boxes of indices as picked, and no other.
 function markPicked(indices) {
-  for (const box of view?.boxes ?? []) {
+  for (const box of shownView()?.boxes ?? []) {
     const picked = indices.includes(Number(box.dataset.index));
     box.classList.toggle('picked', picked);
     if (box.hasAttribute('role')) box.setAttribute('aria-pressed', String(picked));
@@ -133,6 +136,7 @@ function pickBox(k) {
 
 // Moves the array's tab stop, and the focus, to box k.
 function moveRoving(k) {
+  const view = shownView();
   view.boxes[rovingAt].tabIndex = -1;
   rovingAt = k;
   view.boxes[k].tabIndex = 0;
@@ -146,6 +150,7 @@ function dropPicks() {
 }
 
 export function bindTask() {
+  const view = shownView();
   elements.answerForm.addEventListener('submit', (event) => {
     event.preventDefault();
     const indices = typedIndices(elements.answer.value);
