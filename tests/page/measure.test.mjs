@@ -8,7 +8,7 @@ import { readFileSync } from 'node:fs';
 import { test } from 'node:test';
 import assert from 'node:assert/strict';
 import { MeasureRun, measurePlan, pageBudget, rowCells, slowestComparisons, slownessText } from '../../trace/page/core/measure.js';
-import { clearMeasurement, generatedShapes, instantiateTracer, measureShapeWith, measureValuesWith, plotWith } from '../../trace/page/core/tracer.js';
+import { clearMeasurement, instantiateTracer, measureShapeWith, measureValuesWith, plotWith } from '../../trace/page/core/tracer.js';
 
 const modulePath = process.env.QUICKSORT_TRACE_WASM;
 const program = process.env.QUICKSORT_TRACE;
@@ -29,7 +29,8 @@ test('the plan doubles each shape from 16 to the largest n', () => {
 test('a run measures the program\'s rows, and its plot is the program\'s', { skip }, async () => {
   const tracer = await loadTracer();
   clearMeasurement(tracer);
-  const shapes = generatedShapes;
+  // Every shape the module generates: those of --measure but values.
+  const shapes = ['random', 'ascending', 'descending', 'equal', 'few', 'organ', 'nearly'];
   const run = new MeasureRun(tracer, measurePlan(shapes, 512));
   const progress = [];
   while (!run.done) {

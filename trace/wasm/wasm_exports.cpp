@@ -94,23 +94,20 @@ int keepRow(const trace::Measurement& one) {
 // Starts a new measurement.
 extern "C" __attribute__((export_name("measure_clear"))) void measureClear() { measured = {}; }
 
-// Measures the shape at index shape of trace::shapeNames() at n values,
-// against budget; half is the comparisons of the row at n / 2 before it, or
-// negative where there is none. The output is the row's JSON, kept for the
-// plot, or the message that says the size is past the budget.
-extern "C" __attribute__((export_name("measure_shape"))) int measureShape(int shape, int n,
-                                                                          double half,
+// Measures the shape the input buffer names, as --measure takes it, at n
+// values, against budget; half is the comparisons of the row at n / 2 before
+// it, or negative where there is none. The output is the row's JSON, kept for
+// the plot, or the message that says the size is past the budget.
+extern "C" __attribute__((export_name("measure_shape"))) int measureShape(int n, double half,
                                                                           double budget) {
-    const auto& shapes = trace::shapeNames();
-    if (shape < 0 || static_cast<std::size_t>(shape) >= shapes.size() ||
-        shapes[static_cast<std::size_t>(shape)].first == trace::Shape::values) {
-        output = "no shape " + std::to_string(shape) + " to generate";
+    const std::optional<trace::Shape> shape = trace::shapeNamed(input);
+    if (!shape || *shape == trace::Shape::values) {
+        output = "no shape " + trace::quoted(input) + " to generate";
         return badInput;
     }
     const std::optional<long long> halfComparisons =
         half < 0 ? std::nullopt : std::optional<long long>(static_cast<long long>(half));
-    return keepRow(trace::measureShape(shapes[static_cast<std::size_t>(shape)].first, n,
-                                       halfComparisons, static_cast<long long>(budget)));
+    return keepRow(trace::measureShape(*shape, n, halfComparisons, static_cast<long long>(budget)));
 }
 
 // Measures the values of the input buffer, read as trace_run reads them,

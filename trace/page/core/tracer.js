@@ -55,20 +55,17 @@ export function numberWith(tracer, option, text, lowest, highest) {
   return status === 0 ? { number: Number(text) } : { error: outputOf(tracer) };
 }
 
-// The shapes the module generates, by the index it takes them by: those of
-// --measure but values, in the program's order.
-export const generatedShapes = ['random', 'ascending', 'descending', 'equal', 'few', 'organ', 'nearly'];
-
 // Starts a new measurement in the module, which keeps its rows to plot.
 export function clearMeasurement(tracer) {
   tracer.measure_clear();
 }
 
-// Measures shape at n against budget, half the comparisons of the row at
-// n / 2 before it (or null): { row } kept for the plot, or { error } that
-// says n is past the budget.
+// Measures shape, by its name as --measure takes it, at n against budget,
+// half the comparisons of the row at n / 2 before it (or null): { row } kept
+// for the plot, or { error } that says n is past the budget.
 export function measureShapeWith(tracer, shape, n, half, budget) {
-  const status = tracer.measure_shape(generatedShapes.indexOf(shape), n, half ?? -1, budget);
+  putInput(tracer, shape);
+  const status = tracer.measure_shape(n, half ?? -1, budget);
   const out = outputOf(tracer);
   return status === 0 ? { row: JSON.parse(out) } : { error: out };
 }
