@@ -10,7 +10,7 @@ import { execFileSync, spawnSync } from 'node:child_process';
 import { readFileSync } from 'node:fs';
 import { test } from 'node:test';
 import assert from 'node:assert/strict';
-import { instantiateTracer, numberWith, runTrace, traceWith, typedValueLimit } from '../trace/page/core/tracer.js';
+import { instantiateTracer, numberWith, runTrace, traceWith, valueLimitOf } from '../trace/page/core/tracer.js';
 
 const [program, modulePath] = process.argv.slice(2);
 
@@ -123,7 +123,7 @@ test('the module reads an option\'s number with the program\'s words', async () 
 
 test('the module keeps the page\'s limits', async () => {
   const tracer = await loadTracer();
-  const tooMany = runTrace(tracer, new Array(typedValueLimit + 1).fill(1).join(' '));
+  const tooMany = runTrace(tracer, new Array(valueLimitOf(tracer) + 1).fill(1).join(' '));
   assert.equal(tooMany.status, 2);
   assert.equal(tooMany.out, 'more than 1000 values: the page traces that many at most; try fewer');
   const sorted = runTrace(tracer, Array.from({ length: 1000 }, (_, k) => k).join(' '));

@@ -21,6 +21,11 @@ namespace trace {
 // The most values a trace takes, ten times the demo's.
 constexpr std::size_t valueLimit = 100000;
 
+// The most values the page traces step by step, and so the most a learner's
+// result holds: with the page's budget of steps, this keeps every trace well
+// under a second to compute and draw.
+constexpr std::size_t pageValueLimit = 1000;
+
 // The most bytes of text values are read from: ten times what the most
 // values take in their longest form and a separator each, so that endless
 // input ends even where it is white space or one token.

@@ -19,8 +19,6 @@ namespace {
 constexpr std::array<std::string_view, 5> questionKinds = {"i-stop", "j-stop", "exchange", "pivot",
                                                            "range"};
 
-// The page traces at most this many typed values, and so saves no more.
-constexpr std::size_t resultValueLimit = 1000;
 
 // A record read off the file.
 struct Record {
@@ -334,8 +332,8 @@ bool readHeader(const JsonValue& root, Grade& grade) {
         return false;
     }
     const std::optional<std::vector<int>> values = intsOf(root.member("values"));
-    if (!values || values->empty() || values->size() > resultValueLimit) {
-        grade.problem = "its values are not 1 to " + std::to_string(resultValueLimit) + " ints";
+    if (!values || values->empty() || values->size() > pageValueLimit) {
+        grade.problem = "its values are not 1 to " + std::to_string(pageValueLimit) + " ints";
         return false;
     }
     grade.values = *values;

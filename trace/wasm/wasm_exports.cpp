@@ -130,6 +130,11 @@ extern "C" __attribute__((export_name("measure_plot"))) void measurePlot() {
     output = trace::plotOf(measured);
 }
 
+// The most values the page traces, and measures of its own.
+extern "C" __attribute__((export_name("trace_value_limit"))) std::size_t traceValueLimit() {
+    return trace::pageValueLimit;
+}
+
 extern "C" __attribute__((export_name("trace_output"))) const char* traceOutput() {
     return output.data();
 }

@@ -2,10 +2,6 @@
 // the values a reader types traced with the library's own code and the
 // program's own rules and messages.
 
-// The most values the page traces step by step: with the module's budget of
-// steps, this keeps every trace well under a second to compute and draw.
-export const typedValueLimit = 1000;
-
 // The module made from bytes, ready. It needs no imports; any it names get
 // a stub that fails, as a system call would that is not there.
 export async function instantiateTracer(bytes) {
@@ -32,9 +28,14 @@ function outputOf(tracer) {
   return new TextDecoder().decode(new Uint8Array(tracer.memory.buffer, tracer.trace_output(), tracer.trace_output_size()));
 }
 
+// The most values the page traces step by step, as the module says.
+export function valueLimitOf(tracer) {
+  return tracer.trace_value_limit();
+}
+
 // Traces text by steps, at most limit values: { status, out }, out the
 // JSON for status 0, else the message.
-export function runTrace(tracer, text, limit = typedValueLimit) {
+export function runTrace(tracer, text, limit = valueLimitOf(tracer)) {
   putInput(tracer, text);
   const status = tracer.trace_run(limit);
   return { status, out: outputOf(tracer) };
@@ -71,7 +72,7 @@ export function measureShapeWith(tracer, shape, n, half, budget) {
 }
 
 // Measures the values of text: { row } kept for the plot, or { error }.
-export function measureValuesWith(tracer, text, limit = typedValueLimit) {
+export function measureValuesWith(tracer, text, limit = valueLimitOf(tracer)) {
   putInput(tracer, text);
   const status = tracer.measure_values(limit);
   const out = outputOf(tracer);

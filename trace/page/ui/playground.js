@@ -9,7 +9,7 @@ import { elements } from './dom.js';
 import { currentMode } from './modes.js';
 import { addressFollowers, followAddress, fragmentFields } from './navigation.js';
 import { presetValues } from '../core/random.js';
-import { instantiateTracer, numberWith, traceWith, typedValueLimit } from '../core/tracer.js';
+import { instantiateTracer, numberWith, traceWith, valueLimitOf } from '../core/tracer.js';
 
 // The page's module (base64 in the page itself), ready; null where the
 // page was made without it.
@@ -59,7 +59,7 @@ export function bindPlayground(tracer) {
   };
   const runPreset = () => {
     if (elements.preset.value === '') return;
-    const count = numberWith(tracer, 'N', elements.count.value.trim(), 1, typedValueLimit);
+    const count = numberWith(tracer, 'N', elements.count.value.trim(), 1, valueLimitOf(tracer));
     const seed = numberWith(tracer, '--seed', elements.seed.value.trim(), 0, 4294967295);
     const wrong = count.error ?? seed.error;
     if (wrong) {
