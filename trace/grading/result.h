@@ -6,6 +6,7 @@
 // the library's own trace of its values. The format is quicksort-trace(1)'s
 // RESULTS. No I/O and no exceptions.
 
+#include <array>
 #include <string>
 #include <string_view>
 #include <vector>
@@ -15,6 +16,10 @@ namespace trace {
 // The result format's version; it changes whenever a field is added or
 // changes meaning.
 constexpr int resultVersion = 1;
+
+// Predict's kinds of question, in the page's order.
+constexpr std::array<std::string_view, 5> questionKinds = {"i-stop", "j-stop", "exchange", "pivot",
+                                                           "range"};
 
 // What one result file comes to: who, on what, how well, in how long; or
 // where its record departs from what the library's trace allows.

@@ -1,0 +1,130 @@
+// Printing the grades: a line a file in columns, or comma-separated values.
+
+#include "grading/result.h"
+
+#include "core/input.h"
+#include "grading/grade_words.h"
+#include "output/measure_output.h"
+#include "output/text_output.h"
+
+#include <algorithm>
+
+namespace trace {
+
+namespace {
+
+// "45s", "1m 05s".
+std::string durationText(long long milliseconds) {
+    const long long seconds = (milliseconds + 500) / 1000;
+    std::string text;
+    if (seconds >= 60) {
+        text.append(std::to_string(seconds / 60)).append("m ").append(seconds % 60 < 10 ? "0" : "");
+    }
+    return text.append(std::to_string(seconds >= 60 ? seconds % 60 : seconds)).append("s");
+}
+
+// "3 7 1 9 4", or the first eight and how many in all.
+std::string valuesText(const std::vector<int>& values) {
+    constexpr std::size_t shown = 8;
+    const auto end = values.begin() + static_cast<std::ptrdiff_t>(std::min(shown, values.size()));
+    std::string text = joined(numbers({values.begin(), end}), " ");
+    if (values.size() > shown) {
+        text.append(" ... (").append(std::to_string(values.size())).append(")");
+    }
+    return text;
+}
+
+std::string resultText(const Grade& grade) {
+    std::string text;
+    if (grade.mode == "predict") {
+        std::vector<std::string> kinds;
+        for (std::size_t k = 0; k < questionKinds.size(); ++k) {
+            if (grade.asked[k] + grade.skipped[k] > 0) {
+                kinds.push_back(
+                    std::string(questionKinds[k]) + " " + std::to_string(grade.right[k]) + "/" +
+                    std::to_string(grade.asked[k]) +
+                    (grade.skipped[k] > 0 ? " (" + std::to_string(grade.skipped[k]) + " skipped)"
+                                          : std::string()));
+            }
+        }
+        text.append(std::to_string(sum(grade.right))).append(" of ");
+        text.append(std::to_string(sum(grade.asked))).append(" right");
+        if (const int skipped = sum(grade.skipped); skipped > 0) {
+            text.append(", ").append(std::to_string(skipped)).append(" skipped");
+        }
+        return kinds.empty() ? text : text.append(": ").append(joined(kinds, ", "));
+    }
+    text.append(grade.callsDone == grade.calls ? "sorted, " : "not finished, ");
+    text.append(std::to_string(grade.callsDone)).append(" of ").append(std::to_string(grade.calls));
+    text.append(" calls; mistakes: exchanges ").append(std::to_string(grade.mistakes[0]));
+    text.append(", pivot places ").append(std::to_string(grade.mistakes[1]));
+    return text.append(", next ranges ").append(std::to_string(grade.mistakes[2]));
+}
+
+// A field as CSV holds it: quoted where it holds a comma, a quote or a line
+// break, with each quote doubled.
+std::string csvField(const std::string& text) {
+    if (text.find_first_of(",\"\r\n") == std::string::npos) {
+        return text;
+    }
+    std::string quoted = "\"";
+    for (const char c : text) {
+        quoted += c == '"' ? "\"\"" : std::string(1, c);
+    }
+    return quoted + "\"";
+}
+
+}  // namespace
+
+std::string gradesText(const std::vector<std::string>& files, const std::vector<Grade>& graded) {
+    std::vector<std::vector<std::string>> lines;
+    for (std::size_t k = 0; k < graded.size(); ++k) {
+        const Grade& grade = graded[k];
+        const bool ok = grade.problem.empty();
+        lines.push_back({files[k], grade.name.empty() ? "-" : quoted(grade.name),
+                         grade.mode.empty() ? "-" : grade.mode,
+                         grade.values.empty() ? "-" : valuesText(grade.values),
+                         ok ? resultText(grade) : "does not check out: " + grade.problem,
+                         ok ? durationText(grade.milliseconds) : "-"});
+    }
+    return columnsText({"file", "name", "mode", "values", "result", "time"}, lines, 5);
+}
+
+std::string gradesCsv(const std::vector<std::string>& files, const std::vector<Grade>& graded) {
+    std::string csv =
+        "file,name,title,mode,values,right,asked,skipped,calls done,calls,exchange mistakes,"
+        "pivot mistakes,range mistakes,seconds,problem\r\n";
+    for (std::size_t k = 0; k < graded.size(); ++k) {
+        const Grade& grade = graded[k];
+        const bool predict = grade.mode == "predict" && grade.problem.empty();
+        const bool partition = grade.mode == "partition" && grade.problem.empty();
+        const auto count = [](bool shown, int value) { return shown ? std::to_string(value) : ""; };
+        const std::string values = joined(numbers(grade.values), " ");
+        const std::vector<std::string> fields = {
+            files[k],
+            grade.name,
+            grade.title,
+            grade.mode,
+            values,
+            count(predict, sum(grade.right)),
+            count(predict, sum(grade.asked)),
+            count(predict, sum(grade.skipped)),
+            count(partition, grade.callsDone),
+            count(partition, grade.calls),
+            count(partition, grade.mistakes[0]),
+            count(partition, grade.mistakes[1]),
+            count(partition, grade.mistakes[2]),
+            grade.problem.empty() ? fixedText(static_cast<double>(grade.milliseconds) / 1000, 1)
+                                  : "",
+            grade.problem};
+        std::vector<std::string> cells;
+        cells.reserve(fields.size());
+        for (const std::string& field : fields) {
+            cells.push_back(csvField(field));
+        }
+        csv.append(joined(cells, ",")).append("\r\n");
+    }
+    return csv;
+}
+
+}  // namespace trace

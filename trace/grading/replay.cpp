@@ -1,0 +1,209 @@
+#include "grading/replay.h"
+
+#include "grading/grade_words.h"
+
+#include <algorithm>
+#include <optional>
+
+namespace trace {
+
+namespace {
+
+std::vector<int> sorted(std::vector<int> indices) {
+    std::sort(indices.begin(), indices.end());
+    return indices;
+}
+
+// What the trace says the answer to a Predict question of record's kind is,
+// asked in call before its step (-1 before its start); nothing where no
+// such question can be asked there.
+std::optional<std::vector<int>> truthOf(const Trace& trace, const Record& record) {
+    if (record.call < 0 || record.call >= static_cast<int>(trace.calls.size())) {
+        return std::nullopt;
+    }
+    const Call& call = trace.calls[static_cast<std::size_t>(record.call)];
+    if (record.kind == "range") {
+        return record.call > 0 && record.step == -1
+                   ? std::optional{std::vector{call.low, call.high}}
+                   : std::nullopt;
+    }
+    // A pivot is asked at a call's first step, or at the call where the page
+    // shows calls whole; the scan's questions at a step of it.
+    if (record.kind == "pivot") {
+        return record.step >= -1 && record.step < static_cast<int>(call.steps.size())
+                   ? std::optional{std::vector{call.index}}
+                   : std::nullopt;
+    }
+    if (record.step < 0 || record.step >= static_cast<int>(call.steps.size())) {
+        return std::nullopt;
+    }
+    const StepKind wanted = record.kind == "i-stop"   ? StepKind::iStops
+                            : record.kind == "j-stop" ? StepKind::jStops
+                                                      : StepKind::exchange;
+    for (auto s = static_cast<std::size_t>(record.step); s < call.steps.size(); ++s) {
+        const Step& step = call.steps[s];
+        if (step.kind == wanted) {
+            return wanted == StepKind::iStops   ? std::vector{step.i}
+                   : wanted == StepKind::jStops ? std::vector{step.j}
+                                                : std::vector{step.i, step.j};
+        }
+    }
+    return std::nullopt;
+}
+
+// Predict's answers against the trace: each asked where the trace allows,
+// each graded as the file says.
+void gradePredict(const Trace& trace, const std::vector<Record>& records, Grade& grade) {
+    grade.right.assign(questionKinds.size(), 0);
+    grade.asked.assign(questionKinds.size(), 0);
+    grade.skipped.assign(questionKinds.size(), 0);
+    for (std::size_t r = 0; r < records.size(); ++r) {
+        const Record& record = records[r];
+        const std::string where = "record " + std::to_string(r + 1) + " ";
+        const auto* const kind = std::find(questionKinds.begin(), questionKinds.end(), record.kind);
+        const std::optional<std::vector<int>> truth = truthOf(trace, record);
+        if (kind == questionKinds.end() || !truth) {
+            grade.problem = where + "asks a question (" + record.kind + " in call " +
+                            std::to_string(record.call) + " before step " +
+                            std::to_string(record.step) + ") that the trace has no place for";
+            return;
+        }
+        const auto k = static_cast<std::size_t>(kind - questionKinds.begin());
+        if (!record.answered) {
+            ++grade.skipped[k];
+            continue;
+        }
+        const bool right = sorted(record.answer) == sorted(*truth);
+        if (right != record.right) {
+            grade.problem = where + "says " + indicesText(record.answer) + " is " +
+                            (record.right ? "right" : "wrong") + ", but the trace's answer is " +
+                            indicesText(*truth);
+            return;
+        }
+        ++grade.asked[k];
+        grade.right[k] += right ? 1 : 0;
+    }
+}
+
+// Where Partition it yourself stands in the trace as its moves are
+// replayed, as the page's checker moves on.
+struct Replay {
+    enum class Phase { exchange, pivot, range, sorted };
+    Phase phase = Phase::exchange;
+    std::size_t call = 0;
+    std::size_t made = 0;  // of the call's exchanges, the pivot's not counted
+};
+
+// Whether the page asks for move now.
+bool asked(const Replay& replay, const std::string& move) {
+    using Phase = Replay::Phase;
+    if (move == "exchange" || move == "place-pivot") {
+        return replay.phase == Phase::exchange;
+    }
+    return (move == "pivot" && replay.phase == Phase::pivot) ||
+           (move == "range" && replay.phase == Phase::range);
+}
+
+// Whether record's move is the trace's, where replay stands.
+bool movesAsTheTrace(const Trace& trace, const Replay& replay, const Record& record) {
+    const Call& call = trace.calls[replay.call];
+    const std::size_t exchanges = call.exchanges.size() - 1;
+    if (record.kind == "exchange") {
+        return replay.made < exchanges && record.answer.size() == 2 &&
+               sorted(record.answer) ==
+                   sorted({call.exchanges[replay.made].first, call.exchanges[replay.made].second});
+    }
+    if (record.kind == "place-pivot") {
+        return replay.made == exchanges;
+    }
+    if (record.kind == "pivot") {
+        return record.answer == std::vector{call.index};
+    }
+    const Call& next = trace.calls[replay.call + 1];
+    return sorted(record.answer) == std::vector{next.low, next.high};
+}
+
+// Moves replay on by the right move record makes.
+void moveOn(const Trace& trace, Replay& replay, const Record& record, Grade& grade) {
+    using Phase = Replay::Phase;
+    if (record.kind == "exchange") {
+        ++replay.made;
+    } else if (record.kind == "place-pivot") {
+        replay.phase = Phase::pivot;
+    } else if (record.kind == "pivot") {
+        ++grade.callsDone;
+        replay.phase = replay.call + 1 < trace.calls.size() ? Phase::range : Phase::sorted;
+    } else {
+        replay = {Phase::exchange, replay.call + 1, 0};
+    }
+}
+
+// Partition it yourself's moves replayed as the page's checker makes them:
+// exchanges in the scan's order, the pivot's place, the next range; a wrong
+// move is a mistake of its kind and moves nothing.
+void gradePartition(const Trace& trace, const std::vector<Record>& records, Grade& grade) {
+    Replay replay;
+    if (trace.calls.empty()) {
+        replay.phase = Replay::Phase::sorted;
+    }
+    grade.calls = static_cast<int>(trace.calls.size());
+    for (std::size_t r = 0; r < records.size(); ++r) {
+        const Record& record = records[r];
+        const std::string where = "record " + std::to_string(r + 1) + " ";
+        if (!asked(replay, record.kind)) {
+            grade.problem =
+                where + "makes the move " + record.kind + ", which the page does not ask for there";
+            return;
+        }
+        const bool right = movesAsTheTrace(trace, replay, record);
+        if (right != record.right) {
+            grade.problem = where + "says its " + record.kind + " " + indicesText(record.answer) +
+                            " is " + (record.right ? "right" : "wrong") +
+                            ", but the trace makes it " + (right ? "right" : "wrong");
+            return;
+        }
+        if (right) {
+            moveOn(trace, replay, record, grade);
+        } else {
+            ++grade.mistakes[record.kind == "pivot" ? 1 : record.kind == "range" ? 2 : 0];
+        }
+    }
+}
+
+}  // namespace
+
+void replayRecords(const Trace& trace, const std::vector<Record>& records, Grade& grade) {
+    if (grade.mode == "predict") {
+        gradePredict(trace, records, grade);
+    } else {
+        gradePartition(trace, records, grade);
+    }
+}
+
+std::string summaryProblem(const JsonValue* summary, const Grade& grade) {
+    const auto count = [](const JsonValue* object, std::string_view name) {
+        const JsonValue* value = object == nullptr ? nullptr : object->member(name);
+        return value != nullptr && value->isInt() ? static_cast<int>(value->number) : -1;
+    };
+    std::string said;
+    bool agrees = false;
+    if (grade.mode == "predict") {
+        agrees = count(summary, "right") == sum(grade.right) &&
+                 count(summary, "asked") == sum(grade.asked) &&
+                 count(summary, "skipped") == sum(grade.skipped);
+        said = "right " + std::to_string(sum(grade.right)) + ", asked " +
+               std::to_string(sum(grade.asked)) + ", skipped " + std::to_string(sum(grade.skipped));
+    } else {
+        const JsonValue* mistakes = summary == nullptr ? nullptr : summary->member("mistakes");
+        agrees = count(summary, "calls") == grade.callsDone &&
+                 count(mistakes, "exchange") == grade.mistakes[0] &&
+                 count(mistakes, "pivot") == grade.mistakes[1] &&
+                 count(mistakes, "range") == grade.mistakes[2];
+        said = "calls " + std::to_string(grade.callsDone) + ", mistakes " +
+               std::to_string(grade.mistakes[0]) + ", " + std::to_string(grade.mistakes[1]) +
+               " and " + std::to_string(grade.mistakes[2]);
+    }
+    return agrees ? "" : "its summary is not what its records come to (" + said + ")";
+}
+
+}  // namespace trace
