@@ -14,33 +14,16 @@ std::vector<int> sorted(std::vector<int> indices) {
     return indices;
 }
 
-// What the trace says the answer to a Predict question of record's kind is,
-// asked in call before its step (-1 before its start); nothing where no
-// such question can be asked there.
-std::optional<std::vector<int>> truthOf(const Trace& trace, const Record& record) {
-    if (record.call < 0 || record.call >= static_cast<int>(trace.calls.size())) {
+using Answer = std::optional<std::vector<int>>;
+
+// The answer to a question of the scan asked in call before step from: what
+// the first step of kind wanted from there holds; nothing where there is no
+// such step.
+Answer firstStepOf(const Call& call, int from, StepKind wanted) {
+    if (from < 0 || from >= static_cast<int>(call.steps.size())) {
         return std::nullopt;
     }
-    const Call& call = trace.calls[static_cast<std::size_t>(record.call)];
-    if (record.kind == "range") {
-        return record.call > 0 && record.step == -1
-                   ? std::optional{std::vector{call.low, call.high}}
-                   : std::nullopt;
-    }
-    // A pivot is asked at a call's first step, or at the call where the page
-    // shows calls whole; the scan's questions at a step of it.
-    if (record.kind == "pivot") {
-        return record.step >= -1 && record.step < static_cast<int>(call.steps.size())
-                   ? std::optional{std::vector{call.index}}
-                   : std::nullopt;
-    }
-    if (record.step < 0 || record.step >= static_cast<int>(call.steps.size())) {
-        return std::nullopt;
-    }
-    const StepKind wanted = record.kind == "i-stop"   ? StepKind::iStops
-                            : record.kind == "j-stop" ? StepKind::jStops
-                                                      : StepKind::exchange;
-    for (auto s = static_cast<std::size_t>(record.step); s < call.steps.size(); ++s) {
+    for (auto s = static_cast<std::size_t>(from); s < call.steps.size(); ++s) {
         const Step& step = call.steps[s];
         if (step.kind == wanted) {
             return wanted == StepKind::iStops   ? std::vector{step.i}
@@ -49,6 +32,54 @@ std::optional<std::vector<int>> truthOf(const Trace& trace, const Record& record
         }
     }
     return std::nullopt;
+}
+
+// What the trace says the answer to each kind of Predict's question is,
+// asked in call before record's step (-1 before its start); nothing where no
+// such question can be asked there. In questionKinds' order.
+using Truth = Answer (*)(const Call& call, const Record& record);
+constexpr std::pair<std::string_view, Truth> truths[] = {
+    {"i-stop",
+     [](const Call& call, const Record& r) { return firstStepOf(call, r.step, StepKind::iStops); }},
+    {"j-stop",
+     [](const Call& call, const Record& r) { return firstStepOf(call, r.step, StepKind::jStops); }},
+    {"exchange", [](const Call& call,
+                    const Record& r) { return firstStepOf(call, r.step, StepKind::exchange); }},
+    // A pivot is asked at a call's first step, or at the call where the page
+    // shows calls whole.
+    {"pivot",
+     [](const Call& call, const Record& r) {
+         return r.step >= -1 && r.step < static_cast<int>(call.steps.size()) ? Answer{{call.index}}
+                                                                             : std::nullopt;
+     }},
+    {"range",
+     [](const Call& call, const Record& r) {
+         return r.call > 0 && r.step == -1 ? Answer{{call.low, call.high}} : std::nullopt;
+     }},
+};
+
+constexpr bool inKindsOrder() {
+    for (std::size_t k = 0; k < questionKinds.size(); ++k) {
+        if (truths[k].first != questionKinds[k]) {
+            return false;
+        }
+    }
+    return std::size(truths) == questionKinds.size();
+}
+static_assert(inKindsOrder(), "a truth for each of questionKinds, in its order");
+
+// The trace's answer to record's question, or nothing where the trace has
+// no place for it.
+Answer truthOf(const Trace& trace, const Record& record) {
+    if (record.call < 0 || record.call >= static_cast<int>(trace.calls.size())) {
+        return std::nullopt;
+    }
+    const auto* const truth =
+        std::find_if(std::begin(truths), std::end(truths),
+                     [&record](const auto& entry) { return entry.first == record.kind; });
+    return truth == std::end(truths)
+               ? std::nullopt
+               : truth->second(trace.calls[static_cast<std::size_t>(record.call)], record);
 }
 
 // Predict's answers against the trace: each asked where the trace allows,
