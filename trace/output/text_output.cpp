@@ -109,6 +109,21 @@ struct Row {
     int j = 0;
 };
 
+// What the row of an index that stops says: the values it passed on its
+// way there, and what it stops on.
+std::string stopText(const Step& step, const std::vector<int>& passed,
+                     const std::vector<int>& array) {
+    const bool isI = step.kind == StepKind::iStops;
+    std::string what = isI ? "i " : "j ";
+    if (!passed.empty()) {
+        what += cat("passes ", listOf(passed), ", ");
+    }
+    if (step.i == step.j) {
+        return what + (isI ? "stops where j is" : "stops where i is");
+    }
+    return what + cat("stops on ", array[isI ? step.i : step.j]);
+}
+
 // The rows of one call: the start, each run of one index's scan as one row
 // (its passes and where it stops), each exchange, and the pivot's move.
 // array is the whole array before the call, and after it on return.
@@ -132,21 +147,10 @@ std::vector<Row> rowsOf(const Call& call, std::vector<int>& array, bool colour) 
                 passed.push_back(array[step.j + 1]);
                 break;
             case StepKind::iStops:
-            case StepKind::jStops: {
-                const bool isI = step.kind == StepKind::iStops;
-                std::string what = isI ? "i " : "j ";
-                if (!passed.empty()) {
-                    what += cat("passes ", listOf(passed), ", ");
-                }
-                if (step.i == step.j) {
-                    what += isI ? "stops where j is" : "stops where i is";
-                } else {
-                    what += cat("stops on ", array[isI ? step.i : step.j]);
-                }
+            case StepKind::jStops:
+                addRow(stopText(step, passed, array), step.i, step.j, false);
                 passed.clear();
-                addRow(what, step.i, step.j, false);
                 break;
-            }
             case StepKind::exchange:
                 std::swap(array[step.i], array[step.j]);
                 addRow(cat("exchange ", array[step.j], " and ", array[step.i]), step.i, step.j,
