@@ -1,5 +1,7 @@
 #include "output/svg_output.h"
 
+#include "picture_colours.h"
+
 #include <algorithm>
 #include <cstddef>
 #include <cstdio>
@@ -10,6 +12,8 @@
 namespace trace {
 
 namespace {
+
+namespace colours = pictureColours;
 
 // What one frame shows: which input value stands at each index, the call's
 // range, i, j and the pivot (none before the first call and once sorted),
@@ -24,14 +28,6 @@ struct Frame {
     int pivotAt = 0;
     std::string says;
 };
-
-const char* const colourOutside = "#ffffff";
-const char* const colourRange = "#dce7f8";
-const char* const colourDone = "#dfe8d8";
-const char* const colourBar = "#8fa3bf";
-const char* const colourPivot = "#f2a541";
-const char* const colourI = "#1e7b47";
-const char* const colourJ = "#6b3fce";
 
 // Milliseconds each frame is shown, and the sorted values at the end.
 constexpr int frameMs = 900;
@@ -295,11 +291,12 @@ public:
         svg +=
             "<desc>Each step of the library's quickSort on these values, then the sorted "
             "values, over and over.</desc>\n";
-        svg += "<rect width=\"100%\" height=\"100%\" fill=\"#fbfaf7\"/>\n";
+        svg +=
+            "<rect width=\"100%\" height=\"100%\" fill=\"" + std::string(colours::paper) + "\"/>\n";
         svg += "<text x=\"" + number(margin) +
                "\" y=\"20\" font-weight=\"bold\">quicksort, step by step</text>\n";
-        svg += cells() + pivotOutline() + scanMark("i", colourI, iIndex, -6) +
-               scanMark("j", colourJ, jIndex, 6) + values() + sentences();
+        svg += cells() + pivotOutline() + scanMark("i", colours::i, iIndex, -6) +
+               scanMark("j", colours::j, jIndex, 6) + values() + sentences();
         return svg + "</svg>\n";
     }
 
@@ -323,10 +320,10 @@ private:
         for (int k = 0; k < static_cast<int>(trace_.input.size()); ++k) {
             const auto fill = perFrame(frames_, [&](const Frame& frame, std::size_t f) {
                 if (done[k] <= f) {
-                    return std::string(colourDone);
+                    return std::string(colours::done);
                 }
                 const bool inRange = frame.marked && k >= frame.low && k <= frame.high;
-                return std::string(inRange ? colourRange : colourOutside);
+                return std::string(inRange ? colours::range : colours::outside);
             });
             svg += "<rect class=\"cell\" x=\"" + number(xOf(k) + 1) + "\" y=\"" +
                    number(yOf(k) + barTop - 4) + "\" width=\"" + number(cell_ - 2) +
@@ -334,8 +331,8 @@ private:
                    fill.front() + "\">" + clock_.discrete("animate", "fill", fill) + "</rect>\n";
             svg += "<text x=\"" + number(xOf(k) + cell_ / 2) + "\" y=\"" +
                    number(yOf(k) + indexLine) +
-                   "\" text-anchor=\"middle\" font-size=\"11\" fill=\"#4f5866\">" + number(k) +
-                   "</text>\n";
+                   "\" text-anchor=\"middle\" font-size=\"11\" fill=\"" +
+                   std::string(colours::quiet) + "\">" + number(k) + "</text>\n";
         }
         return svg;
     }
@@ -350,7 +347,7 @@ private:
         const auto visibility = visibleWhere(pivotIndex);
         return "<rect class=\"pivot\" x=\"" + x.front() + "\" y=\"" + y.front() + "\" width=\"" +
                number(cell_) + "\" height=\"" + number(valueLine - barTop + 12) +
-               "\" rx=\"4\" fill=\"none\" stroke=\"" + colourPivot +
+               "\" rx=\"4\" fill=\"none\" stroke=\"" + colours::pivot +
                "\" stroke-width=\"3\" visibility=\"" + visibility.front() + "\">" +
                clock_.discrete("animate", "x", x) + clock_.discrete("animate", "y", y) +
                clock_.discrete("animate", "visibility", visibility) + "</rect>\n";
@@ -392,7 +389,7 @@ private:
             svg += "<g class=\"value\" transform=\"translate(" + at.front() + ")\">" +
                    clock_.discrete("animateTransform", "transform", at) + "<rect x=\"" +
                    number(cell_ / 2 - 9) + "\" y=\"" + number(barBottom - bar) +
-                   "\" width=\"18\" height=\"" + number(bar) + "\" fill=\"" + colourBar +
+                   "\" width=\"18\" height=\"" + number(bar) + "\" fill=\"" + colours::bar +
                    "\"/><text x=\"" + number(cell_ / 2) + "\" y=\"" + number(valueLine) +
                    "\" text-anchor=\"middle\">" + number(value) + "</text></g>\n";
         }

@@ -5,13 +5,12 @@ import { applySwaps } from './frames.js';
 import { barHeight } from './layout.js';
 import { describe } from './sentences.js';
 import { marksOf, valuesBeforeCall } from './playback.js';
+import { pictureColours as colours } from './picture_colours.js';
 
 export function escapeXml(text) {
   return text.replace(/[<>&"]/g, (c) => ({ '<': '&lt;', '>': '&gt;', '&': '&amp;', '"': '&quot;' })[c]);
 }
 
-const colours = { paper: '#fbfaf7', outside: '#ffffff', range: '#dce7f8', done: '#dfe8d8', bar: '#8fa3bf', pivot: '#f2a541',
-  i: '#1e7b47', j: '#6b3fce', quiet: '#4f5866' };
 // The widest the bars of a large trace are drawn, in columns of a pixel
 // or more.
 const barsWidth = 1200;
