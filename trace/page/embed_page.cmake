@@ -1,8 +1,8 @@
 # Writes OUTPUT, a C++ source that defines the page's files as strings and
 # the WebAssembly module WASM (if not empty) as bytes:
 #   cmake -DPAGE_DIR=dir -DSCRIPT=bundle.js -DWASM=file.wasm -DVERSION=1.0.0 -DOUTPUT=file.cpp
-#     -P embed_page.cmake
-# page.html becomes pageHtml and page.css pageCss; SCRIPT, the page's
+#     -DCOLOURS=colours.css -P embed_page.cmake
+# page.html becomes pageHtml and page.css, after COLOURS, pageCss; SCRIPT, the page's
 # modules as esbuild bundles them, becomes one <script> element in
 # pageScripts, a list of strings ending in null that the page joins (a
 # string literal may not pass 64 KiB, so each holds at most scriptPiece
@@ -70,7 +70,11 @@ endfunction()
 set(text "// Made by embed_page.cmake from the page's files; do not edit.\n\n")
 string(APPEND text "#include <cstddef>\n\nnamespace trace {\n\n")
 file(READ ${PAGE_DIR}/page.html html)
+# The pictures' colours, as custom properties page.css takes its own from,
+# come first.
+file(READ ${COLOURS} colours)
 file(READ ${PAGE_DIR}/page.css css)
+string(PREPEND css "${colours}")
 file(READ ${SCRIPT} script)
 # The elements' texts as the page holds them: <style>\n/* page.css */\n</style>
 # and <script>\nSCRIPT</script>.
