@@ -169,6 +169,21 @@ void moveOn(const Trace& trace, Replay& replay, const Record& record, Grade& gra
     }
 }
 
+// Why record's move, where replay stands, is not one the page records so;
+// "" where it is.
+std::string moveProblem(const Trace& trace, const Replay& replay, const Record& record) {
+    if (!asked(replay, record.kind)) {
+        return "makes the move " + record.kind + ", which the page does not ask for there";
+    }
+    const bool right = movesAsTheTrace(trace, replay, record);
+    if (right != record.right) {
+        return "says its " + record.kind + " " + indicesText(record.answer) + " is " +
+               (record.right ? "right" : "wrong") + ", but the trace makes it " +
+               (right ? "right" : "wrong");
+    }
+    return "";
+}
+
 // Partition it yourself's moves replayed as the page's checker makes them:
 // exchanges in the scan's order, the pivot's place, the next range; a wrong
 // move is a mistake of its kind and moves nothing.
@@ -180,20 +195,12 @@ void gradePartition(const Trace& trace, const std::vector<Record>& records, Grad
     grade.calls = static_cast<int>(trace.calls.size());
     for (std::size_t r = 0; r < records.size(); ++r) {
         const Record& record = records[r];
-        const std::string where = "record " + std::to_string(r + 1) + " ";
-        if (!asked(replay, record.kind)) {
-            grade.problem =
-                where + "makes the move " + record.kind + ", which the page does not ask for there";
+        if (const std::string problem = moveProblem(trace, replay, record); !problem.empty()) {
+            grade.problem = "record " + std::to_string(r + 1) + " " + problem;
             return;
         }
-        const bool right = movesAsTheTrace(trace, replay, record);
-        if (right != record.right) {
-            grade.problem = where + "says its " + record.kind + " " + indicesText(record.answer) +
-                            " is " + (record.right ? "right" : "wrong") +
-                            ", but the trace makes it " + (right ? "right" : "wrong");
-            return;
-        }
-        if (right) {
+        // The record is right or wrong as the trace says.
+        if (record.right) {
             moveOn(trace, replay, record, grade);
         } else {
             ++grade.mistakes[record.kind == "pivot" ? 1 : record.kind == "range" ? 2 : 0];
