@@ -557,6 +557,18 @@ test('an exercise link fixes the values, the mode and Ask, with its title; a wro
   await page.close();
 });
 
+// One value: quickSort makes no partition call, and each mode that asks
+// says so, its controls as the mode leaves them.
+test('one value: the modes that ask say there is nothing to partition, and nothing fails', async () => {
+  for (const mode of ['predict', 'partition', 'practice']) {
+    const { page, problems } = await openStill(['7'], `one-value-${mode}`, desktop, `#mode=${mode}`);
+    const question = await page.$eval('#question', (line) => line.textContent);
+    assert.equal(question, 'There is nothing to partition: one value is sorted as it stands, and quickSort makes no partition call.', mode);
+    assert.deepEqual(problems, [], mode);
+    await page.close();
+  }
+});
+
 test('free practice: a wrong exchange is made and shown, and the pivot\'s verdict names the scan\'s way', async () => {
   const { page, problems } = await openStill(['3', '7', '1', '9', '4'], 'practice', desktop, '#mode=practice');
   const stage = () => page.evaluate(() => ({

@@ -141,6 +141,9 @@ test('the tasks of each phase, and the traces the mode cannot take', () => {
     'This mode works on traces by steps of up to 64 values; this one has 65 values.');
   assert.equal(whyNotPartition(makeView(traceOf(['--calls', '3', '1', '2']))),
     'This mode works on traces by steps of up to 64 values; this one has 3 values, traced by calls.');
+  // One value: no call to partition, said so rather than asked.
+  assert.equal(whyNotPartition(makeView(traceOf(['7']))),
+    'There is nothing to partition: one value is sorted as it stands, and quickSort makes no partition call.');
 });
 
 test('while the learner works, the marks that give a move away are out of sight', () => {

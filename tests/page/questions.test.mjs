@@ -151,6 +151,8 @@ test('Predict on what is drawn as bars says why it asks nothing; the tally count
   assert.equal(whyNotPredict(makeView(traceOf(['--random', '64']))), null);
   assert.equal(whyNotPredict(makeView(traceOf(['--random', '65']))),
     'Predict asks about values you can read, on traces of up to 64 values; this one has 65 values, drawn as bars.');
+  assert.equal(whyNotPredict(makeView(traceOf(['7']))),
+    'There is nothing to partition: one value is sorted as it stands, and quickSort makes no partition call.');
   const tally = {};
   for (const [kind, outcome] of [['pivot', 'right'], ['pivot', 'wrong'], ['range', 'skipped'], ['i-stop', 'right'], ['pivot', 'skipped']]) {
     countAnswer(tally, kind, outcome);

@@ -8,7 +8,7 @@
 // sort goes on from the scan's.
 
 import { applySwaps } from './frames.js';
-import { rangeQuestion } from './questions.js';
+import { nothingToPartition, rangeQuestion } from './questions.js';
 import { counted, rangeText, valueText } from './text.js';
 import {
   boxLimit, nothingConcealed, partsConcealed, scanConcealed, valuesAfter, valuesBeforeCall,
@@ -19,6 +19,7 @@ const mistakeKinds = { exchange: 'exchanges', pivot: 'pivot places', range: 'nex
 // Why the mode cannot work on view's trace, or null where it can: it needs
 // the steps of each call, and values drawn as boxes to pick.
 export function whyNotPartition(view) {
+  if (view.calls.length === 0) return nothingToPartition;
   if (view.byStep && view.small) return null;
   return `This mode works on traces by steps of up to ${boxLimit} values; this one has ${counted(view.trace.input.length, 'value')}${view.byStep ? '' : ', traced by calls'}.`;
 }

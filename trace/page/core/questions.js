@@ -158,9 +158,14 @@ export function grade(view, question, indices) {
   return { right, said: right ? `Right: ${reason}` : `Not quite: the answer is ${answerText(question, view.array)}. ${reason}` };
 }
 
+// What Predict and Partition it yourself say where there is nothing to ask
+// about: a single value, which quickSort leaves without a partition call.
+export const nothingToPartition = 'There is nothing to partition: one value is sorted as it stands, and quickSort makes no partition call.';
+
 // Why Predict cannot ask on view's trace, or null where it can: its
 // questions are about values the learner reads off numbered boxes.
 export function whyNotPredict(view) {
+  if (view.calls.length === 0) return nothingToPartition;
   if (view.small) return null;
   return `Predict asks about values you can read, on traces of up to ${boxLimit} values; this one has ${counted(view.trace.input.length, 'value')}, drawn as bars.`;
 }
