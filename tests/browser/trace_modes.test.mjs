@@ -550,6 +550,15 @@ test('an exercise link fixes the values, the mode and Ask, with its title; a wro
   await page.waitForFunction(() => document.getElementById('exercise').textContent.includes('ask=3'));
   assert.equal(await page.$eval('#exercise', (line) => line.textContent), 'This exercise link cannot be followed: its ask=3 is not one of 1, 2, 4.');
   assert.equal(await page.$eval('#mode', (select) => select.disabled), false, 'nothing is held by a link that cannot be followed');
+  // A mode that is none of the page's, as another: named, and held in the
+  // address as the teacher wrote it, through the page's second reading.
+  for (const mode of ['Predict', 'foo']) {
+    await page.evaluate((m) => { location.hash = `#values=3,1,2&mode=${m}&exercise=1`; }, mode);
+    await page.waitForFunction((m) => document.getElementById('exercise').textContent.includes(`mode=${m}`), {}, mode);
+    await page.evaluate(() => window.dispatchEvent(new HashChangeEvent('hashchange')));
+    assert.deepEqual(await page.evaluate(() => [document.getElementById('exercise').textContent, document.getElementById('mode').disabled, location.hash]),
+      [`This exercise link cannot be followed: its mode=${mode} is not one of ${modeNames.join(', ')}.`, false, `#values=3,1,2&mode=${mode}&exercise=1`], mode);
+  }
   await page.evaluate(() => { location.hash = '#values=3,x&exercise=1'; });
   await page.waitForFunction(() => document.getElementById('input-error').textContent !== '');
   assert.equal(await page.$eval('#input-error', (line) => (line.offsetParent !== null ? line.textContent : 'hidden')), 'not an integer: \'x\'');

@@ -37,7 +37,8 @@ function showStepInAddress() {
 // puts it in the address with the step shown; one the address names
 // (fromAddress) is shown next.
 function setMode(name, fromAddress = false) {
-  const next = Object.hasOwn(modes, name) ? name : 'watch';
+  const known = Object.hasOwn(modes, name);
+  const next = known ? name : 'watch';
   if (next !== modeName) {
     pause();
     modes[modeName].leave();
@@ -46,6 +47,9 @@ function setMode(name, fromAddress = false) {
     document.body.dataset.mode = next;
     modes[next].enter();
   }
+  // A mode the address names wrongly stays in it, where an exercise link
+  // names it as its wrong field, rather than turning into watch unsaid.
+  if (fromAddress && !known) return;
   updateAddress({ mode: next === 'watch' ? null : next, ...(fromAddress ? {} : { step: stepField(shownView().position, next) }) });
 }
 
