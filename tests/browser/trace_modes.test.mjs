@@ -64,24 +64,35 @@ async function predictAll(page, trace, { wrongAt = new Set(), playing = false, e
   const frames = expectedFrames(trace);
   await page.select('#often', every);
   await page.$eval('#speed', (slider) => { slider.value = slider.max; });
+  // Each reply the page gives, as it gives it: while playing, the next
+  // question may open, with nothing said to it, before the test reads on.
+  await page.evaluate(() => {
+    const feedback = document.getElementById('feedback');
+    window.replies = [];
+    new MutationObserver(() => { if (feedback.textContent) window.replies.push(feedback.textContent); })
+      .observe(feedback, { childList: true, characterData: true, subtree: true });
+  });
   if (playing) await page.click('#play');
   const asked = [];
   for (;;) {
     await nextQuestion(page, playing);
     const state = await taskState(page);
     if (state.kind === '') return { asked, end: state };
+    assert.equal(state.feedback, '', 'a question opens with nothing said to it yet');
     const { answer, open } = modelAnswer(trace, frames, state.kind, state.position);
     assert.ok(open, `the ${state.kind} question at ${state.position} has a forced answer`);
     const wrong = wrongAt.has(asked.length);
     asked.push(state.kind);
     const given = wrong ? answer.map((k) => (k + 1) % trace.input.length) : answer;
+    const replied = await page.evaluate(() => window.replies.length);
     if (given.length === 2) for (const k of given) await pick(page, k);
     else await typeAnswer(page, given);
-    const after = await taskState(page);
+    const reply = await page.evaluate((n) => window.replies.slice(n).at(-1), replied);
     if (!wrong) {
-      assert.match(after.feedback, /^Right: /, `${state.kind} at ${state.position}: ${given.join(' ')} is right`);
+      assert.match(reply, /^Right: /, `${state.kind} at ${state.position}: ${given.join(' ')} is right`);
       continue;
     }
+    const after = await taskState(page);
     assert.match(after.feedback, /^Not quite: the answer is .+\. .+/, 'a wrong answer gets the answer and a reason');
     assert.deepEqual(after.marked.sort((a, b) => a - b), answer.slice().sort((a, b) => a - b), 'and the answer is marked');
     assert.equal(after.position, state.position, 'and the page waits');
@@ -360,10 +371,11 @@ test('--svg: one self-contained picture that plays by itself and ends sorted', a
 test('predict: moving away from an open question skips it; on bars it says why it asks nothing', async () => {
   const { page, problems } = await openStill(['3', '7', '1', '9', '4'], 'stale', desktop, '#mode=predict');
   const skipped = {};
-  for (const move of [
-    async () => { await page.$eval('#step', (slider) => { slider.value = slider.max; slider.dispatchEvent(new Event('input')); }); },
-    () => page.click('#back'),
-    async () => { await page.$eval('#call', (slider) => { slider.value = '2'; slider.dispatchEvent(new Event('input')); }); },
+  for (const [move, title] of [
+    // To the end, where the summary takes the panel, under the skip's words.
+    [async () => { await page.$eval('#step', (slider) => { slider.value = slider.max; slider.dispatchEvent(new Event('input')); }); }, 'Done'],
+    [() => page.click('#back'), 'Skipped'],
+    [async () => { await page.$eval('#call', (slider) => { slider.value = '2'; slider.dispatchEvent(new Event('input')); }); }, 'Skipped'],
   ]) {
     await page.click('#restart');
     await nextQuestion(page, false);
@@ -372,7 +384,8 @@ test('predict: moving away from an open question skips it; on bars it says why i
     await move();
     const after = await taskState(page);
     assert.equal(after.kind, '', 'moving closes it');
-    assert.match(after.feedback, new RegExp(`^Skipped: the question before step ${asked.position + 2} stays unanswered\\.$`));
+    assert.deepEqual([after.title, after.feedback], [title, `The question before step ${asked.position + 2} stays unanswered.`],
+      'the panel holds the skip alone, under a title of its own');
     // Restart asks every question again, and the tally goes on counting.
     skipped[asked.kind] = (skipped[asked.kind] ?? 0) + 1;
     assert.equal(after.tally[asked.kind].asked, 0, 'it counts as skipped, not asked');

@@ -160,7 +160,7 @@ test('Predict on what is drawn as bars says why it asks nothing; the tally count
   assert.deepEqual(tallyLines(tally), [
     { kind: 'i-stop', right: 1, asked: 1, skipped: 0, text: 'Where i stops: 1 of 1' },
     { kind: 'pivot', right: 1, asked: 2, skipped: 1, text: 'Where the pivot lands: 1 of 2, 1 skipped' },
-    { kind: 'range', right: 0, asked: 0, skipped: 1, text: 'The next range: 0 of 0, 1 skipped' },
+    { kind: 'range', right: 0, asked: 0, skipped: 1, text: 'The next range: 1 skipped' },
   ]);
 });
 
@@ -169,11 +169,11 @@ test('Predict sums a trace up at its end', () => {
   assert.equal(predictSummary(tally), 'Sorted. No question was asked on this trace.');
   for (const [kind, outcome] of [['pivot', 'right'], ['exchange', 'wrong'], ['range', 'skipped'], ['pivot', 'right']]) countAnswer(tally, kind, outcome);
   assert.equal(predictSummary(tally), 'Sorted. You answered 2 of 3 right and skipped 1: '
-    + 'The next exchange: 0 of 1; Where the pivot lands: 2 of 2; The next range: 0 of 0, 1 skipped.');
+    + 'The next exchange: 0 of 1; Where the pivot lands: 2 of 2; The next range: 1 skipped.');
   const once = {};
   countAnswer(once, 'j-stop', 'right');
   countAnswer(once, 'range', 'skipped');
-  assert.equal(predictSummary(once), 'Sorted. You answered 1 of 1 right and skipped 1: Where j stops: 1 of 1; The next range: 0 of 0, 1 skipped.');
+  assert.equal(predictSummary(once), 'Sorted. You answered 1 of 1 right and skipped 1: Where j stops: 1 of 1; The next range: 1 skipped.');
   const right = {};
   countAnswer(right, 'i-stop', 'right');
   assert.equal(predictSummary(right), 'Sorted. You answered 1 of 1 right: Where i stops: 1 of 1.');

@@ -191,7 +191,10 @@ export function countAnswer(tally, kind, outcome) {
 export function tallyLines(tally) {
   return Object.entries(questionKinds).filter(([kind]) => tally[kind]).map(([kind, title]) => {
     const { right, asked, skipped } = tally[kind];
-    return { kind, right, asked, skipped, text: `${title}: ${right} of ${asked}${skipped > 0 ? `, ${skipped} skipped` : ''}` };
+    // A kind only skipped says so alone, not "0 of 0".
+    const answered = asked > 0 ? `${right} of ${asked}` : '';
+    const passed = skipped > 0 ? `${skipped} skipped` : '';
+    return { kind, right, asked, skipped, text: `${title}: ${[answered, passed].filter(Boolean).join(', ')}` };
   });
 }
 

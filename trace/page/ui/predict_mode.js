@@ -112,7 +112,7 @@ export const predictMode = {
     this.answered.add(question.position);
     this.showTally();
     conceal(nothingConcealed);
-    closeTask(`Skipped: the question before step ${question.position + 1} stays unanswered.`);
+    closeTask(`The question before step ${question.position + 1} stays unanswered.`, 'Skipped');
   },
 
   // Onto the event the question was asked before, playing on if it was;

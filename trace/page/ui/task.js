@@ -13,13 +13,15 @@ import { togglePick, typedIndices } from '../core/text.js';
 // make one selection.
 const task = { needed: 0, onAnswer: () => {} };
 
-// Opens a question; onAnswer takes the indices once as many as needed are
-// given.
+// Opens a question, with nothing said yet to it where it asks for indices
+// (a panel that only tells, as at the end, keeps the reply before it);
+// onAnswer takes the indices once as many as needed are given.
 export function openTask({ title, question, needed, placePivot = false, kind = '', onAnswer = () => {} }) {
   withdrawResult();
   elements.task.hidden = false;
   elements.taskTitle.textContent = title;
   elements.question.textContent = question;
+  if (needed > 0) sayFeedback('', true);
   elements.task.dataset.kind = kind;
   elements.answerForm.hidden = needed === 0;
   elements.placePivot.hidden = !placePivot;
@@ -31,8 +33,9 @@ export function openTask({ title, question, needed, placePivot = false, kind = '
   if (needed > 0 && document.activeElement?.closest?.('#boxes') === null) elements.answer.focus({ preventScroll: true });
 }
 
-// Closes the question; said, if given, stays as the page's reply.
-export function closeTask(said) {
+// Closes the question; said, if given, stays as the page's reply, under
+// title where one is given in place of the question's.
+export function closeTask(said, title) {
   withdrawResult();
   task.needed = 0;
   markPickable(false);
@@ -40,6 +43,7 @@ export function closeTask(said) {
   elements.placePivot.hidden = true;
   elements.continue.hidden = true;
   elements.question.textContent = '';
+  if (title !== undefined) elements.taskTitle.textContent = title;
   elements.task.dataset.kind = '';
   sayFeedback(said ?? '', true);
   elements.task.hidden = said === undefined || said === null;
