@@ -74,7 +74,7 @@ export function showAnswer(answer, text, goOn) {
   for (const k of answer) view.boxes[k]?.classList.add('answer');
   elements.continue.hidden = false;
   elements.continue.onclick = () => {
-    for (const box of view.boxes) box.classList.remove('answer');
+    for (const box of shownView().boxes) box.classList.remove('answer');
     goOn();
   };
   elements.continue.focus({ preventScroll: true });
@@ -153,8 +153,9 @@ function dropPicks() {
   markPicked([]);
 }
 
+// The handlers ask for the view on the stage when they run: it is another
+// each time the page shows another trace.
 export function bindTask() {
-  const view = shownView();
   elements.answerForm.addEventListener('submit', (event) => {
     event.preventDefault();
     const indices = typedIndices(elements.answer.value);
@@ -174,7 +175,7 @@ export function bindTask() {
     }
     if (box && event.key === 'Escape') dropPicks();
     const columns = getComputedStyle(elements.boxes).gridTemplateColumns.split(' ').length;
-    const to = box ? rovingTarget(Number(box.dataset.index), event.key, view.boxes.length, columns) : null;
+    const to = box ? rovingTarget(Number(box.dataset.index), event.key, shownView().boxes.length, columns) : null;
     if (to !== null) {
       event.preventDefault();
       event.stopPropagation();
@@ -185,7 +186,7 @@ export function bindTask() {
   elements.boxes.addEventListener('focusin', (event) => {
     const box = event.target.closest('.box.pickable');
     if (!box || Number(box.dataset.index) === rovingAt) return;
-    view.boxes[rovingAt].tabIndex = -1;
+    shownView().boxes[rovingAt].tabIndex = -1;
     rovingAt = Number(box.dataset.index);
     box.tabIndex = 0;
   });
