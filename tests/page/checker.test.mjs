@@ -1,4 +1,4 @@
-// Partition it yourself's checker (checker.js): a sort done by the scan's
+// Partition it yourself's checker (core/partition_checker.js): a sort done by the scan's
 // own moves ends sorted with the library's arrangement after every call;
 // each kind of wrong move is refused with its hint, counted, and changes
 // nothing else.

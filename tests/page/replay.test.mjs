@@ -1,4 +1,4 @@
-// The page's replay of a trace (events.js, view.js) and what it says of
+// The page's replay of a trace (core/frames.js, core/playback.js) and what it says of
 // each frame (sentences.js), against quicksort-trace's JSON replayed from
 // its format alone, for a spread of inputs.
 
