@@ -579,6 +579,24 @@ test('an exercise link fixes the values, the mode and Ask, with its title; a wro
   await page.close();
 });
 
+// The boxes' keys follow the trace on the stage, not the one the page was
+// made with: from the third of six typed values, the right arrow goes to the
+// fourth, where the first trace had only three.
+test('after new values are typed, the arrow keys move among the new trace\'s boxes', async (t) => {
+  const { page, problems } = await openStill(['3', '7', '1'], 'typed-arrows', desktop, '#mode=partition');
+  if (!(await expectModule(page))) return t.skip('the page has no WebAssembly module');
+  await page.$eval('#values', (box) => { box.value = ''; });
+  await page.type('#values', '5 4 3 2 1 0');
+  await page.keyboard.press('Enter');
+  await page.waitForFunction(() => window.tracePage.array().length === 6);
+  await page.waitForSelector('#boxes .box.pickable[data-index="2"]');
+  await page.focus('#boxes .box[data-index="2"]');
+  await page.keyboard.press('ArrowRight');
+  assert.equal(await page.evaluate(() => document.activeElement.dataset.index), '3');
+  assert.deepEqual(problems, []);
+  await page.close();
+});
+
 // One value: quickSort makes no partition call, and each mode that asks
 // says so, its controls as the mode leaves them.
 test('one value: the modes that ask say there is nothing to partition, and nothing fails', async () => {
