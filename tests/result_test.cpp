@@ -114,6 +114,10 @@ TEST(Result, GradesEachFileByTheLibrarysTrace) {
 TEST(Result, NamesWhereAFileDepartsFromTheTrace) {
     const std::string p = predictResult;
     const std::string m = partitionResult;
+    // The last record of predictResult, to be replaced by an exchange asked
+    // where i and j meet, which has no index for its answer.
+    const std::string skippedStop =
+        "\"kind\":\"j-stop\",\"call\":2,\"step\":1,\"answer\":null,\"right\":false";
     for (const auto& [text, problem] : std::vector<std::pair<std::string, std::string>>{
              {"", "empty"},
              {" \n", "empty"},
@@ -134,6 +138,10 @@ TEST(Result, NamesWhereAFileDepartsFromTheTrace) {
               "record 4 asks a question (range in call 0 before step -1) that the trace has no "
               "place for"},
              {replaced(p, "\"ms\":3100,", ""), "record 2 is not an object with kind, right and ms"},
+             {replaced(
+                  p, skippedStop,
+                  "\"kind\":\"exchange\",\"call\":1,\"step\":0,\"answer\":[3,4],\"right\":true"),
+              "record 5 says [3, 4] is right, but the trace's answer is []"},
              {replaced(p, "\"answer\":[1]", "\"answer\":[1.5]"),
               "record 2 has an answer that is not a list of indices"},
              {replaced(m, "\"answer\":[1,3],\"right\":false", "\"answer\":[1,3],\"right\":true"),
@@ -153,6 +161,11 @@ TEST(Result, NamesWhereAFileDepartsFromTheTrace) {
         EXPECT_EQ(trace::gradeResult(text).problem, problem) << text.substr(0, 80);
     }
     EXPECT_EQ(trace::gradeResult(m).problem, "");
+    const std::string meet = replaced(
+        replaced(p, skippedStop,
+                 "\"kind\":\"exchange\",\"call\":1,\"step\":0,\"answer\":[],\"right\":true"),
+        "\"right\":3,\"asked\":4,\"skipped\":1", "\"right\":4,\"asked\":5,\"skipped\":0");
+    EXPECT_EQ(trace::gradeResult(meet).problem, "");
 }
 
 }  // namespace

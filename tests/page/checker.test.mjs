@@ -6,8 +6,9 @@
 import { test } from 'node:test';
 import assert from 'node:assert/strict';
 import {
-  answerPartition, askToPlacePivot, concealedIn, partitionTask, startPartition, whyNotPartition,
+  answerPartition, askToPlacePivot, partitionTask, startPartition, whyNotPartition,
 } from '../../trace/page/core/partition_checker.js';
+import { rangeQuestionText } from '../../trace/page/core/questions.js';
 import { closedFormText, saysText } from '../../trace/page/core/sentences.js';
 import { boxMarks, makeView, marksOf, moveTo } from '../../trace/page/core/playback.js';
 import { arraysAfterCalls, traceOf } from './model.mjs';
@@ -132,7 +133,7 @@ test('the tasks of each phase, and the traces the mode cannot take', () => {
       question: 'Pick the two values the scan exchanges next (or type their indices); when the scan has no exchange left, place the pivot.' },
     { title: 'partition(0, 4), pivot 4', needed: 1, placePivot: false, question: 'Where does the pivot 4 go? Pick its place, or type the index.' },
     { title: 'The next range', needed: 2, placePivot: false,
-      question: 'Which range does quickSort partition next? Pick its first and last values, or type low and high.' },
+      question: rangeQuestionText },
     { title: 'Sorted', needed: 0, placePivot: false,
       question: 'Sorted, by you: 3 calls done; mistakes: 0 in exchanges, 1 in pivot places, 1 in next ranges.' },
   ]);
@@ -151,12 +152,12 @@ test('while the learner works, the marks that give a move away are out of sight'
   const state = startPartition(view);
   const shownAs = (phase) => {
     assert.equal(state.phase, phase);
-    view.concealed = concealedIn(state);
+    view.hidesFuture = true;
     moveTo(view, state.show);
     return { says: saysText(view), form: closedFormText(view, marksOf(view)).paragraphs, boxes: boxMarks(view, marksOf(view)) };
   };
   const during = shownAs('exchange');
-  assert.deepEqual(during.form, ['Worked out here once the question is answered.']);
+  assert.deepEqual(during.form, ['Worked out here once the call is over.']);
   assert.ok(during.boxes.every((box) => !box.leftZone && !box.rightZone && !box.misplaced), 'no zones, no misplaced values');
   answerPartition(view, state, [1, 2]);
   askToPlacePivot(view, state);
@@ -169,7 +170,7 @@ test('while the learner works, the marks that give a move away are out of sight'
     if (move) answerPartition(view, state, move);
     else askToPlacePivot(view, state);
   }
-  assert.deepEqual(concealedIn(state), { parts: false, zones: false, misplaced: false, form: false }, 'sorted: nothing');
+  assert.equal(shownAs('sorted').says, 'Sorted: every value is in its final place, and the call stack is empty.');
 });
 
 test('free practice: the scan\'s own moves still sort, each call the library\'s arrangement', () => {

@@ -54,10 +54,10 @@ export function modelAnswer(trace, frames, kind, position) {
     case 'i-stop': return { answer: [first('i-stops').i], open: now.i < now.j };
     case 'j-stop': return { answer: [first('j-stops').j], open: now.i < now.j };
     case 'exchange': {
-      const exchange = first('exchange');
-      const meet = first('meet');
-      const before = !meet || ahead.indexOf(exchange) < ahead.indexOf(meet);
-      return { answer: [exchange.i, exchange.j], open: before && exchange.call === next.call };
+      // The round ends in an exchange or in i and j meeting, which is
+      // answered with no index.
+      const end = ahead.find((frame) => frame.kind === 'exchange' || frame.kind === 'meet');
+      return { answer: end.kind === 'meet' ? [] : [end.i, end.j], open: now.i < now.j };
     }
     case 'pivot': return { answer: [call.index], open: true };
     case 'range': {

@@ -5,9 +5,10 @@
 import { test } from 'node:test';
 import assert from 'node:assert/strict';
 import {
-  chooseQuestions, concealedBy, countAnswer, grade, predictSummary, questionKinds, tallyLines, whyNotPredict,
+  chooseQuestions, countAnswer, grade, predictSummary, questionKinds, rangeQuestionText, tallyLines, whyNotPredict,
 } from '../../trace/page/core/questions.js';
 import { closedFormText, saysText } from '../../trace/page/core/sentences.js';
+import { handoutOf } from '../../trace/page/core/presentation.js';
 import { boxMarks, makeView, marksOf, moveTo } from '../../trace/page/core/playback.js';
 import { expectedFrames, modelAnswer, traceOf } from './model.mjs';
 
@@ -23,8 +24,8 @@ test('every question asked has the answer the trace gives, and could not be read
     for (const every of [1, 2, 4]) {
       const chosen = chooseQuestions(view, every);
       assert.deepEqual(view.trace.input, traceOf(args).input, 'choosing leaves the input as it was');
-      // Once an exchange is asked, where j stops in its round is in plain
-      // sight: no j-stop question until the exchange is made.
+      // Once a round's end is asked, where j stops in it is in plain sight:
+      // no j-stop question until the round's exchange or meeting.
       let exchangeAt = -1;
       const where = `${args.join(' ')}, every ${every}`;
       for (const [p, question] of chosen) {
@@ -32,7 +33,7 @@ test('every question asked has the answer the trace gives, and could not be read
         const { answer, open } = modelAnswer(trace, frames, question.kind, p - 1);
         assert.deepEqual(question.answer, answer, `${where}: the ${question.kind} question before step ${p}`);
         assert.ok(open, `${where}: the ${question.kind} question before step ${p} has a forced answer`);
-        if (question.kind === 'exchange') exchangeAt = frames.findIndex((frame, q) => q >= p && frame.kind === 'exchange');
+        if (question.kind === 'exchange') exchangeAt = frames.findIndex((frame, q) => q >= p && ['exchange', 'meet'].includes(frame.kind));
         if (question.kind === 'j-stop') assert.ok(p > exchangeAt, `${where}: j's stop before step ${p} is shown by the exchange asked`);
         moveTo(view, p - 1);
         assert.equal(grade(view, question, answer.slice().reverse()).right, true, 'the answer is right in either order');
@@ -62,30 +63,33 @@ test('3 7 1 9 4 asked at every chance: the questions, their answers and reasons'
     moveTo(view, p - 1);
     return [p, questionKinds[question.kind], question.text, question.answer.join(' '), grade(view, question, question.answer).said];
   });
-  const rangeText = 'Which range does quickSort partition next? Pick its first and last values, or type low and high.';
   assert.deepEqual(said, [
-    [1, 'The next exchange', 'Which two values are exchanged next? Pick both, or type their indices; the pivot is 4.', '1 2',
-      'Right: i stops on 7 at 1, not less than the pivot 4, and j on 1 at 2, which is less.'],
+    [1, 'Where the pivot lands', 'partition(0, 4): at which index will the pivot 4 land? Count the values of the range less than it.', '2',
+      'Right: 2 values of the range are less than the pivot 4, so it lands at 0 + 2 = 2.'],
+    [3, 'Where j stops', 'Where will j stop? It is at 4 now, and i at 1; the pivot is 4.', '2', 'Right: j stops on 1: less than the pivot 4.'],
     [7, 'Where i stops', 'Where will i stop? It is at 1 now; the pivot is 4.', '2', 'Right: i stops where j is (it still compares 7 with the pivot first).'],
-    [12, 'The next range', rangeText, '3 4',
+    [12, 'The next range', rangeQuestionText, '3 4',
       'Right: partition(0, 4) leaves [3, 4] and [0, 1]; they are equally long, so quickSort recurses into the right one first.'],
-    [13, 'Where the pivot lands', 'partition(3, 4): at which index will the pivot 7 land? Count the values of the range less than it.', '3',
-      'Right: 0 values of the range are less than the pivot 7, so it lands at 3 + 0 = 3.'],
-    [14, 'Where j stops', 'Where will j stop? It is at 4 now, and i at 3; the pivot is 7.', '3', 'Right: j stops where i is (it still compares 9 with the pivot first).'],
-    [18, 'The next range', rangeText, '0 1', 'Right: both parts of partition(3, 4) hold at most one value, so quickSort goes back to the frame whose loop kept [0, 1].'],
+    // The round that ends with i and j meeting is asked too, its answer no index.
+    [13, 'The next exchange', 'Which two values are exchanged next? Pick both, or type their indices, or say that i and j meet first; the pivot is 7.', '',
+      'Right: i stops at 3 and j at 3: they have met, so the round exchanges nothing and the scan is over.'],
+    [18, 'The next range', rangeQuestionText, '0 1', 'Right: both parts of partition(3, 4) hold at most one value, so quickSort goes back to the frame whose loop kept [0, 1].'],
     [19, 'Where the pivot lands', 'partition(0, 1): at which index will the pivot 1 land? Count the values of the range less than it.', '0',
       'Right: 0 values of the range are less than the pivot 1, so it lands at 0 + 0 = 0.'],
     [20, 'Where j stops', 'Where will j stop? It is at 1 now, and i at 0; the pivot is 1.', '0', 'Right: j stops where i is (it still compares 3 with the pivot first).'],
   ]);
-  assert.deepEqual([...chooseQuestions(view, 2).keys()], [1, 7, 12, 13, 14], 'every other chance: every other question of each kind');
-  assert.deepEqual([...chooseQuestions(view, 4).keys()], [1, 7, 12, 13, 14], 'now and then: the first of each kind here');
-  // An exchange, and a pivot with one value less than it.
-  const second = makeView(traceOf(['5', '6', '1', '2', '9', '3', '8', '7']));
-  const exchange = [...chooseQuestions(second, 1).values()].find((question) => question.kind === 'exchange');
-  moveTo(second, exchange.position - 1);
-  assert.deepEqual([questionKinds.exchange, exchange.text, grade(second, exchange, [5, 4]).said], ['The next exchange',
-    'Which two values are exchanged next? Pick both, or type their indices; the pivot is 7.',
-    'Right: i stops on 9 at 4, not less than the pivot 7, and j on 3 at 5, which is less.']);
+  assert.match(rangeQuestionText, /smaller part first \(the right one when both are equally long\)/, 'the range question says the rule');
+  // Each kind at its first chance, then every other or every fourth place.
+  assert.deepEqual([...chooseQuestions(view, 2).keys()], [1, 3, 7, 12, 13, 19], 'every other chance');
+  assert.deepEqual([...chooseQuestions(view, 4).keys()], [1, 3, 7, 12, 13], 'now and then');
+  const meet = chooseQuestions(view, 1).get(13);
+  moveTo(view, 12);
+  assert.equal(grade(view, meet, [3, 4]).said, 'Not quite: the answer is i and j meet first. i stops at 3 and j at 3: they have met, so the round exchanges nothing and the scan is over.');
+  // The exchange question's coming tells nothing: on 40 values it is asked
+  // of rounds that end in an exchange and of rounds where i and j meet.
+  const forty = makeView(traceOf(['--random', '40', '--seed', '5']));
+  const ends = [...chooseQuestions(forty, 1).values()].filter((q) => q.kind === 'exchange').map((q) => q.answer.length);
+  assert.ok(ends.includes(2) && ends.includes(0), `the exchanges asked: ${ends.join(' ')} indices`);
   const smaller = makeView(traceOf(['4', '4', '1', '4', '2', '4']));
   const range = [...chooseQuestions(smaller, 1).values()].find((question) => question.kind === 'range');
   assert.equal(grade(smaller, range, [1, 0]).said, 'Right: partition(0, 5) leaves [0, 1] and [3, 5]; quickSort recurses into the smaller one first.');
@@ -121,29 +125,37 @@ test('a wrong answer is told the answer, in the words of its kind, and the reaso
   }
 });
 
-// What the screen shows while each question is open, as the page decides
-// it: the sentence, the closed form and the marks on the boxes.
-test('while a question is open, nothing on screen gives its answer away', () => {
+// What the screen shows at every frame of a call while the learner
+// predicts, as the page decides it: the sentence, the closed form, the
+// marks on the boxes and the handout; once the call is over, its work.
+test('while the learner predicts, no frame of a call shows its future, nor the next range', () => {
   for (const args of inputs.slice(0, 3)) {
     const view = makeView(traceOf(args));
-    for (const [p, question] of chooseQuestions(view, 1)) {
-      moveTo(view, p - 1);
-      const where = `${args.join(' ')}: the ${question.kind} question before step ${p}`;
-      const open = { ...view, concealed: concealedBy(question) };
-      const marks = marksOf(open);
-      const says = saysText(open);
-      const boxes = boxMarks(open, marks);
-      if (question.kind === 'range') {
-        assert.doesNotMatch(says, /recurses|loops|parts/, `${where}: ${says}`);
-        assert.ok(!says.includes(`[${question.answer[0]}, ${question.answer[1]}]`), `${where}: ${says}`);
-        continue;
-      }
-      assert.deepEqual(closedFormText(open, marks), { paragraphs: ['Worked out here once the question is answered.'], pairs: [] }, where);
-      assert.ok(boxes.every((box) => !box.leftZone && !box.rightZone && !box.misplaced), `${where}: no zone and no misplaced value marked`);
-      // Answered, the frame shows them all again.
-      const after = boxMarks(view, marks);
-      assert.ok(after.some((box) => box.leftZone || box.rightZone), `${where}: the zones are back once it is answered`);
+    const questions = chooseQuestions(view, 1);
+    view.hidesFuture = true;
+    for (let p = -1; p < view.events.length; p++) {
+      moveTo(view, p);
+      const where = `${args.join(' ')}, step ${p + 1}`;
+      const marks = marksOf(view);
+      const over = ['pivot', 'sorted'].includes(view.events[p]?.kind);
+      const says = saysText(view);
+      assert.doesNotMatch(says, /recurses|loops|parts/, `${where}: ${says}`);
+      const range = questions.get(p + 1)?.kind === 'range' ? questions.get(p + 1).answer : null;
+      if (range) assert.ok(!says.includes(`[${range[0]}, ${range[1]}]`), `${where}: ${says}`);
+      const handout = handoutOf(view).rows;
+      assert.ok(handout.every((row) => Number(row.step) <= p + 1), `${where}: the handout lists no step to come`);
+      if (!marks || over) continue;
+      assert.deepEqual(closedFormText(view, marks), { paragraphs: ['Worked out here once the call is over.'], pairs: [] }, where);
+      assert.ok(boxMarks(view, marks).every((box) => !box.leftZone && !box.rightZone && !box.misplaced),
+        `${where}: no zone and no misplaced value marked`);
     }
+    // Watched, the same frames show them all.
+    view.hidesFuture = false;
+    moveTo(view, view.firstEventOfCall[0]);
+    assert.ok(boxMarks(view, marksOf(view)).some((box) => box.leftZone || box.rightZone || box.misplaced), 'watched: the zones');
+    assert.match(closedFormText(view, marksOf(view)).paragraphs[0], /^c = /);
+    moveTo(view, view.firstEventOfCall[1] - 1);
+    assert.match(saysText(view), /recurses|loops|sorted/);
   }
 });
 

@@ -1,12 +1,12 @@
 // The whole tree of partitions (tree.js) on the program's traces: each call
 // a box over its range at its depth, none overlapping, the current call and
-// its path marked, no call after the current one where the mode conceals
-// what a call leaves; and, for more values, the profile by depth.
+// its path marked, no call after the current one where the future is out
+// of sight; and, for more values, the profile by depth.
 
 import { test } from 'node:test';
 import assert from 'node:assert/strict';
 import { currentCall, depthProfile, drawsEveryCall, profileNote, treeNodes } from '../../trace/page/core/tree.js';
-import { makeView, moveTo, partsConcealed } from '../../trace/page/core/playback.js';
+import { makeView, moveTo } from '../../trace/page/core/playback.js';
 import { traceOf } from './model.mjs';
 
 const viewOf = (args) => makeView(traceOf(args));
@@ -48,13 +48,17 @@ test('the current call and the ranges above it are marked; before the first and 
   assert.equal(currentCall(view), null, 'sorted');
 });
 
-test('where the mode conceals what a call leaves, no call after the current one is drawn', () => {
+test('where the future is out of sight, only the calls begun are drawn, every one once sorted', () => {
   const view = viewOf(['3', '7', '1', '9', '4', '8', '2', '6', '5', '0']);
-  view.concealed = partsConcealed;
+  view.hidesFuture = true;
   moveTo(view, -1);
-  assert.deepEqual(treeNodes(view), []);
+  assert.deepEqual(treeNodes(view).map((node) => node.call), [0], 'before the start, the first call alone');
+  moveTo(view, view.firstEventOfCall[2] - 1);
+  assert.deepEqual(treeNodes(view).map((node) => node.call), [0, 1], 'the call before the next range is asked');
   moveTo(view, view.firstEventOfCall[2]);
   assert.deepEqual(treeNodes(view).map((node) => node.call), [0, 1, 2]);
+  moveTo(view, view.events.length - 1);
+  assert.equal(treeNodes(view).length, view.calls.length);
 });
 
 test('more values: the calls and values at each depth, log2 n marked, a deep tree cut in the middle', () => {

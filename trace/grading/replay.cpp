@@ -18,13 +18,17 @@ using Answer = std::optional<std::vector<int>>;
 
 // The answer to a question of the scan asked in call before step from: what
 // the first step of kind wanted from there holds; nothing where there is no
-// such step.
+// such step. The round's exchange is asked where i and j meet first too,
+// and then its answer is no index.
 Answer firstStepOf(const Call& call, int from, StepKind wanted) {
     if (from < 0 || from >= static_cast<int>(call.steps.size())) {
         return std::nullopt;
     }
     for (auto s = static_cast<std::size_t>(from); s < call.steps.size(); ++s) {
         const Step& step = call.steps[s];
+        if (wanted == StepKind::exchange && step.kind == StepKind::meet) {
+            return std::vector<int>{};
+        }
         if (step.kind == wanted) {
             return wanted == StepKind::iStops   ? std::vector{step.i}
                    : wanted == StepKind::jStops ? std::vector{step.j}

@@ -8,11 +8,9 @@
 // sort goes on from the scan's.
 
 import { applySwaps } from './frames.js';
-import { nothingToPartition, rangeQuestion } from './questions.js';
+import { nothingToPartition, rangeQuestion, rangeQuestionText } from './questions.js';
 import { counted, rangeText, valueText } from './text.js';
-import {
-  boxLimit, nothingConcealed, partsConcealed, scanConcealed, valuesAfter, valuesBeforeCall,
-} from './playback.js';
+import { boxLimit, valuesAfter, valuesBeforeCall } from './playback.js';
 
 const mistakeKinds = { exchange: 'exchanges', pivot: 'pivot places', range: 'next ranges' };
 
@@ -77,23 +75,12 @@ export function partitionTask(view, state) {
     case 'pivot':
       return { title, needed: 1, placePivot: false, question: `Where does the pivot ${call.pivot} go? Pick its place, or type the index.` };
     case 'range':
-      return { title: 'The next range', needed: 2, placePivot: false,
-        question: 'Which range does quickSort partition next? Pick its first and last values, or type low and high.' };
+      return { title: 'The next range', needed: 2, placePivot: false, question: rangeQuestionText };
     default: {
       const made = Object.entries(state.mistakes).map(([kind, count]) => `${count} in ${mistakeKinds[kind]}`).join(', ');
       return { title: 'Sorted', needed: 0, placePivot: false, question: `Sorted, by you: ${counted(state.done, 'call')} done; mistakes: ${made}.` };
     }
   }
-}
-
-// What the frame keeps out of sight while the learner works: during a
-// call, the zones, the misplaced values and the closed form, which give its
-// exchanges and the pivot's place away; before the next range, the parts
-// the call leaves.
-export function concealedIn(state) {
-  if (state.phase === 'exchange' || state.phase === 'pivot') return scanConcealed;
-  if (state.phase === 'range') return partsConcealed;
-  return nothingConcealed;
 }
 
 // A move refused: counted, with the hint.

@@ -9,16 +9,13 @@ import {
 // Up to this many values are drawn as boxes with numbers, more as bars.
 export const boxLimit = 64;
 
-// What a frame keeps out of sight while a question on it is open: the
-// parts its call leaves, which name the next range (parts); the zones,
-// which show the count of values less than the pivot (zones); and the
-// misplaced values and the closed form, which name the scan's stops and
-// exchanges (misplaced, form).
+// What a frame keeps out of sight: the parts its call leaves, which name
+// the next range (parts); the zones, which show the count of values less
+// than the pivot (zones); and the misplaced values and the closed form,
+// which name the scan's stops and exchanges (misplaced, form).
 export const nothingConcealed = Object.freeze({ parts: false, zones: false, misplaced: false, form: false });
-// While the next range is asked, and while the scan's stops, exchanges or
-// the pivot's place are.
 export const partsConcealed = Object.freeze({ ...nothingConcealed, parts: true });
-export const scanConcealed = Object.freeze({ ...nothingConcealed, zones: true, misplaced: true, form: true });
+export const futureConcealed = Object.freeze({ parts: true, zones: true, misplaced: true, form: true });
 
 // Everything the page derives from trace, standing before its first event:
 // position -1, and array the input.
@@ -46,7 +43,9 @@ export function makeView(trace) {
     array: trace.input.slice(),
     lastSwaps: [],
     callStarts: new Map(),
-    concealed: nothingConcealed,
+    // Whether the learner predicts or partitions, so that the frame keeps
+    // the current call's future out of sight (see concealedNow).
+    hidesFuture: false,
   };
 }
 
@@ -69,6 +68,32 @@ export function marksOf(view) {
   const call = view.calls[event.call];
   const pivotPlaced = event.kind === 'pivot' || event.kind === 'call';
   return { event, call, i: event.i, j: event.j, pivotAt: pivotPlaced ? call.index : call.high };
+}
+
+// Whether the frame shown is past the work of its call: on its pivot's
+// move (by calls, the call whole) or on the sorted array.
+export function callOver(view) {
+  const event = view.events[view.position];
+  return Boolean(event) && ['pivot', 'call', 'sorted'].includes(event.kind);
+}
+
+// What the frame keeps out of sight. Where the learner predicts or
+// partitions, everything that names what the current call will do, until
+// the call is over; then its work may be shown as the check of what
+// happened. The parts a call leaves stay out of sight throughout, since
+// they name the next range before it is asked.
+export function concealedNow(view) {
+  if (!view.hidesFuture) return nothingConcealed;
+  return callOver(view) ? partsConcealed : futureConcealed;
+}
+
+// How many calls the frame may show in the tree: every one, or where the
+// future is kept out of sight, those begun so far (before the start, the
+// first, whose range is the whole array).
+export function callsShown(view) {
+  const event = view.events[view.position];
+  if (!view.hidesFuture || event?.kind === 'sorted') return view.calls.length;
+  return Math.min(view.calls.length, (event?.call ?? 0) + 1);
 }
 
 // The array just before call c, kept for the calls looked at last.
@@ -95,12 +120,13 @@ export function valuesAfter(view, position) {
 // the call's range or in it, in the left or right zone, misplaced (at a
 // call's start), done, the pivot, i and j. Concealed marks are left off.
 export function boxMarks(view, marks) {
+  const concealed = concealedNow(view);
   const misplaced = new Set();
-  if (marks && marks.event.kind === 'start' && !view.concealed.misplaced) {
+  if (marks && marks.event.kind === 'start' && !concealed.misplaced) {
     for (const k of marks.call.closedForm.leftMisplaced) misplaced.add(k);
     for (const k of marks.call.closedForm.rightMisplaced) misplaced.add(k);
   }
-  const zones = Boolean(marks) && !view.concealed.zones;
+  const zones = Boolean(marks) && !concealed.zones;
   const split = marks ? marks.call.closedForm.split : 0;
   return view.array.map((_, k) => {
     const inRange = Boolean(marks) && k >= marks.call.low && k <= marks.call.high;

@@ -109,8 +109,9 @@ export function frameSvg(view, { says, title }) {
 
 // The handout of the call shown: its title, and every frame of the call,
 // each with its step, its sentence, the call's range after it where the
-// frame changes it (and on the first) and whether it is the frame shown.
-// Before the first call and at the end, no rows.
+// frame changes it (and on the first) and whether it is the frame shown;
+// where the future is out of sight, the frames up to the one shown. Before
+// the first call and at the end, no rows.
 export function handoutOf(view) {
   const marks = marksOf(view);
   if (!marks) return { title: 'Steps of a call: move to a call to list them', rows: [] };
@@ -119,7 +120,8 @@ export function handoutOf(view) {
   const replay = { ...view, array: valuesBeforeCall(view, c).slice() };
   const rows = [];
   // The sorted event ends the last call.
-  for (let p = view.firstEventOfCall[c]; view.events[p].call === c && view.events[p].kind !== 'sorted'; p++) {
+  const last = view.hidesFuture ? view.position : view.events.length - 1;
+  for (let p = view.firstEventOfCall[c]; p <= last && view.events[p].call === c && view.events[p].kind !== 'sorted'; p++) {
     const event = view.events[p];
     applySwaps(replay.array, event.swaps);
     const changed = p === view.firstEventOfCall[c] || event.swaps.some(([a, b]) => a !== b);

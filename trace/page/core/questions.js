@@ -6,7 +6,7 @@
 import { applySwaps, partsAfter, sizeOf } from './frames.js';
 import { describe } from './sentences.js';
 import { counted, rangeText, sameIndices, valueText } from './text.js';
-import { boxLimit, partsConcealed, scanConcealed } from './playback.js';
+import { boxLimit } from './playback.js';
 
 export const questionKinds = {
   'i-stop': 'Where i stops',
@@ -35,23 +35,25 @@ function startsOpenRun(events, p, who) {
 }
 
 // The questions about the scan's round that starts at event p, with array
-// as it is before it.
+// as it is before it: where i stops, and what the round ends in, an
+// exchange or i and j meeting (an empty answer). The second is asked at
+// every round, so that its coming says nothing of how the round ends.
 function roundQuestions(view, p, array) {
   const events = view.events;
   const call = view.calls[events[p].call];
   const iStop = stopOfRun(events, p);
   const jRun = iStop + 1;
   const jStop = stopOfRun(events, jRun);
-  const questions = [{ kind: 'i-stop', position: p, answer: [events[iStop].i], reasonAt: iStop,
-    text: `Where will i stop? It is at ${events[p - 1].i} now; the pivot is ${call.pivot}.` }];
   const next = events[jStop + 1];
-  if (next.kind === 'exchange') {
-    const [i, j] = [next.i, next.j];
-    questions.push({ kind: 'exchange', position: p, answer: [i, j], jRun,
-      text: `Which two values are exchanged next? Pick both, or type their indices; the pivot is ${call.pivot}.`,
-      reason: `i stops on ${valueText(array, i)}, not less than the pivot ${call.pivot}, and j on ${valueText(array, j)}, which is less.` });
-  }
-  return questions;
+  const [i, j] = [events[iStop].i, events[jStop].j];
+  const meets = next.kind === 'meet';
+  return [{ kind: 'i-stop', position: p, answer: [i], reasonAt: iStop,
+    text: `Where will i stop? It is at ${events[p - 1].i} now; the pivot is ${call.pivot}.` },
+  { kind: 'exchange', position: p, answer: meets ? [] : [i, j], jRun, meets: true,
+    text: `Which two values are exchanged next? Pick both, or type their indices, or say that i and j meet first; the pivot is ${call.pivot}.`,
+    reason: meets
+      ? `i stops at ${i} and j at ${j}: they have met, so the round exchanges nothing and the scan is over.`
+      : `i stops on ${valueText(array, i)}, not less than the pivot ${call.pivot}, and j on ${valueText(array, j)}, which is less.` }];
 }
 
 function jQuestion(view, p) {
@@ -86,9 +88,13 @@ export function rangeQuestion(view, c, p) {
     ? `${name} leaves ${rangeText(...recursed)} and ${rangeText(...looped)}; `
       + (equal ? 'they are equally long, so quickSort recurses into the right one first.' : 'quickSort recurses into the smaller one first.')
     : `both parts of ${name} hold at most one value, so quickSort goes back to the frame whose loop kept ${rangeText(next.low, next.high)}.`;
-  return { kind: 'range', position: p, answer: [next.low, next.high], reason,
-    text: 'Which range does quickSort partition next? Pick its first and last values, or type low and high.' };
+  return { kind: 'range', position: p, answer: [next.low, next.high], reason, text: rangeQuestionText };
 }
+
+// The question on the next range, with the rule it turns on.
+export const rangeQuestionText = 'Which range does quickSort partition next? It recurses into the smaller part '
+  + 'first (the right one when both are equally long) and loops over the other; once both parts of a range are done, '
+  + 'the frame below goes on with the range its loop kept. Pick its first and last values, or type low and high.';
 
 // Every question the trace allows, by the position of the event it is
 // asked before, in order: each is added while the walk is at its position.
@@ -115,10 +121,12 @@ function candidateQuestions(view) {
 }
 
 // The questions to ask, by the position of the event each is asked
-// before, one at most there: at a place with a choice, the kind asked
-// least so far, and of those the kind the trace offers least, so that each
-// kind comes up; then every `every`-th question of each kind. An exchange
-// asked makes the question on j's stop in its round moot.
+// before, one at most there. At each place with a question, the kind asked
+// least so far, and of those the kind the trace offers least; it is asked
+// at the first chance of its kind, so that each kind comes up, and
+// otherwise at every `every`-th place (the first, then every other or
+// every fourth). An exchange asked makes the question on j's stop in its
+// round moot, and a place left with only moot questions is not counted.
 export function chooseQuestions(view, every) {
   const chosen = new Map();
   const seen = {};
@@ -130,12 +138,14 @@ export function chooseQuestions(view, every) {
     const [a, b] = [seen[q.kind] ?? 0, seen[best.kind] ?? 0];
     return a < b || (a === b && offered[q.kind] < offered[best.kind]);
   };
+  let places = 0;
   for (const [p, options] of candidates) {
     const open = options.filter((q) => !moot.has(`${p} ${q.kind}`));
     if (open.length === 0) continue;
+    places++;
     const question = open.reduce((best, q) => (sooner(q, best) ? q : best));
+    if ((places - 1) % every !== 0 && seen[question.kind]) continue;
     seen[question.kind] = (seen[question.kind] ?? 0) + 1;
-    if ((seen[question.kind] - 1) % every !== 0) continue;
     chosen.set(p, question);
     if (question.kind === 'exchange') moot.add(`${question.jRun} j-stop`);
   }
@@ -145,7 +155,7 @@ export function chooseQuestions(view, every) {
 // The answer of question in words, with array as it is when it is asked.
 function answerText(question, array) {
   const [a, b] = question.answer;
-  if (question.kind === 'exchange') return `${valueText(array, a)} with ${valueText(array, b)}`;
+  if (question.kind === 'exchange') return question.answer.length === 0 ? 'i and j meet first' : `${valueText(array, a)} with ${valueText(array, b)}`;
   if (question.kind === 'range') return rangeText(a, b);
   return `index ${a}`;
 }
@@ -168,14 +178,6 @@ export function whyNotPredict(view) {
   if (view.calls.length === 0) return nothingToPartition;
   if (view.small) return null;
   return `Predict asks about values you can read, on traces of up to ${boxLimit} values; this one has ${counted(view.trace.input.length, 'value')}, drawn as bars.`;
-}
-
-// What the frame keeps out of sight while question is open: for the next
-// range, the parts the call before leaves; for the scan's stops, its
-// exchanges and the pivot's place, the zones, the misplaced values and the
-// closed form.
-export function concealedBy(question) {
-  return question.kind === 'range' ? partsConcealed : scanConcealed;
 }
 
 // A tally of the questions of a trace: by kind, how many were answered,

@@ -3,7 +3,7 @@
 // position. The drawing puts these into the page as they are.
 
 import { partsAfter, sizeOf, treePath } from './frames.js';
-import { valuesBeforeCall } from './playback.js';
+import { concealedNow, valuesBeforeCall } from './playback.js';
 import { counted, rangeText } from './text.js';
 
 // A long call's misplaced values and pairs are listed this far.
@@ -33,7 +33,7 @@ export function describe(view, event) {
   const call = view.calls[event.call];
   const value = (k) => view.array[k];
   const p = call.pivot;
-  const parts = view.concealed.parts ? '' : partsSentence(call);
+  const parts = concealedNow(view).parts ? '' : partsSentence(call);
   switch (event.kind) {
     case 'call':
       return `partition(${call.low}, ${call.high}): the pivot ${p} lands at index ${call.index}, after ${counted(call.exchanges.length - 1, 'exchange')}.` + parts;
@@ -131,7 +131,7 @@ export function treeLines(view, marks) {
 // (each with the indices it exchanges), the first pairsShown of them and a
 // line for the rest; one line while it is concealed.
 export function closedFormText(view, marks) {
-  if (marks && view.concealed.form) return { paragraphs: ['Worked out here once the question is answered.'], pairs: [] };
+  if (marks && concealedNow(view).form) return { paragraphs: ['Worked out here once the call is over.'], pairs: [] };
   if (!marks) {
     return { paragraphs: [view.position < 0 ? 'Start the trace to see each call worked out in advance.' : 'Every call is done.'], pairs: [] };
   }

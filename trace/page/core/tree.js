@@ -4,7 +4,7 @@
 
 import { treePath } from './frames.js';
 import { counted } from './text.js';
-import { boxLimit, marksOf, nothingConcealed } from './playback.js';
+import { boxLimit, callsShown, marksOf } from './playback.js';
 
 // The profile lists at most this many depths: the first profileTop, a line
 // for those left out, then the last ones.
@@ -24,15 +24,14 @@ export function drawsEveryCall(view) {
 
 // The boxes of the tree: where each call's range lies as shares of the
 // array's width (ranges at one depth never overlap), and which is current
-// or on the path down to it. Where the mode conceals what a call leaves,
-// only the calls made so far are drawn, so that none shows where the
-// current call's pivot lands.
+// or on the path down to it. Where the future is out of sight, only the
+// calls begun so far are drawn, so that none shows where a pivot lands or
+// which range comes next.
 export function treeNodes(view) {
   const current = currentCall(view);
   const n = view.trace.input.length;
   const path = new Set(current === null ? [] : treePath(view.treeParents, current));
-  const last = view.concealed === nothingConcealed ? view.calls.length - 1 : (current ?? -1);
-  return view.calls.slice(0, last + 1).map((call, c) => ({
+  return view.calls.slice(0, callsShown(view)).map((call, c) => ({
     call: c,
     depth: call.depth,
     left: call.low / n,

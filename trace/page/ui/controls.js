@@ -44,10 +44,10 @@ function restart() {
   modeHooks.restart();
 }
 
-// Keeps what conceals out of sight on the frame shown (see core/playback.js), and
-// draws the frame again.
-export function conceal(what) {
-  view.concealed = what;
+// Keeps the current call's future out of sight, or shows it again (see
+// concealedNow in core/playback.js), and draws the frame again.
+export function hideFuture(on) {
+  view.hidesFuture = on;
   render(view);
 }
 

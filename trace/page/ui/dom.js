@@ -36,6 +36,7 @@ export const elements = {
   answerForm: document.getElementById('answer-form'),
   answer: document.getElementById('answer'),
   placePivot: document.getElementById('place-pivot'),
+  meet: document.getElementById('meet'),
   feedback: document.getElementById('feedback'),
   continue: document.getElementById('continue'),
   tally: document.getElementById('tally'),

@@ -4,15 +4,14 @@
 // sorts; where free practice has left the scan's arrangement, the stage
 // shows the learner's.
 
-import { conceal, goTo, setStepControls, shownView } from './controls.js';
+import { goTo, hideFuture, setStepControls, shownView } from './controls.js';
 import {
-  answerPartition, askToPlacePivot, concealedIn, partitionTask, startPartition, whyNotPartition,
+  answerPartition, askToPlacePivot, partitionTask, startPartition, whyNotPartition,
 } from '../core/partition_checker.js';
 import { elements } from './dom.js';
 import { offerResult } from './handin.js';
 import { moveRecord } from '../core/results.js';
 import { closeTask, openTask, sayFeedback } from './task.js';
-import { nothingConcealed } from '../core/playback.js';
 
 // The mode, free or not; active while it is the page's mode.
 function partitionMode(free) {
@@ -31,6 +30,7 @@ function partitionMode(free) {
       this.active = true;
       if (this.state && this.of === shownView()) {
         setStepControls(this.state.phase === 'sorted');
+        hideFuture(true);
         this.goOn();
       } else {
         this.start();
@@ -41,7 +41,7 @@ function partitionMode(free) {
       shownView().shownArray = null;
       closeTask();
       setStepControls(true);
-      conceal(nothingConcealed);
+      hideFuture(false);
     },
     onShow() { this.start(); },
     onFrame() {},
@@ -55,11 +55,12 @@ function partitionMode(free) {
       if (why) {
         this.state = null;
         setStepControls(true);
-        conceal(nothingConcealed);
+        hideFuture(false);
         openTask({ title: 'Partition it yourself', question: why, needed: 0 });
         return;
       }
       setStepControls(false);
+      hideFuture(true);
       this.state = startPartition(view, this.free);
       this.records = [];
       this.since = performance.now();
@@ -71,18 +72,14 @@ function partitionMode(free) {
     // the sort up at its end.
     goOn() {
       const view = shownView();
-      const concealed = concealedIn(this.state);
-      const changed = concealed !== view.concealed;
-      view.concealed = concealed;
       // A move that stays on the frame shown (asking to place the pivot) draws
-      // it again only where what is concealed changes, or where the learner's
-      // own arrangement is shown or was, so that the last exchange does not
-      // slide twice.
+      // it again only where the learner's own arrangement is shown or was, so
+      // that the last exchange does not slide twice.
       const own = this.state.diverged ? this.state.own.slice() : null;
       const ownShown = own !== null || Boolean(view.shownArray);
       view.shownArray = own;
       if (view.position !== this.state.show) goTo(this.state.show);
-      else if (changed || ownShown) conceal(concealed);
+      else if (ownShown) hideFuture(true);
       const { title, question, needed, placePivot } = partitionTask(view, this.state);
       openTask({ title, question, needed, placePivot, onAnswer: (indices) => this.answer(indices) });
       if (this.state.phase === 'sorted') {

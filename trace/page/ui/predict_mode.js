@@ -3,16 +3,15 @@
 // trace, and keeps a tally by kind of question. Moving away from a question
 // left open closes it, counted as skipped; it is not asked again.
 
-import { conceal, goTo, isPlaying, pause, play, shownView } from './controls.js';
+import { goTo, hideFuture, isPlaying, pause, play, shownView } from './controls.js';
 import { elements } from './dom.js';
 import { listItem } from './draw.js';
 import {
-  chooseQuestions, concealedBy, countAnswer, grade, predictSummary, predictTotals, questionKinds, tallyLines, whyNotPredict,
+  chooseQuestions, countAnswer, grade, predictSummary, predictTotals, questionKinds, tallyLines, whyNotPredict,
 } from '../core/questions.js';
 import { offerResult } from './handin.js';
 import { questionRecord } from '../core/results.js';
 import { closeTask, focusOnTask, openTask, showAnswer } from './task.js';
-import { nothingConcealed } from '../core/playback.js';
 
 export const predictMode = {
   questions: new Map(),
@@ -37,7 +36,7 @@ export const predictMode = {
     elements.oftenLabel.hidden = true;
     this.asking = null;
     closeTask();
-    conceal(nothingConcealed);
+    hideFuture(false);
   },
   // A new trace: nothing asked yet.
   reset() {
@@ -54,9 +53,9 @@ export const predictMode = {
     const view = shownView();
     this.asking = null;
     closeTask();
-    conceal(nothingConcealed);
     this.showTally();
     const why = whyNotPredict(view);
+    hideFuture(why === null);
     this.questions = why ? new Map() : chooseQuestions(view, Number(elements.often.value));
     if (why) openTask({ title: 'Predict the next step', question: why, needed: 0 });
   },
@@ -85,9 +84,8 @@ export const predictMode = {
     if (!question || this.answered.has(p)) return false;
     this.asking = { question, resume: isPlaying() };
     pause();
-    conceal(concealedBy(question));
-    openTask({ title: questionKinds[question.kind], question: question.text, needed: question.answer.length, kind: question.kind,
-      onAnswer: (indices) => this.answer(indices) });
+    openTask({ title: questionKinds[question.kind], question: question.text, needed: question.meets ? 2 : question.answer.length,
+      meets: question.meets, kind: question.kind, onAnswer: (indices) => this.answer(indices) });
     return true;
   },
 
@@ -111,7 +109,6 @@ export const predictMode = {
     this.records.push(questionRecord(shownView(), question, null, false, this.elapsed()));
     this.answered.add(question.position);
     this.showTally();
-    conceal(nothingConcealed);
     closeTask(`The question before step ${question.position + 1} stays unanswered.`, 'Skipped');
   },
 
@@ -123,7 +120,6 @@ export const predictMode = {
     const atTask = focusOnTask();
     this.asking = null;
     closeTask(said);
-    view.concealed = nothingConcealed;
     goTo(p);
     const playing = resume && view.position < view.events.length - 1;
     if (playing) play();

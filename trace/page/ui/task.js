@@ -15,8 +15,9 @@ const task = { needed: 0, onAnswer: () => {} };
 
 // Opens a question, with nothing said yet to it where it asks for indices
 // (a panel that only tells, as at the end, keeps the reply before it);
-// onAnswer takes the indices once as many as needed are given.
-export function openTask({ title, question, needed, placePivot = false, kind = '', onAnswer = () => {} }) {
+// onAnswer takes the indices once as many as needed are given, or none
+// where the question allows "i and j meet first" (meets) and it is pressed.
+export function openTask({ title, question, needed, placePivot = false, meets = false, kind = '', onAnswer = () => {} }) {
   withdrawResult();
   elements.task.hidden = false;
   elements.taskTitle.textContent = title;
@@ -25,6 +26,7 @@ export function openTask({ title, question, needed, placePivot = false, kind = '
   elements.task.dataset.kind = kind;
   elements.answerForm.hidden = needed === 0;
   elements.placePivot.hidden = !placePivot;
+  elements.meet.hidden = !meets;
   elements.continue.hidden = true;
   elements.answer.value = '';
   Object.assign(task, { needed, onAnswer });
@@ -41,6 +43,7 @@ export function closeTask(said, title) {
   markPickable(false);
   elements.answerForm.hidden = true;
   elements.placePivot.hidden = true;
+  elements.meet.hidden = true;
   elements.continue.hidden = true;
   elements.question.textContent = '';
   if (title !== undefined) elements.taskTitle.textContent = title;
@@ -189,6 +192,11 @@ export function bindTask() {
     shownView().boxes[rovingAt].tabIndex = -1;
     rovingAt = Number(box.dataset.index);
     box.tabIndex = 0;
+  });
+  elements.meet.addEventListener('click', () => {
+    if (task.needed === 0) return;
+    dropPicks();
+    task.onAnswer([]);
   });
   elements.answer.addEventListener('input', () => markPicked(typedIndices(elements.answer.value) ?? []));
   elements.answer.addEventListener('keydown', (event) => {
