@@ -161,6 +161,18 @@ TEST(Result, NamesWhereAFileDepartsFromTheTrace) {
         EXPECT_EQ(trace::gradeResult(text).problem, problem) << text.substr(0, 80);
     }
     EXPECT_EQ(trace::gradeResult(m).problem, "");
+    // Restart begins again at the first call and keeps the refused move.
+    const std::string restarted =
+        replaced(m, "{\"ms\":2000,",
+                 "{\"ms\":1500,\"move\":\"restart\",\"answer\":[],\"right\":true},\n{\"ms\":2000,");
+    EXPECT_EQ(trace::gradeResult(restarted).problem, "");
+    EXPECT_EQ(
+        trace::gradeResult(
+            replaced(
+                m, "{\"ms\":4000,",
+                "{\"ms\":3500,\"move\":\"restart\",\"answer\":[],\"right\":true},\n{\"ms\":4000,"))
+            .problem,
+        "record 6 makes the move range, which the page does not ask for there");
     const std::string meet = replaced(
         replaced(p, skippedStop,
                  "\"kind\":\"exchange\",\"call\":1,\"step\":0,\"answer\":[],\"right\":true"),

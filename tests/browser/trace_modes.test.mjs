@@ -57,9 +57,9 @@ async function nextQuestion(page, playing) {
 
 // Goes through the page in predict mode asking at every chance, answering
 // each question from the model (wrongly where wrongAt says, by the count of
-// questions asked so far); picks boxes for two-index answers and types the
-// rest. Returns the kinds of the questions asked, and the page's state at
-// the end.
+// questions asked so far); picks boxes for two-index answers, presses "i and
+// j meet first" for none and types the rest. Returns the kinds of the
+// questions asked, and the page's state at the end.
 async function predictAll(page, trace, { wrongAt = new Set(), playing = false, every = '1' } = {}) {
   const frames = expectedFrames(trace);
   await page.select('#often', every);
@@ -83,9 +83,13 @@ async function predictAll(page, trace, { wrongAt = new Set(), playing = false, e
     assert.ok(open, `the ${state.kind} question at ${state.position} has a forced answer`);
     const wrong = wrongAt.has(asked.length);
     asked.push(state.kind);
-    const given = wrong ? answer.map((k) => (k + 1) % trace.input.length) : answer;
+    // A round where i and j meet is answered by its button, and wrongly by
+    // any two values.
+    const wrongly = answer.length === 0 ? [0, 1] : answer.map((k) => (k + 1) % trace.input.length);
+    const given = wrong ? wrongly : answer;
     const replied = await page.evaluate(() => window.replies.length);
-    if (given.length === 2) for (const k of given) await pick(page, k);
+    if (given.length === 0) await page.click('#meet');
+    else if (given.length === 2) for (const k of given) await pick(page, k);
     else await typeAnswer(page, given);
     const reply = await page.evaluate((n) => window.replies.slice(n).at(-1), replied);
     if (!wrong) {
@@ -272,9 +276,9 @@ test('the keyboard alone answers a question and partitions a call; axe finds not
   await page.keyboard.press('ArrowRight');
   await page.keyboard.press('ArrowRight');
   const question = await taskState(page);
-  assert.equal(question.kind, 'exchange', 'the first question is asked before the scan\'s first step');
+  assert.equal(question.kind, 'pivot', 'the first question is asked before the scan\'s first step');
   assert.equal(await page.evaluate(() => document.activeElement.id), 'answer', 'and has the focus');
-  await page.keyboard.type(trace.calls[0].exchanges[0].join(' '));
+  await page.keyboard.type(String(trace.calls[0].index));
   await page.keyboard.press('Enter');
   assert.match((await taskState(page)).feedback, /^Right: /);
   assert.equal(await page.evaluate(() => document.activeElement.id), 'forward', 'the focus goes on to Forward');

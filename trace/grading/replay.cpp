@@ -129,9 +129,12 @@ struct Replay {
     std::size_t made = 0;  // of the call's exchanges, the pivot's not counted
 };
 
-// Whether the page asks for move now.
+// Whether the page asks for move now; Restart may come at any point.
 bool asked(const Replay& replay, const std::string& move) {
     using Phase = Replay::Phase;
+    if (move == "restart") {
+        return true;
+    }
     if (move == "exchange" || move == "place-pivot") {
         return replay.phase == Phase::exchange;
     }
@@ -143,6 +146,9 @@ bool asked(const Replay& replay, const std::string& move) {
 bool movesAsTheTrace(const Trace& trace, const Replay& replay, const Record& record) {
     const Call& call = trace.calls[replay.call];
     const std::size_t exchanges = call.exchanges.size() - 1;
+    if (record.kind == "restart") {
+        return true;
+    }
     if (record.kind == "exchange") {
         return replay.made < exchanges && record.answer.size() == 2 &&
                sorted(record.answer) ==
@@ -158,10 +164,14 @@ bool movesAsTheTrace(const Trace& trace, const Replay& replay, const Record& rec
     return sorted(record.answer) == std::vector{next.low, next.high};
 }
 
-// Moves replay on by the right move record makes.
+// Moves replay on by the right move record makes. Restart begins the sort
+// again at the first call; the mistakes made before it stay counted.
 void moveOn(const Trace& trace, Replay& replay, const Record& record, Grade& grade) {
     using Phase = Replay::Phase;
-    if (record.kind == "exchange") {
+    if (record.kind == "restart") {
+        replay = {};
+        grade.callsDone = 0;
+    } else if (record.kind == "exchange") {
         ++replay.made;
     } else if (record.kind == "place-pivot") {
         replay.phase = Phase::pivot;

@@ -21,6 +21,9 @@ export function shownView() {
 // what it does on each frame, on a new trace and on Restart.
 export const modeHooks = {
   holds: () => false,
+  // The first position after from, up to to, that the page may not pass
+  // without holding there (an exercise's next question), or null.
+  stopBetween: () => null,
   onFrame: () => {},
   onShow: () => {},
   restart: () => {},
@@ -65,6 +68,19 @@ function advance() {
   if (modeHooks.holds(view.position + 1)) return false;
   goTo(view.position + 1);
   return true;
+}
+
+// Goes to position as the sliders, End and the tree go: forward, no
+// further than the mode's next stop, which is then held at as Forward holds.
+export function seek(position) {
+  pause();
+  const stop = position > view.position ? modeHooks.stopBetween(view.position, position) : null;
+  if (stop === null) {
+    goTo(position);
+    return;
+  }
+  goTo(stop - 1);
+  advance();
 }
 
 function layOut() {
@@ -165,7 +181,7 @@ function pageKey(event) {
     ArrowRight: () => step(1),
     ArrowLeft: () => step(-1),
     Home: restart,
-    End: () => { pause(); goTo(view.events.length - 1); },
+    End: () => seek(view.events.length - 1),
   };
   if (keys[event.key]) {
     event.preventDefault();
@@ -178,22 +194,15 @@ export function bindControls() {
   elements.treeBoxes.addEventListener('click', (event) => {
     const button = event.target.closest('button');
     if (!button || !stepControlsOn) return;
-    pause();
-    goTo(view.firstEventOfCall[Number(button.dataset.call)]);
+    seek(view.firstEventOfCall[Number(button.dataset.call)]);
   });
   document.getElementById('restart').addEventListener('click', restart);
   document.getElementById('back').addEventListener('click', () => step(-1));
   document.getElementById('forward').addEventListener('click', () => step(1));
   elements.play.addEventListener('click', togglePlay);
   elements.speed.addEventListener('input', showPace);
-  elements.stepSlider.addEventListener('input', () => {
-    pause();
-    goTo(Number(elements.stepSlider.value) - 1);
-  });
-  elements.callSlider.addEventListener('input', () => {
-    pause();
-    goTo(view.firstEventOfCall[Number(elements.callSlider.value)] ?? -1);
-  });
+  elements.stepSlider.addEventListener('input', () => seek(Number(elements.stepSlider.value) - 1));
+  elements.callSlider.addEventListener('input', () => seek(view.firstEventOfCall[Number(elements.callSlider.value)] ?? -1));
   document.addEventListener('keydown', pageKey);
   window.addEventListener('resize', relayOut);
 }

@@ -6,13 +6,41 @@
 
 import { exerciseOf } from '../core/address.js';
 import { elements } from './dom.js';
-import { addressFollowers } from './navigation.js';
+import { addressFollowers, updateAddress } from './navigation.js';
 
 const line = document.getElementById('exercise');
 const pageTitle = document.title;
 
+// The exercise the page holds, with the values field of its link: once set,
+// an address edited to the same values keeps its mode, Ask and title.
+let held = null;
+
+// The exercise set, or null: the modes move through its questions alone.
+export function heldExercise() {
+  return held;
+}
+
 function optionText(select, value) {
   return [...select.options].find((option) => option.value === value)?.textContent ?? value;
+}
+
+// The exercise fields names, or the one held where its values are kept:
+// then fields and the address say the held exercise's mode, Ask and title
+// again, for the modes that follow the address to read.
+function exerciseIn(fields) {
+  const values = fields.get('values') ?? null;
+  if (held === null || values !== held.values) {
+    const exercise = exerciseOf(fields);
+    held = exercise === null || exercise.error ? null : { ...exercise, values };
+    return exercise;
+  }
+  const kept = { mode: held.mode === 'watch' ? null : held.mode, ask: held.ask, title: held.title === '' ? null : held.title, exercise: '1' };
+  for (const [name, value] of Object.entries(kept)) {
+    if (value === null) fields.delete(name);
+    else fields.set(name, value);
+  }
+  updateAddress(kept);
+  return held;
 }
 
 function setExercise(exercise) {
@@ -28,15 +56,11 @@ function setExercise(exercise) {
     line.textContent = `This exercise link cannot be followed: its ${exercise.error}.`;
     return;
   }
-  if (elements.often.value !== exercise.ask) {
-    elements.often.value = exercise.ask;
-    elements.often.dispatchEvent(new Event('change'));
-  }
   const asking = exercise.mode === 'predict' ? `, asking ${optionText(elements.often, exercise.ask)}` : '';
   const named = exercise.title === '' ? 'An exercise' : `The exercise \u201c${exercise.title}\u201d`;
   line.textContent = `${named} is set: ${optionText(elements.mode, exercise.mode)}${asking}. The link fixes the values and the mode.`;
 }
 
 export function bindExercise() {
-  addressFollowers.exercise = (fields) => setExercise(exerciseOf(fields));
+  addressFollowers.exercise = (fields) => setExercise(exerciseIn(fields));
 }

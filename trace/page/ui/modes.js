@@ -2,8 +2,8 @@
 // watch (the trace plays), predict, partition it yourself, present, and
 // measure how the cost grows.
 
-import { stepField, stepPosition } from '../core/address.js';
-import { goTo, modeHooks, pause, shownView } from './controls.js';
+import { askSettings, stepField, stepPosition } from '../core/address.js';
+import { modeHooks, pause, seek, shownView } from './controls.js';
 import { measureMode } from './measure_mode.js';
 import { elements } from './dom.js';
 import { addressFollowers, updateAddress } from './navigation.js';
@@ -53,14 +53,22 @@ function setMode(name, fromAddress = false) {
   updateAddress({ mode: next === 'watch' ? null : next, ...(fromAddress ? {} : { step: stepField(shownView().position, next) }) });
 }
 
-// The mode and the step an address names. Partition it yourself moves by
-// the learner's own moves, so it takes no step.
+// The Ask setting an address names, where it is one of the settings.
+function followAsk(fields) {
+  const ask = fields.get('ask');
+  if (!askSettings.includes(ask) || elements.often.value === ask) return;
+  elements.often.value = ask;
+  if (modeName === 'predict') predictMode.choose();
+}
+
+// The Ask setting, the mode and the step an address names. Partition it
+// yourself moves by the learner's own moves, so it takes no step.
 function followModeAndStep(fields) {
+  followAsk(fields);
   setMode(fields.get('mode') ?? 'watch', true);
   const position = stepPosition(fields);
   if (position !== null && stepField(0, modeName) !== null) {
-    pause();
-    goTo(position);
+    seek(position);
   } else {
     showStepInAddress();
   }
@@ -69,6 +77,7 @@ function followModeAndStep(fields) {
 export function bindModes() {
   Object.assign(modeHooks, {
     holds: (p) => modes[modeName].holds(p),
+    stopBetween: (from, to) => modes[modeName].stopBetween?.(from, to) ?? null,
     onFrame: () => modes[modeName].onFrame(),
     onShow: () => modes[modeName].onShow(),
     restart: () => modes[modeName].restart(),
@@ -76,7 +85,10 @@ export function bindModes() {
   });
   addressFollowers.modeAndStep = followModeAndStep;
   elements.mode.addEventListener('change', () => setMode(elements.mode.value));
-  elements.often.addEventListener('change', () => predictMode.choose());
+  elements.often.addEventListener('change', () => {
+    updateAddress({ ask: elements.often.value });
+    predictMode.choose();
+  });
   bindTask();
   yourselfMode.bind();
   practiceMode.bind();

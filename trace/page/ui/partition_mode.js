@@ -11,6 +11,7 @@ import {
 import { elements } from './dom.js';
 import { offerResult } from './handin.js';
 import { moveRecord } from '../core/results.js';
+import { counted } from '../core/text.js';
 import { closeTask, openTask, sayFeedback } from './task.js';
 
 // The mode, free or not; active while it is the page's mode.
@@ -45,10 +46,23 @@ function partitionMode(free) {
     },
     onShow() { this.start(); },
     onFrame() {},
-    restart() { this.start(); },
+    // The sort begun again at the first call; every move so far, the
+    // refused ones among them, stays in the record and the mistakes counted.
+    restart() {
+      if (!this.state || this.of !== shownView()) {
+        this.start();
+        return;
+      }
+      const { mistakes } = this.state;
+      this.record('restart', [], true);
+      this.start({ mistakes });
+      const refused = Object.values(mistakes).reduce((sum, n) => sum + n, 0);
+      sayFeedback(`Started again at the first call; your moves so far stay in your result, ${counted(refused, 'mistake')} among them.`, true);
+    },
     holds() { return true; },
 
-    start() {
+    // A new sort of the trace shown; one started again keeps the mistakes.
+    start(kept = null) {
       const view = shownView();
       closeTask();
       const why = whyNotPartition(view);
@@ -62,8 +76,12 @@ function partitionMode(free) {
       setStepControls(false);
       hideFuture(true);
       this.state = startPartition(view, this.free);
-      this.records = [];
-      this.since = performance.now();
+      if (kept) {
+        this.state.mistakes = kept.mistakes;
+      } else {
+        this.records = [];
+        this.since = performance.now();
+      }
       this.of = view;
       this.goOn();
     },

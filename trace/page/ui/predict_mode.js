@@ -1,7 +1,10 @@
 // Predict: while the trace plays, the page stops before chosen steps and
 // asks what comes next (see core/questions.js), grades the answer against the
 // trace, and keeps a tally by kind of question. Moving away from a question
-// left open closes it, counted as skipped; it is not asked again.
+// left open closes it, counted as skipped; it is not asked again. In an
+// exercise the page moves forward only through its questions, each asked
+// until it is answered, and that first answer is the one kept: Restart
+// there is practice, graded but not recorded.
 
 import { goTo, hideFuture, isPlaying, pause, play, shownView } from './controls.js';
 import { elements } from './dom.js';
@@ -12,6 +15,7 @@ import {
 import { offerResult } from './handin.js';
 import { questionRecord } from '../core/results.js';
 import { closeTask, focusOnTask, openTask, showAnswer } from './task.js';
+import { heldExercise } from './exercise.js';
 
 export const predictMode = {
   questions: new Map(),
@@ -22,6 +26,8 @@ export const predictMode = {
   of: null,
   // Whether the summary is shown, at the sorted end.
   summed: false,
+  // Whether the learner practises an exercise again after Restart.
+  practising: false,
   // Every answer and skip on the trace, in order, for the result, timed
   // from when the trace was first shown in this mode.
   records: [],
@@ -44,6 +50,7 @@ export const predictMode = {
     this.answered = new Set();
     this.tally = {};
     this.records = [];
+    this.practising = false;
     this.since = performance.now();
     this.choose();
   },
@@ -60,16 +67,28 @@ export const predictMode = {
     if (why) openTask({ title: 'Predict the next step', question: why, needed: 0 });
   },
   onShow() { this.reset(); },
-  // Another round on the same trace: every question again, the tally kept.
+  // Another round on the same trace: every question again, the tally kept;
+  // in an exercise, practice, which leaves the record as it is.
   restart() {
     this.answered = new Set();
+    this.practising = heldExercise() !== null;
     this.choose();
+    if (this.practising) closeTask('Practice: the questions are asked again, but your result keeps your first answers.', 'Practice');
+  },
+  // In an exercise, the next question not yet answered after from, up to to.
+  stopBetween(from, to) {
+    if (heldExercise() === null) return null;
+    const ahead = [...this.questions.keys()].filter((p) => p > from && p <= to && !this.answered.has(p));
+    return ahead.length > 0 ? Math.min(...ahead) : null;
   },
   // A question is about the frame it was asked on; at the sorted end, the
-  // summary.
+  // summary. In an exercise, going back from it leaves it to be asked again.
   onFrame() {
     const view = shownView();
-    if (this.asking && view.position !== this.asking.question.position - 1) this.skip();
+    if (this.asking && view.position !== this.asking.question.position - 1) {
+      if (heldExercise() === null) this.skip();
+      else this.putOff();
+    }
     const atEnd = view.events[view.position]?.kind === 'sorted';
     if (!this.asking && atEnd) {
       openTask({ title: 'Done', question: predictSummary(this.tally), needed: 0 });
@@ -84,7 +103,8 @@ export const predictMode = {
     if (!question || this.answered.has(p)) return false;
     this.asking = { question, resume: isPlaying() };
     pause();
-    openTask({ title: questionKinds[question.kind], question: question.text, needed: question.meets ? 2 : question.answer.length,
+    const title = questionKinds[question.kind];
+    openTask({ title: this.practising ? `Practice: ${title}` : title, question: question.text, needed: question.meets ? 2 : question.answer.length,
       meets: question.meets, kind: question.kind, onAnswer: (indices) => this.answer(indices) });
     return true;
   },
@@ -93,8 +113,10 @@ export const predictMode = {
     const view = shownView();
     const { question, resume } = this.asking;
     const { right, said } = grade(view, question, indices);
-    this.records.push(questionRecord(view, question, indices, right, this.elapsed()));
-    countAnswer(this.tally, question.kind, right ? 'right' : 'wrong');
+    if (!this.practising) {
+      this.records.push(questionRecord(view, question, indices, right, this.elapsed()));
+      countAnswer(this.tally, question.kind, right ? 'right' : 'wrong');
+    }
     this.answered.add(question.position);
     this.showTally();
     if (right) this.moveOn(said, resume);
@@ -110,6 +132,14 @@ export const predictMode = {
     this.answered.add(question.position);
     this.showTally();
     closeTask(`The question before step ${question.position + 1} stays unanswered.`, 'Skipped');
+  },
+
+  // The question left open as the learner went back in an exercise: asked
+  // again when they come forward to it.
+  putOff() {
+    const { question } = this.asking;
+    this.asking = null;
+    closeTask(`The question before step ${question.position + 1} waits there for your answer.`, 'Not answered yet');
   },
 
   // Onto the event the question was asked before, playing on if it was;
