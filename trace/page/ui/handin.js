@@ -2,10 +2,9 @@
 // learner may type a name and save every answer or move as a JSON file
 // (core/results.js), for a teacher to grade with quicksort-trace --grade.
 
-import { exerciseOf } from '../core/address.js';
 import { shownView } from './controls.js';
 import { elements } from './dom.js';
-import { fragmentFields } from './navigation.js';
+import { heldExercise } from './exercise.js';
 import { resultFileName, resultOf } from '../core/results.js';
 
 const form = document.getElementById('result-form');
@@ -31,8 +30,7 @@ export function withdrawResult() {
 // The result as it would be saved now, or null where none is offered.
 export function resultNow() {
   if (!offered) return null;
-  const exercise = exerciseOf(fragmentFields());
-  return resultOf({ page, name: nameBox.value.trim(), title: exercise?.title ?? '', mode: offered.mode,
+  return resultOf({ page, name: nameBox.value.trim(), title: heldExercise()?.title ?? '', mode: offered.mode,
     ask: elements.often.value, values: shownView().trace.input, records: offered.records, summary: offered.summary });
 }
 

@@ -26,8 +26,9 @@ export const predictMode = {
   of: null,
   // Whether the summary is shown, at the sorted end.
   summed: false,
-  // Whether the learner practises an exercise again after Restart.
-  practising: false,
+  // In an exercise, the questions answered or skipped once: their first
+  // answer is the one kept, and asking them again is practice.
+  attempted: new Set(),
   // Every answer and skip on the trace, in order, for the result, timed
   // from when the trace was first shown in this mode.
   records: [],
@@ -50,7 +51,7 @@ export const predictMode = {
     this.answered = new Set();
     this.tally = {};
     this.records = [];
-    this.practising = false;
+    this.attempted = new Set();
     this.since = performance.now();
     this.choose();
   },
@@ -68,12 +69,18 @@ export const predictMode = {
   },
   onShow() { this.reset(); },
   // Another round on the same trace: every question again, the tally kept;
-  // in an exercise, practice, which leaves the record as it is.
+  // in an exercise, those answered already are practice, which leaves the
+  // record as it is.
   restart() {
     this.answered = new Set();
-    this.practising = heldExercise() !== null;
     this.choose();
-    if (this.practising) closeTask('Practice: the questions are asked again, but your result keeps your first answers.', 'Practice');
+    if (heldExercise() !== null && this.attempted.size > 0) {
+      closeTask('The questions you have answered are asked again as practice: your result keeps your first answers.', 'Practice');
+    }
+  },
+  // Whether an answer to the question before p is practice, not recorded.
+  practice(p) {
+    return heldExercise() !== null && this.attempted.has(p);
   },
   // In an exercise, the next question not yet answered after from, up to to.
   stopBetween(from, to) {
@@ -104,7 +111,7 @@ export const predictMode = {
     this.asking = { question, resume: isPlaying() };
     pause();
     const title = questionKinds[question.kind];
-    openTask({ title: this.practising ? `Practice: ${title}` : title, question: question.text, needed: question.meets ? 2 : question.answer.length,
+    openTask({ title: this.practice(p) ? `Practice: ${title}` : title, question: question.text, needed: question.meets ? 2 : question.answer.length,
       meets: question.meets, kind: question.kind, onAnswer: (indices) => this.answer(indices) });
     return true;
   },
@@ -113,10 +120,11 @@ export const predictMode = {
     const view = shownView();
     const { question, resume } = this.asking;
     const { right, said } = grade(view, question, indices);
-    if (!this.practising) {
+    if (!this.practice(question.position)) {
       this.records.push(questionRecord(view, question, indices, right, this.elapsed()));
       countAnswer(this.tally, question.kind, right ? 'right' : 'wrong');
     }
+    this.attempted.add(question.position);
     this.answered.add(question.position);
     this.showTally();
     if (right) this.moveOn(said, resume);

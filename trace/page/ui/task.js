@@ -8,10 +8,14 @@ import { withdrawResult } from './handin.js';
 import { rovingTarget } from '../core/layout.js';
 import { togglePick, typedIndices } from '../core/text.js';
 
-// The answer the panel waits for (how many indices) and who takes it. The
-// indices picked so far are the answer field's: a click and a typed index
-// make one selection.
-const task = { needed: 0, onAnswer: () => {} };
+// The answer the panel waits for (how many indices) and who takes it, and
+// when it was asked. The indices picked so far are the answer field's: a
+// click and a typed index make one selection.
+const task = { needed: 0, onAnswer: () => {}, askedAt: 0 };
+
+// When the boxes were last clicked: a double click begun on one question
+// must not answer the next one too, asked between its clicks.
+let lastClickAt = -Infinity;
 
 // Opens a question, with nothing said yet to it where it asks for indices
 // (a panel that only tells, as at the end, keeps the reply before it);
@@ -29,6 +33,7 @@ export function openTask({ title, question, needed, placePivot = false, meets = 
   elements.meet.hidden = !meets;
   elements.continue.hidden = true;
   elements.answer.value = '';
+  if (task.needed === 0) task.askedAt = performance.now();
   Object.assign(task, { needed, onAnswer });
   markPicked([]);
   markPickable(needed > 0);
@@ -141,6 +146,13 @@ function pickBox(k) {
   if (picked.length === task.needed) giveAnswer(picked);
 }
 
+// Whether a click is the second or later of a quick run of clicks whose
+// one before (at clickedBefore) came before the question now asked: it
+// belongs to the question that was on screen when the run began.
+function sequelOfEarlierClick(event, clickedBefore) {
+  return event.detail > 1 && clickedBefore < task.askedAt;
+}
+
 // Moves the array's tab stop, and the focus, to box k.
 function moveRoving(k) {
   const view = shownView();
@@ -167,14 +179,17 @@ export function bindTask() {
   });
   elements.boxes.addEventListener('click', (event) => {
     const box = event.target.closest('.box');
-    if (box) pickBox(Number(box.dataset.index));
+    const clickedBefore = lastClickAt;
+    lastClickAt = event.timeStamp;
+    if (box && !sequelOfEarlierClick(event, clickedBefore)) pickBox(Number(box.dataset.index));
   });
   elements.boxes.addEventListener('keydown', (event) => {
     const box = event.target.closest('.box.pickable');
     if (box && (event.key === 'Enter' || event.key === ' ')) {
       event.preventDefault();
       event.stopPropagation();
-      pickBox(Number(box.dataset.index));
+      // A key held down repeats; the repeats answer nothing.
+      if (!event.repeat) pickBox(Number(box.dataset.index));
     }
     if (box && event.key === 'Escape') dropPicks();
     const columns = getComputedStyle(elements.boxes).gridTemplateColumns.split(' ').length;
@@ -193,13 +208,14 @@ export function bindTask() {
     rovingAt = Number(box.dataset.index);
     box.tabIndex = 0;
   });
-  elements.meet.addEventListener('click', () => {
-    if (task.needed === 0) return;
+  elements.meet.addEventListener('click', (event) => {
+    if (task.needed === 0 || event.detail > 1) return;
     dropPicks();
     task.onAnswer([]);
   });
   elements.answer.addEventListener('input', () => markPicked(typedIndices(elements.answer.value) ?? []));
   elements.answer.addEventListener('keydown', (event) => {
     if (event.key === 'Escape') dropPicks();
+    if (event.key === 'Enter' && event.repeat) event.preventDefault();
   });
 }

@@ -1,0 +1,282 @@
+// Predict and Partition it yourself as a learner meets them in an exercise,
+// in headless Chromium: nothing on screen, in the accessibility tree or on
+// paper tells what the current call will do; the page moves forward only
+// through the questions, each held to its first answer; a click meant for
+// one question does not answer the next. The harness says how it is run.
+
+import { test } from 'node:test';
+import assert from 'node:assert/strict';
+import { desktop, openPage, setSlider, traceOf } from './harness.mjs';
+import { expectedFrames, modelAnswer } from '../page/model.mjs';
+import { chooseQuestions } from '../../trace/page/core/questions.js';
+import { closedFormText, describe } from '../../trace/page/core/sentences.js';
+import { makeView, marksOf, moveTo } from '../../trace/page/core/playback.js';
+
+const forty = ['--random', '40', '--seed', '11'];
+
+function openStill(args, name, hash) {
+  return openPage(args, name, desktop, hash, 'reduce');
+}
+
+// What would tell the learner the future at position, as the page would
+// show it when watched: the sentence of every step of the next event's call
+// still to come, that call's closed form and pairs, and its call by name
+// where it has not begun (the parts of a call over are in sight: which of
+// them comes next is the question); a sentence said already, word for
+// word, tells nothing.
+function futureTells(view, position) {
+  const next = view.events[position + 1];
+  if (!next || next.kind === 'sorted') return [];
+  const c = next.call;
+  const said = new Set();
+  for (let p = 0; p <= position; p++) {
+    moveTo(view, p);
+    said.add(describe(view, view.events[p]));
+  }
+  const tells = [];
+  for (let p = position + 1; p < view.events.length && view.events[p].call === c && view.events[p].kind !== 'sorted'; p++) {
+    moveTo(view, p);
+    const sentence = describe(view, view.events[p]);
+    if (!said.has(sentence)) tells.push(sentence);
+  }
+  moveTo(view, view.firstEventOfCall[c]);
+  const { paragraphs, pairs } = closedFormText(view, marksOf(view));
+  tells.push(paragraphs[0], ...pairs.map((pair) => pair.text));
+  const call = view.calls[c];
+  // The first call's range is the whole array, no secret.
+  if (c > 0 && (next.kind === 'start' || next.kind === 'call')) tells.push(`partition(${call.low}, ${call.high})`);
+  return tells;
+}
+
+// The frame as the learner meets it, after pressing Forward where forward
+// says so (until a question opens, where toQuestion says so): its position, the question open, the text on screen and the
+// whole tree's labels. The page's reply to the answer just given tells what
+// that answer was about, and is left out.
+function readFrame(forward, toQuestion) {
+  const task = document.getElementById('task');
+  const last = window.tracePage.events() - 1;
+  if (forward) document.getElementById('forward').click();
+  while (toQuestion && task.dataset.kind === '' && window.tracePage.position() < last) document.getElementById('forward').click();
+  const reply = document.getElementById('feedback').textContent;
+  const without = (text) => (reply === '' ? text : text.split(reply).join(''));
+  return {
+    position: window.tracePage.position(),
+    kind: document.getElementById('task').dataset.kind,
+    reply,
+    texts: {
+      screen: without(document.body.innerText),
+      tree: [...document.querySelectorAll('#tree-boxes button')].map((button) => button.getAttribute('aria-label')).join('\n'),
+      marked: document.querySelectorAll('#boxes .box.left-zone, #boxes .box.right-zone, #boxes .box.misplaced').length,
+    },
+  };
+}
+
+// And the accessibility tree and the page printed, for a frame's texts.
+async function withTreeAndPrint(page, frame) {
+  const names = [];
+  const walk = (node) => {
+    if (!node) return;
+    names.push(node.name ?? '', String(node.value ?? ''), node.description ?? '');
+    for (const child of node.children ?? []) walk(child);
+  };
+  walk(await page.accessibility.snapshot({ interestingOnly: false }));
+  await page.emulateMediaType('print');
+  await page.evaluate(() => window.dispatchEvent(new Event('beforeprint')));
+  const printed = await page.evaluate(() => document.body.innerText);
+  // Setting the media type drops the emulated features: the page stays still.
+  await page.emulateMediaType(null);
+  await page.emulateMediaFeatures([{ name: 'prefers-reduced-motion', value: 'reduce' }]);
+  const accessible = frame.reply === '' ? names.join('\n') : names.join('\n').split(frame.reply).join('');
+  return { ...frame.texts, accessible, printed };
+}
+
+// No tell in any of texts; and while the call shown is under way, none of
+// its zones or misplaced values marked (once it is over, they show its work).
+function assertConcealed(texts, tells, underWay, where) {
+  for (const tell of tells) {
+    for (const [name, text] of Object.entries(texts)) {
+      if (typeof text === 'string') assert.ok(!text.includes(tell), `${where}: "${tell}" is in the ${name}`);
+    }
+  }
+  if (underWay) assert.equal(texts.marked, 0, `${where}: no zone and no misplaced value marked`);
+}
+
+// Gives the model's answer to the question open: boxes picked for two
+// indices, "i and j meet first" for none, typed for one.
+async function answerRight(page, answer) {
+  if (answer.length === 0) {
+    await page.click('#meet');
+    return;
+  }
+  if (answer.length === 2) {
+    for (const k of answer) await page.click(`#boxes .box[data-index="${k}"]`);
+    return;
+  }
+  await page.type('#answer', answer.join(' '));
+  await page.keyboard.press('Enter');
+}
+
+const taskKind = (page) => page.$eval('#task', (task) => task.dataset.kind);
+
+test('an exercise at every Ask setting: no frame shows a call\'s future, before its questions or while they are open', async () => {
+  const trace = traceOf(forty);
+  assert.equal(new Set(trace.input).size, trace.input.length, 'distinct values, so that each step says something of its own');
+  const frames = expectedFrames(trace);
+  const view = makeView(trace);
+  for (const ask of ['1', '2', '4']) {
+    const { page, problems } = await openStill(forty, `conceal-${ask}`, `#mode=predict&ask=${ask}&title=Lab&exercise=1`);
+    const questions = chooseQuestions(view, Number(ask));
+    // What the page shows depends on the frame alone, and the Ask setting
+    // on which questions open: at the first setting every frame is read,
+    // at the others the frames where their questions are asked.
+    const toQuestion = ask !== '1';
+    let asked = 0;
+    let frame = await page.evaluate(readFrame, false, false);
+    while (frame.position < view.events.length - 1) {
+      const { position, kind } = frame;
+      const where = `ask ${ask}, step ${position + 1}${kind ? `, the ${kind} question open` : ''}`;
+      const underWay = position >= 0 && view.events[position].kind !== 'pivot';
+      // The frame before a question is the frame it is asked on: its texts
+      // are read in full while it is open.
+      const texts = kind === '' ? frame.texts : await withTreeAndPrint(page, frame);
+      assertConcealed(texts, futureTells(view, position), underWay, where);
+      if (kind === '') {
+        frame = await page.evaluate(readFrame, true, toQuestion);
+        continue;
+      }
+      asked++;
+      await answerRight(page, modelAnswer(trace, frames, kind, position).answer);
+      frame = await page.evaluate(readFrame, false, false);
+      assert.match(frame.reply, /^Right: /, where);
+    }
+    assert.equal(asked, questions.size, `ask ${ask}: every question asked`);
+    // Once sorted, every call is drawn.
+    assert.equal(await page.$$eval('#tree-boxes button', (buttons) => buttons.length), trace.calls.length);
+    assert.deepEqual(problems, []);
+    await page.close();
+  }
+});
+
+// Answers every question from the model on the way to the sorted end,
+// pressing Forward between them.
+async function answerToTheEnd(page, trace) {
+  const frames = expectedFrames(trace);
+  for (;;) {
+    const kind = await taskKind(page);
+    if (kind !== '') await answerRight(page, modelAnswer(trace, frames, kind, await page.evaluate(() => window.tracePage.position())).answer);
+    else if (await page.evaluate(() => document.body.dataset.sorted === 'true')) return;
+    else await page.click('#forward');
+  }
+}
+
+test('an exercise moves forward only through its questions, each held to its first answer; Restart there is practice', async () => {
+  const args = ['3', '7', '1', '9', '4'];
+  const trace = traceOf(args);
+  const frames = expectedFrames(trace);
+  const questions = [...chooseQuestions(makeView(trace), 1).keys()];
+  const { page, problems } = await openStill(args, 'exercise-forward', '#mode=predict&ask=1&title=Lab%201&exercise=1');
+  const at = () => page.evaluate(() => window.tracePage.position());
+  const title = () => page.$eval('#task-title', (line) => line.textContent);
+  // Each way forward stops at the first question and opens it; the tree
+  // offers no call not yet begun to jump to.
+  assert.deepEqual(await page.$$eval('#tree-boxes button', (buttons) => buttons.map((button) => button.dataset.call)), ['0']);
+  for (const [name, move] of [
+    ['the step slider', () => setSlider(page, '#step', 1000)],
+    ['the call slider', () => setSlider(page, '#call', trace.calls.length - 1)],
+    ['End', () => page.keyboard.press('End')],
+    ['Play', () => page.click('#play')],
+  ]) {
+    await page.evaluate(() => document.activeElement?.blur());
+    await page.keyboard.press('Home');
+    await move();
+    await page.waitForFunction(() => document.getElementById('task').dataset.kind !== '');
+    assert.equal(await at(), questions[0] - 1, `${name}: held before the first question`);
+  }
+  // Going back leaves the question to be asked again, not skipped.
+  await page.click('#back');
+  assert.equal(await title(), 'Not answered yet');
+  assert.equal(await page.$$eval('#tally li', (items) => items.length), 0, 'nothing counted');
+  await page.click('#forward');
+  await page.click('#forward');
+  const kind = await taskKind(page);
+  assert.notEqual(kind, '', 'asked again on the way forward');
+  // The address cannot change the mode or Ask while the exercise is held.
+  await page.evaluate(() => { location.hash = '#mode=watch&ask=4'; });
+  await page.waitForFunction(() => location.hash.includes('exercise=1'));
+  assert.deepEqual(await page.evaluate(() => [document.getElementById('mode').value, document.getElementById('often').value]), ['predict', '1']);
+  assert.equal(await taskKind(page), kind, 'the question stays open');
+  // A wrong first answer is the one kept: after Restart it is practice,
+  // and the questions not yet answered count as their first answers.
+  const right = modelAnswer(trace, frames, kind, await at()).answer;
+  await page.type('#answer', String((right[0] + 1) % args.length));
+  await page.keyboard.press('Enter');
+  await page.click('#continue');
+  await page.click('#restart');
+  assert.equal(await title(), 'Practice');
+  await page.click('#forward');
+  await page.click('#forward');
+  assert.match(await title(), /^Practice: /);
+  await answerToTheEnd(page, trace);
+  const result = await page.evaluate(() => window.tracePage.result());
+  assert.deepEqual(result.records.map((record) => record.right), questions.map((_, k) => k > 0), 'the first answer wrong, the rest right');
+  assert.deepEqual(result.summary, { right: questions.length - 1, asked: questions.length, skipped: 0 });
+  assert.equal(result.title, 'Lab 1');
+  assert.deepEqual(problems, []);
+  await page.close();
+});
+
+test('Partition it yourself keeps its refused moves across Restart', async () => {
+  const args = ['3', '7', '1', '9', '4'];
+  const trace = traceOf(args);
+  const { page, problems } = await openStill(args, 'partition-restart', '#mode=partition');
+  const pick = (k) => page.click(`#boxes .box[data-index="${k}"]`);
+  for (const [a, b] of [[0, 1], [3, 4]]) {
+    await pick(a);
+    await pick(b);
+  }
+  await page.click('#restart');
+  assert.match(await page.$eval('#feedback', (line) => line.textContent), /^Started again at the first call; .*2 mistakes/);
+  for (const call of trace.calls) {
+    for (const [a, b] of call.exchanges.slice(0, -1)) {
+      await pick(a);
+      await pick(b);
+    }
+    await page.click('#place-pivot');
+    await pick(call.index);
+    const c = trace.calls.indexOf(call);
+    if (c + 1 < trace.calls.length) {
+      await pick(trace.calls[c + 1].low);
+      await pick(trace.calls[c + 1].high);
+    }
+  }
+  const result = await page.evaluate(() => window.tracePage.result());
+  assert.deepEqual(result.summary, { calls: trace.calls.length, mistakes: { exchange: 2, pivot: 0, range: 0 } });
+  assert.deepEqual(result.records.slice(0, 3).map((record) => [record.move, record.right]),
+    [['exchange', false], ['exchange', false], ['restart', true]]);
+  assert.deepEqual(problems, []);
+  await page.close();
+});
+
+// A double click that answers one question, while the next opens between
+// its clicks, does not answer that one too.
+test('an answer belongs to the question on screen when it was begun', async () => {
+  const args = ['3', '7', '1', '9', '4'];
+  const trace = traceOf(args);
+  const { page, problems } = await openStill(args, 'double-click', '#mode=predict&ask=1');
+  const questions = [...chooseQuestions(makeView(trace), 1)];
+  // The first two questions are one step apart: the pivot's place, then j's stop.
+  const [[p, first], [q]] = questions;
+  await page.evaluate((to) => { for (let k = 0; k <= to; k++) document.getElementById('forward').click(); }, p);
+  assert.equal(await taskKind(page), first.kind);
+  const state = await page.evaluate((answer, steps) => {
+    const box = (k) => document.querySelector(`#boxes .box[data-index="${k}"]`);
+    box(answer).dispatchEvent(new MouseEvent('click', { bubbles: true, detail: 1 }));
+    for (let k = 0; k < steps; k++) document.getElementById('forward').click();
+    const asked = document.getElementById('task').dataset.kind;
+    box(answer).dispatchEvent(new MouseEvent('click', { bubbles: true, detail: 2 }));
+    return { asked, picked: document.getElementById('answer').value, kind: document.getElementById('task').dataset.kind };
+  }, first.answer[0], q - p);
+  assert.deepEqual(state, { asked: 'j-stop', picked: '', kind: 'j-stop' }, 'the second click picks nothing');
+  assert.deepEqual(problems, []);
+  await page.close();
+});
