@@ -6,7 +6,7 @@
 
 import { test } from 'node:test';
 import assert from 'node:assert/strict';
-import { desktop, openPage, setSlider, traceOf } from './harness.mjs';
+import { desktop, expectModule, openPage, setSlider, traceOf } from './harness.mjs';
 import { expectedFrames, modelAnswer } from '../page/model.mjs';
 import { chooseQuestions } from '../../trace/page/core/questions.js';
 import { closedFormText, describe } from '../../trace/page/core/sentences.js';
@@ -277,6 +277,35 @@ test('an answer belongs to the question on screen when it was begun', async () =
     return { asked, picked: document.getElementById('answer').value, kind: document.getElementById('task').dataset.kind };
   }, first.answer[0], q - p);
   assert.deepEqual(state, { asked: 'j-stop', picked: '', kind: 'j-stop' }, 'the second click picks nothing');
+  assert.deepEqual(problems, []);
+  await page.close();
+});
+
+test('Predict\'s answers and tally outlast a reload, Back and Forward, and come back with the same values', async (t) => {
+  const args = ['3', '7', '1', '9', '4'];
+  const trace = traceOf(args);
+  const frames = expectedFrames(trace);
+  const { page, problems } = await openStill(args, 'work-kept', '#mode=predict&ask=1');
+  if (!(await expectModule(page))) return t.skip('the page has no WebAssembly module');
+  const tally = () => page.$$eval('#tally li', (items) => items.map((item) => item.textContent));
+  const toQuestion = () => page.evaluate(() => {
+    while (document.getElementById('task').dataset.kind === '') document.getElementById('forward').click();
+  });
+  for (let n = 0; n < 2; n++) {
+    await toQuestion();
+    await answerRight(page, modelAnswer(trace, frames, await taskKind(page), await page.evaluate(() => window.tracePage.position())).answer);
+  }
+  const kept = await tally();
+  assert.equal(kept.length, 2);
+  await page.reload({ waitUntil: 'load' });
+  assert.deepEqual(await tally(), kept, 'after a reload');
+  await page.$eval('#values', (box) => { box.value = '5 1 4'; });
+  await page.click('#try button[type="submit"]');
+  await page.waitForFunction(() => window.tracePage.array().length === 3);
+  assert.deepEqual(await tally(), [], 'other values: their own tally');
+  await page.goBack({ waitUntil: 'load' });
+  await page.waitForFunction(() => window.tracePage.array().length === 5);
+  assert.deepEqual(await tally(), kept, 'back to the same values');
   assert.deepEqual(problems, []);
   await page.close();
 });

@@ -601,13 +601,21 @@ test('after new values are typed, the arrow keys move among the new trace\'s box
   await page.close();
 });
 
-// One value: quickSort makes no partition call, and each mode that asks
-// says so, its controls as the mode leaves them.
-test('one value: the modes that ask say there is nothing to partition, and nothing fails', async () => {
-  for (const mode of ['predict', 'partition', 'practice']) {
-    const { page, problems } = await openStill(['7'], `one-value-${mode}`, desktop, `#mode=${mode}`);
-    const question = await page.$eval('#question', (line) => line.textContent);
-    assert.equal(question, 'There is nothing to partition: one value is sorted as it stands, and quickSort makes no partition call.', mode);
+// One value: quickSort makes no partition call; each mode says so, in the
+// task where it asks and under the array, and nothing steps.
+test('one value: every mode says there is nothing to partition, and nothing steps or fails', async () => {
+  const nothing = 'There is nothing to partition: one value is sorted as it stands, and quickSort makes no partition call.';
+  for (const mode of modeNames) {
+    const { page, problems } = await openStill(['7'], `one-value-${mode}`, desktop, mode === 'watch' ? '' : `#mode=${mode}`);
+    const state = await page.evaluate(() => ({
+      says: document.getElementById('says').textContent,
+      question: document.getElementById('question').textContent,
+      stepping: ['back', 'play', 'forward', 'step', 'call'].filter((id) => !document.getElementById(id).disabled),
+    }));
+    assert.equal(state.says, nothing, mode);
+    if (['predict', 'partition', 'practice'].includes(mode)) assert.equal(state.question, nothing, mode);
+    assert.deepEqual(state.stepping, [], `${mode}: no control steps`);
+    await page.keyboard.press('ArrowRight');
     assert.deepEqual(problems, [], mode);
     await page.close();
   }

@@ -7,7 +7,7 @@ import assert from 'node:assert/strict';
 import {
   chooseQuestions, countAnswer, grade, predictSummary, questionKinds, rangeQuestionText, tallyLines, whyNotPredict,
 } from '../../trace/page/core/questions.js';
-import { closedFormText, saysText } from '../../trace/page/core/sentences.js';
+import { closedFormText, saysText, sortCodeLines } from '../../trace/page/core/sentences.js';
 import { handoutOf } from '../../trace/page/core/presentation.js';
 import { boxMarks, makeView, marksOf, moveTo } from '../../trace/page/core/playback.js';
 import { expectedFrames, modelAnswer, traceOf } from './model.mjs';
@@ -149,6 +149,12 @@ test('while the learner predicts, no frame of a call shows its future, nor the n
       assert.ok(boxMarks(view, marks).every((box) => !box.leftZone && !box.rightZone && !box.misplaced),
         `${where}: no zone and no misplaced value marked`);
     }
+    // quickSort's code lights the choice of the next part at a call's end,
+    // but not the branch it takes.
+    moveTo(view, view.firstEventOfCall[1] - 1);
+    assert.deepEqual(sortCodeLines(view), ['choose']);
+    moveTo(view, view.firstEventOfCall[1]);
+    assert.deepEqual(sortCodeLines(view), ['partition']);
     // Watched, the same frames show them all.
     view.hidesFuture = false;
     moveTo(view, view.firstEventOfCall[0]);
@@ -156,6 +162,8 @@ test('while the learner predicts, no frame of a call shows its future, nor the n
     assert.match(closedFormText(view, marksOf(view)).paragraphs[0], /^c = /);
     moveTo(view, view.firstEventOfCall[1] - 1);
     assert.match(saysText(view), /recurses|loops|sorted/);
+    const { low, high, index } = view.calls[0];
+    assert.deepEqual(sortCodeLines(view), ['choose', index - low < high - index ? 'left' : 'right'], 'and the branch quickSort takes');
   }
 });
 

@@ -215,7 +215,7 @@ test('every frame of every input has its sentence, and a long call lists 16 pair
   assert.equal(pairs.length, 17);
   assert.deepEqual(pairs.at(-1), { text: `and ${count - 16} more pairs`, pair: null });
   assert.match(describe(view, view.events[0]), /^partition\(0, 499\): the pivot \d+ lands at index \d+, after \d+ exchanges\. /);
-  assert.equal(saysText(makeView(traceOf(['42']))), 'Nothing to partition: the values are sorted already.');
+  assert.equal(saysText(makeView(traceOf(['42']))), 'There is nothing to partition: one value is sorted as it stands, and quickSort makes no partition call.');
 });
 
 test('a trace as deep as it is long: the tree of each call by its parent, and at most twelve lines of it', () => {

@@ -98,7 +98,8 @@ TEST(Trace, DrawsEachValueDoneWhenItsCallPlacesIt) {
     ASSERT_EQ(one.exitStatus, 0) << one.err;
     EXPECT_NE(one.out.find("values=\"#ffffff;#dfe8d8\""), std::string::npos)
         << "one value, done once sorted";
-    EXPECT_NE(one.out.find("Nothing to partition: the values are sorted already."),
+    EXPECT_NE(one.out.find("There is nothing to partition: one value is sorted as it stands, and "
+                           "quickSort makes no partition call."),
               std::string::npos);
     const CommandRun calls = runTrace({"--svg", "-", "--calls", "3", "7", "1", "9", "4"});
     ASSERT_EQ(calls.exitStatus, 0) << calls.err;

@@ -64,7 +64,8 @@ public:
         }
         doneFrom_.assign(trace.input.size(), static_cast<std::size_t>(-1));
         now_.says = trace.calls.empty()
-                        ? "Nothing to partition: the values are sorted already."
+                        ? "There is nothing to partition: one value is sorted as it stands, and "
+                          "quickSort makes no partition call."
                         : "quickSort(0, " + number(static_cast<int>(trace.input.size()) - 1) +
                               ") on " + number(static_cast<int>(trace.input.size())) + " values";
         frames_.push_back(now_);

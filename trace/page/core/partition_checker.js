@@ -8,7 +8,8 @@
 // sort goes on from the scan's.
 
 import { applySwaps } from './frames.js';
-import { nothingToPartition, rangeQuestion, rangeQuestionText } from './questions.js';
+import { rangeQuestion, rangeQuestionText } from './questions.js';
+import { nothingToPartition } from './sentences.js';
 import { counted, rangeText, valueText } from './text.js';
 import { boxLimit, valuesAfter, valuesBeforeCall } from './playback.js';
 

@@ -4,7 +4,7 @@
 // grade of an answer with its reason.
 
 import { applySwaps, partsAfter, sizeOf } from './frames.js';
-import { describe } from './sentences.js';
+import { describe, nothingToPartition } from './sentences.js';
 import { counted, rangeText, sameIndices, valueText } from './text.js';
 import { boxLimit } from './playback.js';
 
@@ -167,10 +167,6 @@ export function grade(view, question, indices) {
   const reason = question.reason ?? describe(view, view.events[question.reasonAt]);
   return { right, said: right ? `Right: ${reason}` : `Not quite: the answer is ${answerText(question, view.array)}. ${reason}` };
 }
-
-// What Predict and Partition it yourself say where there is nothing to ask
-// about: a single value, which quickSort leaves without a partition call.
-export const nothingToPartition = 'There is nothing to partition: one value is sorted as it stands, and quickSort makes no partition call.';
 
 // Why Predict cannot ask on view's trace, or null where it can: its
 // questions are about values the learner reads off numbered boxes.

@@ -3,7 +3,7 @@
 // position. The drawing puts these into the page as they are.
 
 import { partsAfter, sizeOf, treePath } from './frames.js';
-import { concealedNow, valuesBeforeCall } from './playback.js';
+import { callOver, concealedNow, marksOf, valuesBeforeCall } from './playback.js';
 import { counted, rangeText } from './text.js';
 
 // A long call's misplaced values and pairs are listed this far.
@@ -65,10 +65,25 @@ export function describe(view, event) {
   }
 }
 
+// The lines of quickSort's code the frame lights: partition while a call
+// is under way; at its end the choice of the part to sort first, and the
+// branch taken, unless the next range is out of sight.
+export function sortCodeLines(view) {
+  const marks = marksOf(view);
+  if (!marks) return [];
+  if (!callOver(view)) return ['partition'];
+  if (concealedNow(view).parts) return ['choose'];
+  return ['choose', partsAfter(marks.call).recursed[0] === marks.call.index + 1 ? 'right' : 'left'];
+}
+
+// What every mode says where there is nothing to show or ask about: a
+// single value, which quickSort leaves without a partition call.
+export const nothingToPartition = 'There is nothing to partition: one value is sorted as it stands, and quickSort makes no partition call.';
+
 // The sentence under the array at view's position.
 export function saysText(view) {
   if (view.position >= 0) return describe(view, view.events[view.position]);
-  return view.calls.length === 0 ? 'Nothing to partition: the values are sorted already.' : 'Press Forward or Play to start.';
+  return view.calls.length === 0 ? nothingToPartition : 'Press Forward or Play to start.';
 }
 
 // "step 3 of 20, call 1 of 4"; the call is left out on the sorted array.

@@ -32,12 +32,13 @@ export const modeHooks = {
 };
 
 // Off where the learner moves the trace by their own moves: then the
-// buttons, sliders and keys that step leave it alone.
+// buttons, sliders and keys that step leave it alone. A trace without a
+// step (one value) has nothing for them to do either.
 let stepControlsOn = true;
 export function setStepControls(on) {
   stepControlsOn = on;
   for (const control of [elements.back, elements.play, elements.forward, elements.stepSlider, elements.callSlider]) {
-    control.disabled = !on;
+    control.disabled = !on || view.events.length === 0;
   }
 }
 
@@ -101,12 +102,13 @@ export function show(trace) {
   elements.boxes.hidden = !view.small;
   elements.bars.hidden = view.small;
   const drawn = legendItems(view);
-  for (const item of elements.legend.children) item.hidden = !drawn.includes(item.dataset.item);
+  for (const item of elements.legend.children) if (item.dataset.item) item.hidden = !drawn.includes(item.dataset.item);
   elements.stepSlider.max = String(view.events.length);
   elements.callSlider.max = String(Math.max(0, trace.calls.length - 1));
   elements.callSlider.value = '0';
   showPace();
   layOut();
+  setStepControls(stepControlsOn);
   goTo(-1);
   modeHooks.onShow();
 }

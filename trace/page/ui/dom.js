@@ -18,6 +18,7 @@ export const elements = {
   tree: document.getElementById('tree'),
   form: document.getElementById('form'),
   code: document.getElementById('code'),
+  sortCode: document.getElementById('sort-code'),
   codeNote: document.getElementById('code-note'),
   about: document.getElementById('about'),
   tryForm: document.getElementById('try'),

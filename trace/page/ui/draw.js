@@ -8,7 +8,7 @@ import { elements, reducedMotion } from './dom.js';
 import { treePath } from '../core/frames.js';
 import { barHeight, boxGrid, scrollDelta } from '../core/layout.js';
 import {
-  closedFormText, countsSoFar, countsText, positionText, saysText, stackLines, treeLines,
+  closedFormText, countsSoFar, countsText, positionText, saysText, sortCodeLines, stackLines, treeLines,
 } from '../core/sentences.js';
 import { depthProfile, drawsEveryCall, profileNote, treeNodes } from '../core/tree.js';
 import { boxMarks, markWords, marksOf } from '../core/playback.js';
@@ -221,11 +221,14 @@ const codeLine = {
   exchange: 'exchange', meet: 'loop', pivot: 'pivot',
 };
 
-// By call, no line of the scan is lit: no single line is what the frame shows.
+// By call, no line of the scan is lit: no single line is what the frame
+// shows. quickSort's lines are lit as sortCodeLines says.
 function renderCode(view, marks) {
   const line = marks && view.byStep ? codeLine[marks.event.kind] : '';
   for (const item of elements.code.children) item.classList.toggle('lit', item.dataset.line === line);
   elements.codeNote.hidden = view.byStep;
+  const lit = sortCodeLines(view);
+  for (const item of elements.sortCode.children) item.classList.toggle('lit', lit.includes(item.dataset.line));
 }
 
 export function render(view) {

@@ -16,6 +16,7 @@
 import { bindControls, pageTrace, show, shownView } from './controls.js';
 import { measureMode } from './measure_mode.js';
 import { bindExercise } from './exercise.js';
+import { bindGlossary } from './glossary.js';
 import { bindHandin, resultNow } from './handin.js';
 import { bindLecture } from './lecture.js';
 import { bindModes } from './modes.js';
@@ -36,6 +37,7 @@ bindControls();
 show(pageTrace());
 bindModes();
 bindLecture();
+bindGlossary();
 bindExercise();
 bindHandin();
 bindAddress();

@@ -16,6 +16,7 @@ import { offerResult } from './handin.js';
 import { questionRecord } from '../core/results.js';
 import { closeTask, focusOnTask, openTask, showAnswer } from './task.js';
 import { heldExercise } from './exercise.js';
+import { loadWork, saveWork } from './saved_work.js';
 
 export const predictMode = {
   questions: new Map(),
@@ -45,15 +46,22 @@ export const predictMode = {
     closeTask();
     hideFuture(false);
   },
-  // A new trace: nothing asked yet.
+  // A new trace: nothing asked yet, or what was answered on the same values
+  // before, in this tab.
   reset() {
     this.of = shownView();
-    this.answered = new Set();
-    this.tally = {};
-    this.records = [];
-    this.attempted = new Set();
-    this.since = performance.now();
+    const saved = loadWork('predict', this.of.trace.input);
+    this.answered = new Set(saved?.answered);
+    this.tally = saved?.tally ?? {};
+    this.records = saved?.records ?? [];
+    this.attempted = new Set(saved?.attempted);
+    this.since = performance.now() - (saved?.elapsed ?? 0);
     this.choose();
+  },
+  // Keeps the work so far for the values shown.
+  save() {
+    saveWork('predict', this.of.trace.input, { answered: [...this.answered], tally: this.tally, records: this.records,
+      attempted: [...this.attempted], elapsed: this.elapsed() });
   },
   // The questions of the trace at the Ask setting; those answered or
   // skipped already are not asked again.
@@ -73,6 +81,7 @@ export const predictMode = {
   // record as it is.
   restart() {
     this.answered = new Set();
+    this.save();
     this.choose();
     if (heldExercise() !== null && this.attempted.size > 0) {
       closeTask('The questions you have answered are asked again as practice: your result keeps your first answers.', 'Practice');
@@ -126,6 +135,7 @@ export const predictMode = {
     }
     this.attempted.add(question.position);
     this.answered.add(question.position);
+    this.save();
     this.showTally();
     if (right) this.moveOn(said, resume);
     else showAnswer(question.answer, said, () => this.moveOn(null, resume));
@@ -138,6 +148,7 @@ export const predictMode = {
     countAnswer(this.tally, question.kind, 'skipped');
     this.records.push(questionRecord(shownView(), question, null, false, this.elapsed()));
     this.answered.add(question.position);
+    this.save();
     this.showTally();
     closeTask(`The question before step ${question.position + 1} stays unanswered.`, 'Skipped');
   },
