@@ -249,13 +249,14 @@ test('the whole tree: a box for each call of the JSON, which a click or Enter go
   await page.close();
 });
 
-test('the lecture view: the array, the sentence, the code and the controls only, in type for a room', async () => {
+test('the lecture view: the array, the sentence, the legend, the code and the controls only, in type for a room', async () => {
   const args = ['3', '7', '1', '9', '4', '8', '2', '6', '5', '0', '11', '10'];
   const seen = (page) => page.evaluate(() => {
     const shown = (selector) => [...document.querySelectorAll(selector)].some((element) => element.offsetParent !== null);
     return {
       value: parseFloat(getComputedStyle(document.querySelector('#boxes .value')).fontSize),
-      shown: ['#boxes', '#says', '#code', '#controls', '#about', '#try', '#learn', '#whole-tree', 'footer', '#stack']
+      index: parseFloat(getComputedStyle(document.querySelector('#boxes .index')).fontSize),
+      shown: ['#boxes', '#says', '#legend', '#code', '#sort-code', '#controls', '#fullscreen', '#about', '#try', '#learn', '#whole-tree', 'footer', '#stack']
         .filter(shown),
       width: document.documentElement.scrollWidth,
     };
@@ -264,10 +265,11 @@ test('the lecture view: the array, the sentence, the code and the controls only,
     const { page, problems } = await openPage(args, `lecture-${viewport.width}`, viewport, '#view=lecture');
     const now = await seen(page);
     assert.ok(now.value >= least, `values in ${now.value} px type at ${viewport.width} px`);
-    assert.deepEqual(now.shown, ['#boxes', '#says', '#code', '#controls']);
+    assert.deepEqual(now.shown, ['#boxes', '#says', '#legend', '#code', '#sort-code', '#controls', '#fullscreen']);
     assert.ok(now.width <= viewport.width, `${now.width} px wide`);
     assert.deepEqual(await axeViolations(page), [], `lecture view at ${viewport.width}`);
     if (viewport === desktop) {
+      assert.ok(now.index >= 28, `indices in ${now.index} px type`);
       await page.keyboard.press('ArrowRight');
       await page.keyboard.press('ArrowRight');
       assert.equal(await page.evaluate(() => window.tracePage.position()), 1, 'the arrow keys step');
@@ -275,9 +277,14 @@ test('the lecture view: the array, the sentence, the code and the controls only,
       await page.waitForFunction(() => document.fullscreenElement !== null);
       await page.keyboard.press('f');
       await page.waitForFunction(() => document.fullscreenElement === null);
+      await page.click('#fullscreen');
+      await page.waitForFunction(() => document.fullscreenElement !== null && document.getElementById('fullscreen').getAttribute('aria-pressed') === 'true');
+      await page.click('#fullscreen');
+      await page.waitForFunction(() => document.fullscreenElement === null);
       await page.click('#lecture');
       const left = await seen(page);
       assert.ok(left.shown.includes('#about') && left.shown.includes('#stack'), 'the page whole again');
+      assert.ok(!left.shown.includes('#fullscreen'), 'and its Full screen button goes with the view');
       assert.ok(!(await page.evaluate(() => location.hash)).includes('view='), 'the address without the view');
       await page.click('#lecture');
       assert.match(await page.evaluate(() => location.hash), /view=lecture/);
@@ -285,6 +292,22 @@ test('the lecture view: the array, the sentence, the code and the controls only,
     assert.deepEqual(problems, []);
     await page.close();
   }
+  // Forty three-digit values at 1280 by 800: the values apart, and the code
+  // in view beside them.
+  const threeDigits = Array.from({ length: 40 }, (_, k) => String(100 + ((k * 379) % 900)));
+  const wide = await openPage(['--', ...threeDigits], 'lecture-forty', desktop, '#view=lecture&step=30');
+  const layout = await wide.page.evaluate(() => {
+    const values = [...document.querySelectorAll('#boxes .value')].map((value) => value.getBoundingClientRect());
+    const apart = values.slice(1).map((r, k) => (Math.abs(r.top - values[k].top) < 1 ? r.left - values[k].right : Infinity));
+    const code = [...document.querySelectorAll('.code')].map((list) => list.getBoundingClientRect());
+    return { apart: Math.min(...apart), digits: Math.max(...[...document.querySelectorAll('#boxes .value')].map((v) => v.textContent.length)),
+      code: code.every((r) => r.top >= 0 && r.bottom <= window.innerHeight && r.left >= 0 && r.right <= window.innerWidth) };
+  });
+  assert.equal(layout.digits, 3);
+  assert.ok(layout.apart >= 12, `neighbouring values ${layout.apart} px apart`);
+  assert.ok(layout.code, 'the code in view');
+  assert.deepEqual(wide.problems, []);
+  await wide.page.close();
 });
 
 test('plays 10,000 values one call a frame, as the JSON trace says', async () => {
@@ -553,3 +576,19 @@ test('the README\'s page, as committed, opens from disk and traces typed values 
   await page.close();
 });
 
+
+test('a newcomer reads what the page shows first, and each ? opens the glossary at its word', async () => {
+  const { page, problems } = await openPage(['3', '7', '1', '9', '4'], 'glossary', phone);
+  const order = await page.$$eval('header > *', (items) => items.map((item) => item.id || item.tagName.toLowerCase()));
+  assert.deepEqual(order, ['h1', 'intro', 'glossary', 'about'], 'the first line, the glossary, then the counts');
+  const terms = await page.$$eval('button.term', (buttons) => buttons.map((button) => button.dataset.term));
+  assert.ok(terms.length >= 4, `${terms.length} words link to the glossary`);
+  for (const term of terms) {
+    await page.$eval('#glossary', (details) => { details.open = false; });
+    await page.click(`button.term[data-term="${term}"]`);
+    assert.deepEqual(await page.evaluate(() => [document.getElementById('glossary').open, document.activeElement.id]), [true, term]);
+  }
+  assert.deepEqual(await axeViolations(page), [], 'the glossary open');
+  assert.deepEqual(problems, []);
+  await page.close();
+});

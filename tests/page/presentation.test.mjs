@@ -37,6 +37,9 @@ test('a grid at its edges: boxes that just fit, and the tallest bars by rows', (
   // Five boxes 20 px wide and four gaps of 2 px fill 108 px exactly.
   assert.deepEqual(boxGrid(5, 14, 108), { columns: 5, column: 20, narrowest: 20, barMax: 96 });
   assert.deepEqual(boxGrid(5, 14, 107), { columns: 3, column: 34, narrowest: 20, barMax: 64 });
+  // Further apart, as the lecture view sets them: four gaps of 20 px.
+  assert.deepEqual(boxGrid(5, 14, 180, 20), { columns: 5, column: 20, narrowest: 20, barMax: 96 });
+  assert.deepEqual(boxGrid(5, 14, 179, 20), { columns: 3, column: 46, narrowest: 20, barMax: 64 });
   assert.deepEqual(boxGrid(64, 14, 300), { columns: 13, column: 21, narrowest: 20, barMax: 32 });
   assert.deepEqual(boxGrid(8, 14, 1000), { columns: 8, column: 72, narrowest: 20, barMax: 96 });
 });

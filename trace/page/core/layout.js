@@ -3,21 +3,21 @@
 
 // The tallest bar, by how many rows of boxes there are.
 export const barHeights = [96, 64, 44, 32];
-// Pixels between two boxes.
+// Pixels between two boxes, unless the layout sets more.
 const boxGap = 2;
 // The widest a box grows, unless its label needs more.
 const widestBox = 72;
 
-// The grid for count boxes in width pixels, each box wide enough for a
-// label labelWidth wide: as few rows as fit, the columns as wide as the
-// width allows. Returns the columns, their width, the narrowest a box may
-// be, and the tallest bar.
-export function boxGrid(count, labelWidth, width) {
+// The grid for count boxes in width pixels, gap pixels apart, each box
+// wide enough for a label labelWidth wide: as few rows as fit, the columns
+// as wide as the width allows. Returns the columns, their width, the
+// narrowest a box may be, and the tallest bar.
+export function boxGrid(count, labelWidth, width, gap = boxGap) {
   const narrowest = Math.ceil(Math.max(labelWidth, 14)) + 6;
-  const fit = Math.max(1, Math.floor((width + boxGap) / (narrowest + boxGap)));
+  const fit = Math.max(1, Math.floor((width + gap) / (narrowest + gap)));
   const rows = Math.ceil(count / Math.min(count, fit));
   const columns = Math.ceil(count / rows);
-  const column = Math.min(Math.max(widestBox, narrowest), Math.floor((width - boxGap * (columns - 1)) / columns));
+  const column = Math.min(Math.max(widestBox, narrowest), Math.floor((width - gap * (columns - 1)) / columns));
   return { columns, column, narrowest, barMax: barHeights[Math.min(rows, barHeights.length) - 1] };
 }
 

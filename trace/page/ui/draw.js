@@ -38,7 +38,9 @@ export function layOutBoxes(view) {
   probe.textContent = widest;
   const labelWidth = probe.getBoundingClientRect().width;
   probe.textContent = shown;
-  const { columns, column, narrowest, barMax } = boxGrid(view.boxes.length, labelWidth, elements.boxes.clientWidth);
+  // The lecture view sets the boxes further apart, in its own type.
+  const gap = parseFloat(getComputedStyle(elements.boxes).columnGap) || undefined;
+  const { columns, column, narrowest, barMax } = boxGrid(view.boxes.length, labelWidth, elements.boxes.clientWidth, gap);
   elements.boxes.style.gridTemplateColumns = `repeat(${columns}, ${column}px)`;
   // Print lays the boxes out anew for the paper's width.
   elements.boxes.style.setProperty('--box-width', `${narrowest}px`);

@@ -1,12 +1,13 @@
 // The lecture view (view=lecture in the address): the array, the step's
-// sentence, the scan's code and the step controls only, in type large
-// enough for the back of a room; F toggles full screen, and every other key
-// works as it does anywhere on the page.
+// sentence, the legend, the code and the step controls only, in type large
+// enough for the back of a room; the Full screen button or F toggles full
+// screen, and every other key works as it does anywhere on the page.
 
 import { isPageKey, relayOut } from './controls.js';
 import { addressFollowers, updateAddress } from './navigation.js';
 
 const toggle = document.getElementById('lecture');
+const fullScreen = document.getElementById('fullscreen');
 
 function setLecture(on) {
   if ((document.body.dataset.view === 'lecture') === on) return;
@@ -34,5 +35,7 @@ export function bindLecture() {
       toggleFullScreen();
     }
   });
+  fullScreen.addEventListener('click', toggleFullScreen);
+  document.addEventListener('fullscreenchange', () => fullScreen.setAttribute('aria-pressed', String(document.fullscreenElement !== null)));
   addressFollowers.view = (fields) => setLecture(fields.get('view') === 'lecture');
 }
