@@ -117,6 +117,20 @@ test('a run is cancelled, and the learner\'s values are judged, by the keyboard 
   await page.focus('#slow-values');
   await page.keyboard.press('Enter');
   assert.equal(await page.$eval('#slow-says', (line) => line.textContent), 'not an integer: \'x\'');
+  // The table before the plot, and the plot's labels readable and apart.
+  const plot = await page.evaluate(() => {
+    const texts = [...document.querySelectorAll('#measure-plot svg text')].filter((text) => text.textContent.trim() !== '')
+      .map((text) => text.getBoundingClientRect());
+    const overlapping = texts.flatMap((a, k) => texts.slice(k + 1).filter((b) => a.left < b.right && b.left < a.right && a.top < b.bottom && b.top < a.bottom)
+      .map(() => k));
+    const svg = document.querySelector('#measure-plot svg');
+    const scale = svg.getBoundingClientRect().width / svg.viewBox.baseVal.width;
+    const sizes = [...svg.querySelectorAll('text')].map((text) => parseFloat(getComputedStyle(text).fontSize) * scale);
+    return { smallest: Math.min(...sizes), overlapping: overlapping.length,
+      tableFirst: document.getElementById('measure-scroll').getBoundingClientRect().top < document.getElementById('measure-plot').getBoundingClientRect().top };
+  });
+  assert.ok(plot.smallest >= 11, `the plot's smallest label is ${plot.smallest} px`);
+  assert.deepEqual([plot.overlapping, plot.tableFirst], [0, true]);
   assert.deepEqual(await axeViolations(page), [], 'phone');
   const width = await page.evaluate(() => document.documentElement.scrollWidth);
   assert.ok(width <= phone.width, `the page is ${width} px wide on a phone`);
@@ -133,7 +147,7 @@ test('the quadratic shapes stop at the page\'s budget, which the page names; axe
   await page.click('#measure-start');
   await finished(page);
   const status = await page.$eval('#measure-status', (line) => line.textContent);
-  assert.match(status, /ascending stops below 8192: ascending at 8192 values would take up to \d+ comparisons, four times those at 4096, past the budget of 20000000; the program measures further\./);
+  assert.match(status, /ascending stops below 8,192: at 8,192 values it could take up to [\d,]+ comparisons, four times those at 4,096, more than the 20,000,000 the page counts in one row; quicksort-trace --measure ascending goes further\./);
   const rows = await tableRows(page);
   assert.equal(rows.filter((cells) => cells[0] === 'random').at(-1)[1], '65536');
   assert.deepEqual(await axeViolations(page), [], 'desktop');

@@ -7,7 +7,9 @@ import { execFileSync } from 'node:child_process';
 import { readFileSync } from 'node:fs';
 import { test } from 'node:test';
 import assert from 'node:assert/strict';
-import { MeasureRun, measurePlan, pageBudget, rowCells, slowestComparisons, slownessText } from '../../trace/page/core/measure.js';
+import {
+  MeasureRun, measurePlan, pageBudget, rowCells, slowestComparisons, slownessText, stopText,
+} from '../../trace/page/core/measure.js';
 import { clearMeasurement, instantiateTracer, measureShapeWith, measureValuesWith, plotWith } from '../../trace/page/core/tracer.js';
 
 const modulePath = process.env.QUICKSORT_TRACE_WASM;
@@ -64,6 +66,10 @@ test('the page\'s budget stops a quadratic shape, and the rest of it, where the 
   assert.equal(stop.n, last.n * 2);
   assert.equal(stop.error, `ascending at ${stop.n} values would take up to ${4 * last.comparisons} comparisons, four times those at ${last.n}, past the budget of ${pageBudget}`);
   assert.ok(4 * last.comparisons > pageBudget && last.comparisons <= pageBudget);
+  const group = (count) => String(count).replace(/\B(?=(\d{3})+$)/g, ',');
+  assert.equal(stopText(stop), `ascending stops below ${group(stop.n)}: at ${group(stop.n)} values it could take up to ${group(4 * last.comparisons)} `
+    + `comparisons, four times those at ${group(last.n)}, more than the 20,000,000 the page counts in one row; quicksort-trace --measure ascending goes further.`);
+  assert.equal(stopText({ shape: 'few', n: 64, half: null, error: 'no module' }), 'few stops below 64: no module; quicksort-trace --measure few goes further.');
   assert.equal(run.rows.filter((row) => row.shape === 'random').at(-1).n, 65536, 'random goes on to the largest n');
 });
 

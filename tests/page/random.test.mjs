@@ -21,8 +21,8 @@ test('the other presets', () => {
   assert.deepEqual(presetValues('equal', 4, 1), [5, 5, 5, 5]);
   assert.deepEqual(presetValues('example', 20, 1), [3, 7, 1, 9, 4]);
   const few = presetValues('few', 300, 3);
-  assert.deepEqual([...new Set(few)].sort(), [0, 1, 2], 'few distinct: 0, 1 and 2');
+  assert.deepEqual([...new Set(few)].sort((a, b) => a - b), Array.from({ length: 16 }, (_, k) => k), 'few: 16 distinct values, as Measure\'s');
   const rand = glibcRandom(3);
-  assert.deepEqual(few, few.map(() => rand() % 3), 'rand() % 3 after srand(S)');
+  assert.deepEqual(few, few.map(() => rand() % 16), 'rand() % 16 after srand(S)');
   assert.equal(presetValues('', 5, 1), null);
 });

@@ -3,7 +3,7 @@
 // so that the page answers between rows; and how slow the learner's own
 // values make it.
 
-import { log2Text } from './text.js';
+import { grouped, log2Text } from './text.js';
 import { measureShapeWith } from './tracer.js';
 
 // The most comparisons a row the page measures may take: at the module's
@@ -53,13 +53,24 @@ export class MeasureRun {
     const half = before && before.shape === shape && before.n * 2 === n ? before.comparisons : null;
     const { row, error } = measureShapeWith(this.tracer, shape, n, half, pageBudget);
     if (error) {
-      this.stops.push({ shape, n, error });
+      this.stops.push({ shape, n, half, error });
       while (!this.done && this.plan[this.next].shape === shape) this.next++;
       return;
     }
     this.rows.push(row);
     this.next++;
   }
+}
+
+// Why a shape stopped, in the page's words: where the comparisons at n / 2,
+// four times over, pass what the page counts in a row, the figures; else
+// the module's own reason.
+export function stopText({ shape, n, half, error }) {
+  const why = half !== null && 4 * half > pageBudget
+    ? `at ${grouped(n)} values it could take up to ${grouped(4 * half)} comparisons, four times those at ${grouped(n / 2)}, `
+      + `more than the ${grouped(pageBudget)} the page counts in one row`
+    : error;
+  return `${shape} stops below ${grouped(n)}: ${why}; quicksort-trace --measure ${shape} goes further.`;
 }
 
 // The most comparisons this sort makes on n values, which sorted, reversed
@@ -76,11 +87,11 @@ export function slownessText(row) {
   const slowest = slowestComparisons(row.n);
   if (row.n < 2) return 'With one value there is nothing to compare: type two or more.';
   const share = Math.round((100 * row.comparisons) / slowest);
-  const yours = `Your ${row.n} values took ${row.comparisons} comparisons`;
+  const yours = `Your ${row.n} values took ${grouped(row.comparisons)} comparisons`;
   if (row.comparisons === slowest) {
     return `${yours}: as many as ${row.n} values can take. Sorted, reversed or equal values do it too: every call splits off only its pivot.`;
   }
-  return `${yours}, ${share}% of the most ${row.n} values can take, ${slowest} (sorted, reversed or equal values: every call splits off only its pivot).`;
+  return `${yours}, ${share}% of the most ${row.n} values can take, ${grouped(slowest)} (sorted, reversed or equal values: every call splits off only its pivot).`;
 }
 
 // The cells of a row as the table shows them, as the program's text does.

@@ -45,7 +45,7 @@ export function presetValues(name, count, seed) {
     case 'ascending': return up;
     case 'descending': return up.reverse();
     case 'equal': return new Array(count).fill(5);
-    case 'few': return up.map(() => rand() % 3);
+    case 'few': return up.map(() => rand() % 16);
     case 'example': return [3, 7, 1, 9, 4];
     default: return null;
   }

@@ -6,6 +6,11 @@ export function counted(count, noun) {
   return `${count} ${noun}${count === 1 ? '' : 's'}`;
 }
 
+// "16,384": a count as the page's words write it, its digits in threes.
+export function grouped(count) {
+  return count.toLocaleString('en-US');
+}
+
 // log2 n to one decimal, as the program's --measure shows it.
 export function log2Text(n) {
   return Math.log2(n).toFixed(1);

@@ -4,7 +4,10 @@
 
 import { shownView } from './controls.js';
 import { elements } from './dom.js';
-import { MeasureRun, measurePlan, pageBudget, rowCells, rowHeadings, slowestComparisons, slownessText } from '../core/measure.js';
+import {
+  MeasureRun, measurePlan, pageBudget, rowCells, rowHeadings, slowestComparisons, slownessText, stopText,
+} from '../core/measure.js';
+import { grouped } from '../core/text.js';
 import { clearMeasurement, measureValuesWith, plotWith } from '../core/tracer.js';
 
 const parts = {
@@ -78,7 +81,7 @@ function finish(said) {
 }
 
 function stopsText() {
-  return run.stops.map(({ shape, n, error }) => ` ${shape} stops below ${n}: ${error}; the program measures further.`).join('');
+  return run.stops.map((stop) => ` ${stopText(stop)}`).join('');
 }
 
 // One row, then the next after the page has answered whatever waits.
@@ -92,7 +95,7 @@ function nextRow() {
     finish(`Measured ${run.rows.length} rows.${stopsText()}`);
     return;
   }
-  parts.status.textContent = `Measuring ${run.plan[run.next].shape} at n = ${run.plan[run.next].n} ...`;
+  parts.status.textContent = `Measuring ${run.plan[run.next].shape} at n = ${grouped(run.plan[run.next].n)} ...`;
   pending = setTimeout(nextRow, 0);
 }
 
