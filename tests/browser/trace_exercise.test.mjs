@@ -309,3 +309,14 @@ test('Predict\'s answers and tally outlast a reload, Back and Forward, and come 
   assert.deepEqual(problems, []);
   await page.close();
 });
+
+test('outside an exercise, ask= in the address sets Ask, and Ask sets the address', async () => {
+  const { page, problems } = await openStill(['3', '7', '1', '9', '4'], 'ask-address', '#mode=predict&ask=4');
+  assert.deepEqual(await page.evaluate(() => [document.getElementById('often').value, document.getElementById('often').disabled]), ['4', false]);
+  await page.select('#often', '1');
+  assert.match(await page.evaluate(() => location.hash), /ask=1/);
+  await page.evaluate(() => { location.hash = '#mode=predict&ask=2'; });
+  await page.waitForFunction(() => document.getElementById('often').value === '2');
+  assert.deepEqual(problems, []);
+  await page.close();
+});

@@ -43,8 +43,11 @@ test('every question asked has the answer the trace gives, and could not be read
   }
   // The README's examples at the page's default, every other chance: each
   // kind the trace offers comes up, the rarest first where two could.
+  // The three settings ask fewer and fewer there.
   for (const example of ['3 7 1 9 4', '4 4 1 4 2 4']) {
     assert.deepEqual([...new Set(asked[`${example} 2`])].sort(), Object.keys(questionKinds).sort(), `every kind on ${example}`);
+    const counts = [1, 2, 4].map((every) => asked[`${example} ${every}`].length);
+    assert.ok(counts[0] > counts[1] && counts[1] > counts[2], `${example}: ${counts.join(', ')} questions`);
   }
   // Where i stops on the value it stands on, that too is asked.
   const forty = makeView(traceOf(['--random', '40', '--seed', '5']));
