@@ -3,8 +3,9 @@
 // trace, and keeps a tally by kind of question. Moving away from a question
 // left open closes it, counted as skipped; it is not asked again. In an
 // exercise the page moves forward only through its questions, each asked
-// until it is answered, and that first answer is the one kept: Restart
-// there is practice, graded but not recorded.
+// until it is answered, and that first answer is the one kept: after
+// Restart there, the questions answered already are practice, graded but
+// not recorded.
 
 import { goTo, hideFuture, isPlaying, pause, play, shownView } from './controls.js';
 import { elements } from './dom.js';
@@ -27,8 +28,8 @@ export const predictMode = {
   of: null,
   // Whether the summary is shown, at the sorted end.
   summed: false,
-  // In an exercise, the questions answered or skipped once: their first
-  // answer is the one kept, and asking them again is practice.
+  // The questions answered once: in an exercise their first answer is the
+  // one kept, and asking them again is practice.
   attempted: new Set(),
   // Every answer and skip on the trace, in order, for the result, timed
   // from when the trace was first shown in this mode.
