@@ -6,6 +6,7 @@
 
 #include <gtest/gtest.h>
 
+#include <sstream>
 #include <string>
 #include <utility>
 #include <vector>
@@ -178,6 +179,89 @@ TEST(Result, NamesWhereAFileDepartsFromTheTrace) {
                  "\"kind\":\"exchange\",\"call\":1,\"step\":0,\"answer\":[],\"right\":true"),
         "\"right\":3,\"asked\":4,\"skipped\":1", "\"right\":4,\"asked\":5,\"skipped\":0");
     EXPECT_EQ(trace::gradeResult(meet).problem, "");
+}
+
+// Whether text holds a byte a terminal or a sheet would act on: a control
+// other than the line breaks that end rows, a C1 control, or a mark that
+// reorders text (U+061C, U+200E, U+200F, U+202A to U+202E, U+2066 to U+2069).
+bool actsOnTheReader(const std::string& text) {
+    for (std::size_t k = 0; k < text.size(); ++k) {
+        const auto byte = static_cast<unsigned char>(text[k]);
+        const auto next = k + 1 < text.size() ? static_cast<unsigned char>(text[k + 1]) : 0U;
+        const auto third = k + 2 < text.size() ? static_cast<unsigned char>(text[k + 2]) : 0U;
+        const bool control = (byte < 0x20 && byte != '\n' && byte != '\r') || byte == 0x7f;
+        const bool c1 = byte == 0xc2 && next >= 0x80 && next < 0xa0;
+        const bool reorders =
+            (byte == 0xd8 && next == 0x9c) ||
+            (byte == 0xe2 && next == 0x80 &&
+             (third == 0x8e || third == 0x8f || (third >= 0xaa && third <= 0xae))) ||
+            (byte == 0xe2 && next == 0x81 && third >= 0xa6 && third <= 0xa9);
+        if (control || c1 || reorders) {
+            return true;
+        }
+    }
+    return false;
+}
+
+// Names, titles, kinds and file names a learner could choose, each an
+// attack on the terminal or the sheet that shows the grades.
+TEST(Result, ShowsWhatAFileSaysWithoutActingOnIt) {
+    const std::vector<std::string> hostile = {"\x1b[31mPWN\x1b]8;;http://evil/\x07x\x1b]8;;\x07",
+                                              "\r\nfake line",
+                                              "=HYPERLINK(\"http://evil\",\"x\")",
+                                              "+1",
+                                              "-2",
+                                              "@SUM(A1)",
+                                              std::string("nul\0byte", 8),
+                                              "c1 \xc2\x85 next",
+                                              "\xe2\x80\xae"
+                                              "evil",
+                                              "\xff\xfe broken"};
+    std::vector<std::string> files;
+    std::vector<trace::Grade> graded;
+    for (const std::string& text : hostile) {
+        std::string escapedJson;
+        for (const char c : text) {
+            const auto byte = static_cast<unsigned char>(c);
+            std::ostringstream hex;
+            hex << "\\u00"
+                << "0123456789abcdef"[byte >> 4] << "0123456789abcdef"[byte & 0xf];
+            escapedJson += byte < 0x20 ? hex.str()
+                           : c == '"'  ? std::string("\\\"")
+                                       : std::string(1, c);
+        }
+        std::string file = predictResult;
+        file = replaced(file, "\"Ada\"", "\"" + escapedJson + "\"");
+        file = replaced(file, "\"Week 3\"", "\"" + escapedJson + "\"");
+        files.push_back(text + ".json");
+        graded.push_back(trace::gradeResult(file));
+        EXPECT_EQ(graded.back().problem, "") << text;
+        files.push_back("kind " + text);
+        graded.push_back(trace::gradeResult(
+            replaced(predictResult, "\"kind\":\"pivot\"", "\"kind\":\"" + escapedJson + "\"")));
+        EXPECT_NE(graded.back().problem, "") << text;
+    }
+    const std::string text = trace::gradesText(files, graded);
+    EXPECT_FALSE(actsOnTheReader(text)) << text;
+    EXPECT_EQ(std::count(text.begin(), text.end(), '\n'), static_cast<long>(files.size() + 1))
+        << "a line a file";
+    const std::string csv = trace::gradesCsv(files, graded);
+    EXPECT_FALSE(actsOnTheReader(csv)) << csv;
+    std::istringstream rows(csv);
+    std::string row;
+    std::size_t count = 0;
+    while (std::getline(rows, row)) {
+        ++count;
+        ASSERT_EQ(row.back(), '\r') << "each row ends with CR LF, and no line break comes sooner";
+        std::istringstream cells(row.substr(0, row.size() - 1));
+        std::string cell;
+        while (std::getline(cells, cell, ',')) {
+            const std::size_t at = cell.starts_with('"') ? 1 : 0;
+            EXPECT_EQ(cell.substr(at, 1).find_first_of("=+-@"), std::string::npos)
+                << "a formula: " << cell;
+        }
+    }
+    EXPECT_EQ(count, files.size() + 1);
 }
 
 }  // namespace

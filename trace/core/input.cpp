@@ -204,25 +204,31 @@ std::size_t shownCharacter(std::string_view text, std::size_t at) {
 
 }  // namespace
 
-std::string quoted(std::string_view token) {
+std::string escaped(std::string_view text, std::size_t most) {
     constexpr char hex[] = "0123456789abcdef";
-    std::string result = "'";
+    std::string result;
     std::size_t at = 0;
-    while (at < token.size()) {
-        const std::size_t size = shownCharacter(token, at);
-        if (at + (size == 0 ? 1 : size) > shownBytes) {
+    while (at < text.size()) {
+        const std::size_t size = shownCharacter(text, at);
+        if (at + (size == 0 ? 1 : size) > most) {
             break;
         }
         if (size > 0) {
-            result += token.substr(at, size);
+            result += text.substr(at, size);
             at += size;
             continue;
         }
-        const auto byte = static_cast<unsigned char>(token[at++]);
+        const auto byte = static_cast<unsigned char>(text[at++]);
         result += "\\x";
         result += hex[byte >> 4];
         result += hex[byte & 0xf];
     }
+    return result;
+}
+
+std::string quoted(std::string_view token) {
+    std::string result = "'";
+    result += escaped(token, shownBytes);
     result += token.size() > shownBytes ? "'..." : "'";
     return result;
 }

@@ -120,9 +120,14 @@ Values parseValues(std::string_view text, std::size_t limit = valueLimit);
 std::string readOptionNumber(std::string_view option, std::string_view text, long long lowest,
                              long long highest, long long& number);
 
-// token in quotes as it can be shown safely: characters that show as
-// themselves whole, every other byte as a \xNN escape, and a token longer
-// than shownBytes cut short at a character's end.
+// text as it can be shown safely on a terminal or in a spreadsheet:
+// characters that show as themselves whole, every other byte (controls,
+// C1, the marks that reorder or hide text, broken UTF-8) as a \xNN escape;
+// of a text longer than most bytes, the characters within them.
+std::string escaped(std::string_view text, std::size_t most = std::string_view::npos);
+
+// token in quotes, escaped, and one longer than shownBytes cut short at a
+// character's end.
 std::string quoted(std::string_view token);
 
 // What went wrong, in words, naming the token: "not an integer: 'abc'".

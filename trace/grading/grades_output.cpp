@@ -61,17 +61,33 @@ std::string resultText(const Grade& grade) {
     return text.append(", next ranges ").append(std::to_string(grade.mistakes[2]));
 }
 
-// A field as CSV holds it: quoted where it holds a comma, a quote or a line
-// break, with each quote doubled.
+// A field as CSV holds it, from text that may come from a learner's file:
+// escaped, so that no control byte reaches the sheet and no line break
+// ends a row; marked as text with a leading ' where a spreadsheet would
+// read it as a formula; quoted where it holds a comma or a quote, with each
+// quote doubled.
 std::string csvField(const std::string& text) {
-    if (text.find_first_of(",\"\r\n") == std::string::npos) {
-        return text;
+    const std::string shown = escaped(text);
+    std::string field =
+        !shown.empty() && std::string_view("=+-@").find(shown.front()) != std::string_view::npos
+            ? "'"
+            : "";
+    field += shown;
+    if (field.find_first_of(",\"") == std::string::npos) {
+        return field;
     }
     std::string quoted = "\"";
-    for (const char c : text) {
+    for (const char c : field) {
         quoted += c == '"' ? "\"\"" : std::string(1, c);
     }
     return quoted + "\"";
+}
+
+// What the text output says of a file that does not check out.
+std::string failureText(const std::string& problem) {
+    std::string text = "does not check out: ";
+    text += escaped(problem);
+    return text;
 }
 
 }  // namespace
@@ -81,10 +97,12 @@ std::string gradesText(const std::vector<std::string>& files, const std::vector<
     for (std::size_t k = 0; k < graded.size(); ++k) {
         const Grade& grade = graded[k];
         const bool ok = grade.problem.empty();
-        lines.push_back({files[k], grade.name.empty() ? "-" : quoted(grade.name),
-                         grade.mode.empty() ? "-" : grade.mode,
+        // The file's name, its learner's and what its records say are
+        // shown escaped: none may move the cursor or forge a line.
+        lines.push_back({escaped(files[k]), grade.name.empty() ? "-" : quoted(grade.name),
+                         grade.mode.empty() ? "-" : escaped(grade.mode),
                          grade.values.empty() ? "-" : valuesText(grade.values),
-                         ok ? resultText(grade) : "does not check out: " + grade.problem,
+                         ok ? resultText(grade) : failureText(grade.problem),
                          ok ? durationText(grade.milliseconds) : "-"});
     }
     return columnsText({"file", "name", "mode", "values", "result", "time"}, lines, 5);
