@@ -1,5 +1,7 @@
 #include "grading/json_input.h"
 
+#include "core/input.h"
+
 #include <charconv>
 #include <cmath>
 #include <cstdint>
@@ -29,7 +31,7 @@ public:
     }
 
 private:
-    bool fail(const char* what) {
+    bool fail(std::string_view what) {
         if (error_.empty()) {
             error_ = what;
         }
@@ -232,9 +234,16 @@ private:
             if (at_ == text_.size() || text_[at_] != '"') {
                 return fail("a member without a quoted name");
             }
-            if (!string(value.names.emplace_back())) {
+            std::string name;
+            if (!string(name)) {
                 return false;
             }
+            // JavaScript takes the last of two members of one name and this
+            // reader would take the first: such a file is no page's.
+            if (value.member(name) != nullptr) {
+                return fail("the member name " + quoted(name) + " twice");
+            }
+            value.names.push_back(std::move(name));
             skipSpace();
             if (at_ == text_.size() || text_[at_] != ':') {
                 return fail("a member without :");

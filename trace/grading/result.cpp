@@ -12,6 +12,10 @@ namespace trace {
 
 Grade gradeResult(std::string_view text) {
     Grade grade;
+    // A byte order mark, which some editors write, says nothing.
+    if (text.starts_with("\xef\xbb\xbf")) {
+        text.remove_prefix(3);
+    }
     if (text.find_first_not_of(" \t\r\n") == std::string_view::npos) {
         grade.problem = "empty";
         return grade;

@@ -14,6 +14,8 @@
 #include "output/svg_output.h"
 #include "output/text_output.h"
 
+#include <fcntl.h>
+#include <sys/stat.h>
 #include <unistd.h>
 
 #include <algorithm>
@@ -61,8 +63,9 @@ Measure, instead of a trace:
 
 Grade, instead of a trace:
   --grade       the values are result files the page saved at the end of
-                Predict or Partition it yourself: each is replayed against
-                the library's trace of its values, one line a file
+                Predict or Partition it yourself (- for standard input):
+                each is replayed against the library's trace of its values,
+                one line a file
   --csv         with --grade, the lines as comma-separated values
 
 Output, instead of text on standard output:
@@ -100,7 +103,8 @@ struct Options {
     std::optional<std::string> svgPath;
     std::optional<std::vector<trace::Shape>> shapes;  // for --measure
     std::optional<std::pair<int, int>> sizes;
-    bool grade = false;  // the values are result files
+    bool grade = false;               // the values are result files
+    bool standardInputNamed = false;  // "-" among them, before any "--"
     bool csv = false;
     bool help = false;
     std::set<std::string_view> given;  // the options seen, each at most once
@@ -288,6 +292,9 @@ bool asksForATrace(const Options& o) { return o.randomCount || o.demo || o.detai
 // The options that do not go together, each with what the run says then, in
 // the order they are checked: the first that holds ends the run.
 constexpr std::pair<bool (*)(const Options&), const char*> conflicts[] = {
+    // "-" names standard input as a result file; among values it is no number.
+    {[](const Options& o) { return o.standardInputNamed && !o.grade; },
+     "unknown option - (see --help)"},
     {[](const Options& o) { return sourcesGiven(o) > 1; },
      "values, --random and --demo cannot be given together"},
     {[](const Options& o) { return o.seed && !o.randomCount; }, "--seed goes with --random"},
@@ -326,7 +333,9 @@ Options parseOptions(int argc, char** argv) {
     bool optionsEnded = false;
     while (!arguments.done()) {
         const std::string_view arg = arguments.take();
-        if (optionsEnded || arg.empty() || arg[0] != '-' || looksLikeValue(arg)) {
+        if (optionsEnded || arg.empty() || arg[0] != '-' || looksLikeValue(arg) || arg == "-") {
+            options.standardInputNamed =
+                options.standardInputNamed || (!optionsEnded && arg == "-");
             options.values.push_back(arg);
         } else {
             optionsEnded = !takeOption(options, arg, arguments);
@@ -452,21 +461,53 @@ int runMeasure(const Options& options) {
 }
 
 // The bytes of a result file, up to a bound no result of the page's comes
-// near; or why they cannot be read.
-constexpr std::size_t resultBytes = 1 << 24;
+// near (the page asks on at most 64 values); or why they cannot be read.
+constexpr std::size_t resultBytes = 1 << 19;
 
+// Reads fd to its end, growing as it reads, or up to one byte past the
+// bound; false with errno where a read fails.
+bool readBounded(int fd, std::string& text) {
+    char buffer[1 << 16];
+    while (text.size() <= resultBytes) {
+        const ssize_t n = read(fd, buffer, sizeof buffer);
+        if (n < 0 && errno == EINTR) {
+            continue;
+        }
+        if (n < 0) {
+            return false;
+        }
+        if (n == 0) {
+            return true;
+        }
+        text.append(buffer, static_cast<std::size_t>(n));
+    }
+    return true;
+}
+
+// A result file's text, or standard input's for "-". A file is opened
+// without waiting, so that a FIFO with no writer is refused rather than
+// waited on; only a regular file is read.
 std::optional<std::string> resultFile(const std::string& path, std::string& problem) {
-    std::FILE* const file = std::fopen(path.c_str(), "rb");
-    if (file == nullptr) {
+    const bool standardInput = path == "-";
+    const int fd =
+        standardInput ? STDIN_FILENO : open(path.c_str(), O_RDONLY | O_NONBLOCK | O_CLOEXEC);
+    if (fd < 0) {
         problem = std::string("cannot read it: ") + std::strerror(errno);
         return std::nullopt;
     }
-    std::string text(resultBytes + 1, '\0');
-    text.resize(std::fread(text.data(), 1, text.size(), file));
-    const bool failed = std::ferror(file) != 0;
+    struct stat status {};
+    if (!standardInput && (fstat(fd, &status) != 0 || !S_ISREG(status.st_mode))) {
+        problem = "not a regular file";
+        close(fd);
+        return std::nullopt;
+    }
+    std::string text;
+    const bool read = readBounded(fd, text);
     const int error = errno;
-    std::fclose(file);
-    if (failed) {
+    if (!standardInput) {
+        close(fd);
+    }
+    if (!read) {
         problem = std::string("cannot read it: ") + std::strerror(error);
         return std::nullopt;
     }
