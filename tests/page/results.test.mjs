@@ -26,13 +26,20 @@ test('a question is recorded by its call and the step of the call asked before',
   assert.equal(skipped.answer, null);
 });
 
-test('the result, and a name that makes a file name', () => {
+test('the result, and a name that makes a file name no other learner\'s shares', () => {
   const records = [moveRecord('exchange', [1, 2], true, 500)];
   const summary = { calls: 1, mistakes: { exchange: 0, pivot: 0, range: 0 } };
   assert.deepEqual(resultOf({ page: 'quicksort-trace 1.0.0', name: 'Ada', title: '', mode: 'partition', ask: '2', values: [3, 1], records, summary }),
     { kind: 'quicksort-trace result', version: 1, page: 'quicksort-trace 1.0.0', name: 'Ada', title: '', mode: 'partition', ask: 2,
       values: [3, 1], records: [{ ms: 500, move: 'exchange', answer: [1, 2], right: true }], summary });
-  assert.equal(resultFileName('predict', 'Zoë O\'Brien'), 'quicksort-predict-zoe-o-brien.json');
-  assert.equal(resultFileName('partition', ''), 'quicksort-partition.json');
-  assert.equal(resultFileName('partition', '../../etc'), 'quicksort-partition-etc.json');
+  const when = new Date(2026, 11, 21, 15, 4, 5);
+  assert.equal(resultFileName('predict', 'Zoë O\'Brien', when), 'quicksort-predict-zoe-o-brien.json');
+  assert.equal(resultFileName('partition', '../../etc', when), 'quicksort-partition-etc.json');
+  // Names of no ASCII letters: a digest each, so thirty files sit side by side.
+  const chinese = ['李雷', '王芳', '张伟'].map((name) => resultFileName('predict', name, when));
+  assert.equal(new Set(chinese).size, 3, chinese.join(' '));
+  for (const file of chinese) assert.match(file, /^quicksort-predict-[0-9a-f]{8}\.json$/);
+  assert.match(resultFileName('predict', 'Ana 李', when), /^quicksort-predict-ana-[0-9a-f]{8}\.json$/, 'what has ASCII, and a digest for the rest');
+  assert.equal(resultFileName('predict', ' Ada ', when), resultFileName('predict', 'Ada', when));
+  assert.equal(resultFileName('partition', '', when), 'quicksort-partition-20261221-150405.json', 'no name: when it was saved');
 });

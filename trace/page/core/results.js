@@ -28,8 +28,27 @@ export function resultOf({ page, name, title, mode, ask, values, records, summar
     values: values.slice(), records, summary };
 }
 
-// A file name for it: the mode and the name, in letters, digits and dashes.
-export function resultFileName(mode, name) {
-  const who = name.normalize('NFKD').replace(/[^A-Za-z0-9]+/g, '-').replace(/^-|-$/g, '').toLowerCase();
-  return `quicksort-${mode}${who ? `-${who}` : ''}.json`;
+// A short digest of text: FNV-1a over its UTF-8, as eight hex digits.
+function digestOf(text) {
+  let hash = 0x811c9dc5;
+  for (const byte of new TextEncoder().encode(text)) hash = Math.imul(hash ^ byte, 0x01000193) >>> 0;
+  return hash.toString(16).padStart(8, '0');
+}
+
+// "20261221-154230": when, in local time, for a file name.
+function stampOf(when) {
+  const two = (n) => String(n).padStart(2, '0');
+  return `${when.getFullYear()}${two(when.getMonth() + 1)}${two(when.getDate())}-${two(when.getHours())}${two(when.getMinutes())}${two(when.getSeconds())}`;
+}
+
+// A file name for it, in letters, digits and dashes, that a class's files
+// do not share: the mode and the name in ASCII, where its letters have an
+// ASCII form; a digest of the name where some have none, so that "李雷" and
+// "王芳" differ; the date and time it was saved, when saved without a name.
+export function resultFileName(mode, name, when) {
+  const plain = name.trim().normalize('NFKD').replace(/\p{M}/gu, '');
+  const ascii = plain.replace(/[^A-Za-z0-9]+/g, '-').replace(/^-|-$/g, '').toLowerCase();
+  const untold = /[^\p{ASCII}]/u.test(plain.replace(/[^\p{L}\p{N}]/gu, ''));
+  const parts = [ascii, untold ? digestOf(name.trim()) : '', name.trim() === '' ? stampOf(when) : ''].filter(Boolean);
+  return `quicksort-${[mode, ...parts].join('-')}.json`;
 }

@@ -41,7 +41,7 @@ function save(event) {
   const url = URL.createObjectURL(new Blob([`${JSON.stringify(result)}\n`], { type: 'application/json' }));
   const link = document.createElement('a');
   link.href = url;
-  link.download = resultFileName(result.mode, result.name);
+  link.download = resultFileName(result.mode, result.name, new Date());
   document.body.appendChild(link);
   link.click();
   link.remove();
