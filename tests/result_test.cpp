@@ -2,6 +2,7 @@
 // results replayed against the library's trace, as text and CSV.
 
 #include "grading/result.h"
+#include "acts_on_reader.h"
 #include "grading/json_input.h"
 
 #include <gtest/gtest.h>
@@ -181,28 +182,6 @@ TEST(Result, NamesWhereAFileDepartsFromTheTrace) {
     EXPECT_EQ(trace::gradeResult(meet).problem, "");
 }
 
-// Whether text holds a byte a terminal or a sheet would act on: a control
-// other than the line breaks that end rows, a C1 control, or a mark that
-// reorders text (U+061C, U+200E, U+200F, U+202A to U+202E, U+2066 to U+2069).
-bool actsOnTheReader(const std::string& text) {
-    for (std::size_t k = 0; k < text.size(); ++k) {
-        const auto byte = static_cast<unsigned char>(text[k]);
-        const auto next = k + 1 < text.size() ? static_cast<unsigned char>(text[k + 1]) : 0U;
-        const auto third = k + 2 < text.size() ? static_cast<unsigned char>(text[k + 2]) : 0U;
-        const bool control = (byte < 0x20 && byte != '\n' && byte != '\r') || byte == 0x7f;
-        const bool c1 = byte == 0xc2 && next >= 0x80 && next < 0xa0;
-        const bool reorders =
-            (byte == 0xd8 && next == 0x9c) ||
-            (byte == 0xe2 && next == 0x80 &&
-             (third == 0x8e || third == 0x8f || (third >= 0xaa && third <= 0xae))) ||
-            (byte == 0xe2 && next == 0x81 && third >= 0xa6 && third <= 0xa9);
-        if (control || c1 || reorders) {
-            return true;
-        }
-    }
-    return false;
-}
-
 // Names, titles, kinds and file names a learner could choose, each an
 // attack on the terminal or the sheet that shows the grades.
 TEST(Result, ShowsWhatAFileSaysWithoutActingOnIt) {
@@ -242,11 +221,11 @@ TEST(Result, ShowsWhatAFileSaysWithoutActingOnIt) {
         EXPECT_NE(graded.back().problem, "") << text;
     }
     const std::string text = trace::gradesText(files, graded);
-    EXPECT_FALSE(actsOnTheReader(text)) << text;
+    EXPECT_FALSE(quicksort_tests::actsOnTheReader(text)) << text;
     EXPECT_EQ(std::count(text.begin(), text.end(), '\n'), static_cast<long>(files.size() + 1))
         << "a line a file";
     const std::string csv = trace::gradesCsv(files, graded);
-    EXPECT_FALSE(actsOnTheReader(csv)) << csv;
+    EXPECT_FALSE(quicksort_tests::actsOnTheReader(csv)) << csv;
     std::istringstream rows(csv);
     std::string row;
     std::size_t count = 0;
