@@ -88,10 +88,10 @@ std::string replaced(std::string text, const std::string& from, const std::strin
 
 // One line a file, its columns as wide as their widest cell.
 constexpr char gradesOfExamples[] =
-    R"(file             name        mode       values     result                                                                                             time
-ada.json         'Ada'       predict    3 7 1 9 4  3 of 4 right, 1 skipped: i-stop 1/1, j-stop 0/0 (1 skipped), exchange 1/1, pivot 1/1, range 0/1  1m 12s
-bob.json         'Bob, "B"'  partition  3 7 1 9 4  sorted, 3 of 3 calls; mistakes: exchanges 1, pivot places 0, next ranges 0                           7s
-unfinished.json  'Bob, "B"'  partition  3 7 1 9 4  not finished, 1 of 3 calls; mistakes: exchanges 1, pivot places 0, next ranges 0                     3s
+    R"(file             name        title     mode       ask  values     result                                                                                             time
+ada.json         'Ada'       'Week 3'  predict    1    3 7 1 9 4  3 of 4 right, 1 skipped: i-stop 1/1, j-stop 0/0 (1 skipped), exchange 1/1, pivot 1/1, range 0/1  1m 12s
+bob.json         'Bob, "B"'  -         partition  -    3 7 1 9 4  sorted, 3 of 3 calls; mistakes: exchanges 1, pivot places 0, next ranges 0                           7s
+unfinished.json  'Bob, "B"'  -         partition  -    3 7 1 9 4  not finished, 1 of 3 calls; mistakes: exchanges 1, pivot places 0, next ranges 0                     3s
 )";
 
 TEST(Result, GradesEachFileByTheLibrarysTrace) {
@@ -104,11 +104,14 @@ TEST(Result, GradesEachFileByTheLibrarysTrace) {
                                               trace::gradeResult(unfinished)};
     EXPECT_EQ(trace::gradesText(files, graded), gradesOfExamples);
     EXPECT_EQ(trace::gradesCsv(files, graded),
-              "file,name,title,mode,values,right,asked,skipped,calls done,calls,exchange mistakes,"
-              "pivot mistakes,range mistakes,seconds,problem\r\n"
-              "ada.json,Ada,Week 3,predict,3 7 1 9 4,3,4,1,,,,,,72.0,\r\n"
-              "bob.json,\"Bob, \"\"B\"\"\",,partition,3 7 1 9 4,,,,3,3,1,0,0,7.0,\r\n"
-              "unfinished.json,\"Bob, \"\"B\"\"\",,partition,3 7 1 9 4,,,,1,3,1,0,0,3.0,\r\n");
+              "file,name,title,mode,ask,values,right,asked,skipped,i-stop right,i-stop asked,"
+              "j-stop right,j-stop asked,exchange right,exchange asked,pivot right,pivot asked,"
+              "range right,range asked,calls done,calls,exchange mistakes,pivot mistakes,"
+              "range mistakes,seconds,problem\r\n"
+              "ada.json,Ada,Week 3,predict,1,3 7 1 9 4,3,4,1,1,1,0,0,1,1,1,1,0,1,,,,,,72.0,\r\n"
+              "bob.json,\"Bob, \"\"B\"\"\",,partition,,3 7 1 9 4,,,,,,,,,,,,,,3,3,1,0,0,7.0,\r\n"
+              "unfinished.json,\"Bob, \"\"B\"\"\",,partition,,3 7 1 9 4,,,,,,,,,,,,,,1,3,1,0,0,3.0,"
+              "\r\n");
 }
 
 // Each departure from what the page saves, or from what the trace allows,
@@ -144,6 +147,10 @@ TEST(Result, NamesWhereAFileDepartsFromTheTrace) {
                   p, skippedStop,
                   "\"kind\":\"exchange\",\"call\":1,\"step\":0,\"answer\":[3,4],\"right\":true"),
               "record 5 says [3, 4] is right, but the trace's answer is []"},
+             {replaced(p, "\"ask\":1", "\"ask\":3"), "its ask is not 1, 2 or 4"},
+             {replaced(m, "\"ask\":2,", ""), "its ask is not 1, 2 or 4"},
+             {replaced(p, "\"ms\":3100", "\"ms\":1400"),
+              "record 2 is timed before the one before it"},
              {replaced(p, "\"answer\":[1]", "\"answer\":[1.5]"),
               "record 2 has an answer that is not a list of indices"},
              {replaced(m, "\"answer\":[1,3],\"right\":false", "\"answer\":[1,3],\"right\":true"),

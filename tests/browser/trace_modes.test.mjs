@@ -713,8 +713,8 @@ test('results: the page saves every answer and move, and quicksort-trace --grade
   const lines = good.stdout.trim().split('\n');
   assert.equal(lines.length, 3);
   const asked = ada.shown.records.length;
-  assert.match(lines[1], new RegExp(`'Ada' +predict +3 7 1 9 4 +${asked - 1} of ${asked} right`));
-  assert.match(lines[2], /'Bob' +partition +3 7 1 9 4 +sorted, 3 of 3 calls; mistakes: exchanges 1, pivot places 0, next ranges 0/);
+  assert.match(lines[1], new RegExp(`'Ada' +'Lab 1' +predict +1 +3 7 1 9 4 +${asked - 1} of ${asked} right`));
+  assert.match(lines[2], /'Bob' +- +partition +- +3 7 1 9 4 +sorted, 3 of 3 calls; mistakes: exchanges 1, pivot places 0, next ranges 0/);
   const bad = grade(Object.keys(files));
   assert.equal(bad.status, 2);
   const problems = bad.stdout.trim().split('\n').slice(1).map((line) => line.slice(line.indexOf('does not check out: ') + 20).replace(/\s+-$/, ''));
@@ -723,7 +723,9 @@ test('results: the page saves every answer and move, and quicksort-trace --grade
   // The file's time is its latest record's, in tenths of a second rounded half up.
   const csv = grade(['quicksort-predict-ada.json'], ['--csv']);
   const tenths = Math.floor((Math.max(...ada.shown.records.map((record) => record.ms)) + 50) / 100);
-  assert.equal(csv.stdout.split('\r\n')[1], `${path.join(scratch, 'quicksort-predict-ada.json')},Ada,Lab 1,predict,3 7 1 9 4,${asked - 1},${asked},0,,,,,,${(tenths / 10).toFixed(1)},`);
+  const cells = csv.stdout.split('\r\n')[1].split(',');
+  assert.deepEqual(cells.slice(0, 9), [path.join(scratch, 'quicksort-predict-ada.json'), 'Ada', 'Lab 1', 'predict', '1', '3 7 1 9 4', String(asked - 1), String(asked), '0']);
+  assert.deepEqual(cells.slice(-2), [(tenths / 10).toFixed(1), '']);
   assert.deepEqual([...predict.problems, ...partition.problems], []);
 });
 

@@ -38,7 +38,8 @@ TEST(Grade, ReadsWhatALearnerHandsInAndRefusesTheRestAtOnce) {
     EXPECT_EQ(read.exitStatus, 0) << read.out << read.err;
     // Standard input's name, -, is marked as text, as any cell a sheet could
     // take for a formula.
-    EXPECT_NE(read.out.find("\r\n'-,Ada,,predict,3 7 1 9 4,1,1,0,"), std::string::npos) << read.out;
+    EXPECT_NE(read.out.find("\r\n'-,Ada,,predict,1,3 7 1 9 4,1,1,0,"), std::string::npos)
+        << read.out;
     EXPECT_NE(read.out.find("bom.json,Ada,"), std::string::npos) << read.out;
     for (const auto& [file, problem] : std::vector<std::pair<std::string, std::string>>{
              {"twice.json", "not JSON: the member name 'name' twice at byte"},

@@ -83,6 +83,12 @@ std::string csvField(const std::string& text) {
     return quoted + "\"";
 }
 
+// How often Predict asked, as the Ask setting: "1", "2" or "4"; empty for
+// Partition it yourself, which asks nothing.
+std::string askText(const Grade& grade) {
+    return grade.mode == "predict" && grade.ask > 0 ? std::to_string(grade.ask) : "";
+}
+
 // What the text output says of a file that does not check out.
 std::string failureText(const std::string& problem) {
     std::string text = "does not check out: ";
@@ -100,41 +106,50 @@ std::string gradesText(const std::vector<std::string>& files, const std::vector<
         // The file's name, its learner's and what its records say are
         // shown escaped: none may move the cursor or forge a line.
         lines.push_back({escaped(files[k]), grade.name.empty() ? "-" : quoted(grade.name),
+                         grade.title.empty() ? "-" : quoted(grade.title),
                          grade.mode.empty() ? "-" : escaped(grade.mode),
+                         askText(grade).empty() ? "-" : askText(grade),
                          grade.values.empty() ? "-" : valuesText(grade.values),
                          ok ? resultText(grade) : failureText(grade.problem),
                          ok ? durationText(grade.milliseconds) : "-"});
     }
-    return columnsText({"file", "name", "mode", "values", "result", "time"}, lines, 5);
+    return columnsText({"file", "name", "title", "mode", "ask", "values", "result", "time"}, lines,
+                       7);
 }
 
 std::string gradesCsv(const std::vector<std::string>& files, const std::vector<Grade>& graded) {
-    std::string csv =
-        "file,name,title,mode,values,right,asked,skipped,calls done,calls,exchange mistakes,"
-        "pivot mistakes,range mistakes,seconds,problem\r\n";
+    std::string csv = "file,name,title,mode,ask,values,right,asked,skipped,";
+    for (const std::string_view kind : questionKinds) {
+        csv.append(kind).append(" right,").append(kind).append(" asked,");
+    }
+    csv += "calls done,calls,exchange mistakes,pivot mistakes,range mistakes,seconds,problem\r\n";
     for (std::size_t k = 0; k < graded.size(); ++k) {
         const Grade& grade = graded[k];
         const bool predict = grade.mode == "predict" && grade.problem.empty();
         const bool partition = grade.mode == "partition" && grade.problem.empty();
         const auto count = [](bool shown, int value) { return shown ? std::to_string(value) : ""; };
         const std::string values = joined(numbers(grade.values), " ");
-        const std::vector<std::string> fields = {
-            files[k],
-            grade.name,
-            grade.title,
-            grade.mode,
-            values,
-            count(predict, sum(grade.right)),
-            count(predict, sum(grade.asked)),
-            count(predict, sum(grade.skipped)),
-            count(partition, grade.callsDone),
-            count(partition, grade.calls),
-            count(partition, grade.mistakes[0]),
-            count(partition, grade.mistakes[1]),
-            count(partition, grade.mistakes[2]),
-            grade.problem.empty() ? fixedText(static_cast<double>(grade.milliseconds) / 1000, 1)
-                                  : "",
-            grade.problem};
+        std::vector<std::string> fields = {files[k],
+                                           grade.name,
+                                           grade.title,
+                                           grade.mode,
+                                           askText(grade),
+                                           values,
+                                           count(predict, sum(grade.right)),
+                                           count(predict, sum(grade.asked)),
+                                           count(predict, sum(grade.skipped))};
+        for (std::size_t kind = 0; kind < questionKinds.size(); ++kind) {
+            fields.push_back(count(predict, predict ? grade.right[kind] : 0));
+            fields.push_back(count(predict, predict ? grade.asked[kind] : 0));
+        }
+        fields.insert(
+            fields.end(),
+            {count(partition, grade.callsDone), count(partition, grade.calls),
+             count(partition, grade.mistakes[0]), count(partition, grade.mistakes[1]),
+             count(partition, grade.mistakes[2]),
+             grade.problem.empty() ? fixedText(static_cast<double>(grade.milliseconds) / 1000, 1)
+                                   : "",
+             grade.problem});
         std::vector<std::string> cells;
         cells.reserve(fields.size());
         for (const std::string& field : fields) {

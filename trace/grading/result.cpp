@@ -43,7 +43,13 @@ Grade gradeResult(std::string_view text) {
             grade.problem = "record " + std::to_string(r + 1) + " " + problem;
             return grade;
         }
-        grade.milliseconds = std::max(grade.milliseconds, record->milliseconds);
+        // The page times each record from the same start, as it comes.
+        if (record->milliseconds < grade.milliseconds) {
+            grade.problem =
+                "record " + std::to_string(r + 1) + " is timed before the one before it";
+            return grade;
+        }
+        grade.milliseconds = record->milliseconds;
         records.push_back(*record);
     }
     const Trace trace = traceSort(grade.values, Detail::steps);

@@ -80,6 +80,13 @@ bool readHeader(const JsonValue& root, Grade& grade) {
         grade.problem = "a result of another version than " + std::to_string(resultVersion);
         return false;
     }
+    const JsonValue* ask = root.member("ask");
+    if (ask == nullptr || !ask->isInt() ||
+        (ask->number != 1 && ask->number != 2 && ask->number != 4)) {
+        grade.problem = "its ask is not 1, 2 or 4";
+        return false;
+    }
+    grade.ask = static_cast<int>(ask->number);
     grade.name = stringOf(root, "name");
     grade.title = stringOf(root, "title");
     grade.mode = stringOf(root, "mode");
