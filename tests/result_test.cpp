@@ -3,10 +3,12 @@
 
 #include "grading/result.h"
 #include "acts_on_reader.h"
+#include "grading/exercise.h"
 #include "grading/json_input.h"
 
 #include <gtest/gtest.h>
 
+#include <optional>
 #include <sstream>
 #include <string>
 #include <utility>
@@ -187,6 +189,46 @@ TEST(Result, NamesWhereAFileDepartsFromTheTrace) {
                  "\"kind\":\"exchange\",\"call\":1,\"step\":0,\"answer\":[],\"right\":true"),
         "\"right\":3,\"asked\":4,\"skipped\":1", "\"right\":4,\"asked\":5,\"skipped\":0");
     EXPECT_EQ(trace::gradeResult(meet).problem, "");
+}
+
+// The exercise a link sets, and each field of a file that is not its.
+TEST(Result, HoldsEachFileToTheExerciseItsLinkSets) {
+    std::string error;
+    const std::optional<trace::Exercise> lab = trace::exerciseOf(
+        "lab.html#values=3,7,1,9,4&mode=predict&ask=1&title=Week%203&exercise=1", error);
+    ASSERT_TRUE(lab) << error;
+    EXPECT_EQ(lab->values, (std::vector<int>{3, 7, 1, 9, 4}));
+    EXPECT_EQ(lab->title, "Week 3");
+    EXPECT_EQ(trace::exerciseProblem(*lab, trace::gradeResult(predictResult)), "");
+    for (const auto& [edit, problem] :
+         std::vector<std::pair<std::pair<std::string, std::string>, std::string>>{
+             {{"[3,7,1,9,4]", "[3,7,1,9,5]"}, "its values are not the exercise's, 3 7 1 9 4"},
+             {{"\"ask\":1", "\"ask\":2"}, "its ask is not the exercise's, 1"},
+             {{"\"Week 3\"", "\"Week 4\""}, "its title is not the exercise's, 'Week 3'"},
+         }) {
+        EXPECT_EQ(trace::exerciseProblem(
+                      *lab, trace::gradeResult(replaced(predictResult, edit.first, edit.second))),
+                  problem);
+    }
+    EXPECT_EQ(trace::exerciseProblem(*lab, trace::gradeResult(partitionResult)),
+              "its mode is not the exercise's, predict");
+    // Only what follows #, the page's defaults, and links that set no exercise.
+    const std::optional<trace::Exercise> bare =
+        trace::exerciseOf("values=2,1&mode=partition&exercise=1", error);
+    ASSERT_TRUE(bare) << error;
+    EXPECT_EQ(bare->ask, 2);
+    EXPECT_EQ(bare->title, "");
+    for (const auto& [link, problem] : std::vector<std::pair<std::string, std::string>>{
+             {"values=2,1&mode=predict", "the link has no exercise=1"},
+             {"values=2,1&mode=watch&exercise=1",
+              "the link's mode is neither predict nor partition, the modes that save a result"},
+             {"values=2,1&mode=predict&ask=3&exercise=1", "the link's ask is not 1, 2 or 4"},
+             {"values=2,x&mode=predict&exercise=1",
+              "the link's values are not values the page takes"},
+         }) {
+        EXPECT_FALSE(trace::exerciseOf(link, error)) << link;
+        EXPECT_EQ(error, problem);
+    }
 }
 
 // Names, titles, kinds and file names a learner could choose, each an

@@ -5,6 +5,7 @@
 #include "core/statuses.h"
 #include "core/trace.h"
 #include "demo_data.h"
+#include "grading/exercise.h"
 #include "grading/result.h"
 #include "output/file_output.h"
 #include "output/html_output.h"
@@ -67,6 +68,9 @@ Grade, instead of a trace:
                 each is replayed against the library's trace of its values,
                 one line a file
   --csv         with --grade, the lines as comma-separated values
+  --exercise LINK  with --grade, the exercise link (or its part after
+                #) each file must be a result of, in values, mode, Ask and
+                title
 
 Output, instead of text on standard output:
   --json        the whole trace as one JSON document (with --measure, the
@@ -103,8 +107,9 @@ struct Options {
     std::optional<std::string> svgPath;
     std::optional<std::vector<trace::Shape>> shapes;  // for --measure
     std::optional<std::pair<int, int>> sizes;
-    bool grade = false;               // the values are result files
-    bool standardInputNamed = false;  // "-" among them, before any "--"
+    bool grade = false;                   // the values are result files
+    std::optional<std::string> exercise;  // the link each must be a result of
+    bool standardInputNamed = false;      // "-" among them, before any "--"
     bool csv = false;
     bool help = false;
     std::set<std::string_view> given;  // the options seen, each at most once
@@ -238,6 +243,8 @@ constexpr std::pair<std::string_view, OptionTaker> optionTakers[] = {
      [](Options& o, std::string_view, Arguments&) { setDetail(o, trace::Detail::calls); }},
     {"--grade", [](Options& o, std::string_view, Arguments&) { o.grade = true; }},
     {"--csv", [](Options& o, std::string_view, Arguments&) { o.csv = true; }},
+    {"--exercise", [](Options& o, std::string_view option,
+                      Arguments& a) { o.exercise = std::string(a.valueOf(option, "a link")); }},
     {"--measure", [](Options& o, std::string_view option,
                      Arguments& a) { o.shapes = shapesOf(a.valueOf(option, "a list of shapes")); }},
     {"--sizes", [](Options& o, std::string_view option,
@@ -301,6 +308,7 @@ constexpr std::pair<bool (*)(const Options&), const char*> conflicts[] = {
     {[](const Options& o) { return outputsGiven(o) > 1; },
      "--json, --html and --svg cannot be given together"},
     {[](const Options& o) { return o.csv && !o.grade; }, "--csv goes with --grade"},
+    {[](const Options& o) { return o.exercise && !o.grade; }, "--exercise goes with --grade"},
     {[](const Options& o) {
          return o.grade && (asksForATrace(o) || outputsGiven(o) > 0 || o.shapes);
      },
@@ -521,6 +529,14 @@ std::optional<std::string> resultFile(const std::string& path, std::string& prob
 // Grades each result file with the library's trace and writes one line
 // each, as text or CSV; status 2 where any does not check out.
 int runGrade(const Options& options) {
+    std::optional<trace::Exercise> exercise;
+    if (options.exercise) {
+        std::string error;
+        exercise = trace::exerciseOf(*options.exercise, error);
+        if (!exercise) {
+            fail("--exercise: " + error);
+        }
+    }
     std::vector<std::string> files;
     std::vector<trace::Grade> graded;
     bool allChecked = true;
@@ -531,6 +547,8 @@ int runGrade(const Options& options) {
         graded.push_back(text ? trace::gradeResult(*text) : trace::Grade{});
         if (!text) {
             graded.back().problem = problem;
+        } else if (exercise && graded.back().problem.empty()) {
+            graded.back().problem = trace::exerciseProblem(*exercise, graded.back());
         }
         allChecked = allChecked && graded.back().problem.empty();
     }
