@@ -116,6 +116,35 @@ TEST(Result, GradesEachFileByTheLibrarysTrace) {
               "\r\n");
 }
 
+// The class's figures: each question by call, step and kind, the files that
+// answered it and those right; the mistakes over the partition files; the
+// files that do not check out left out.
+TEST(Result, SumsTheClassUpByQuestion) {
+    const trace::Grade wrongRange = trace::gradeResult(predictResult);
+    const trace::Grade rightRange =
+        trace::gradeResult(replaced(replaced(predictResult, "\"answer\":[0,1],\"right\":false",
+                                             "\"answer\":[3,4],\"right\":true"),
+                                    "\"right\":3,", "\"right\":4,"));
+    ASSERT_EQ(rightRange.problem, "");
+    const std::vector<trace::Grade> graded = {
+        wrongRange, rightRange, trace::gradeResult(partitionResult), trace::gradeResult("{")};
+    EXPECT_EQ(trace::classSummary(graded, false),
+              "question  call  step  answered  right\n"
+              "i-stop       0     0         2      2\n"
+              "exchange     0     0         2      2\n"
+              "pivot        0     0         2      2\n"
+              "range        1    -1         2      1\n"
+              "j-stop       2     1         0      0\n"
+              "\n"
+              "mistakes in   files  in all\n"
+              "exchanges         1       1\n"
+              "pivot places      1       0\n"
+              "next ranges       1       0\n");
+    EXPECT_EQ(
+        trace::classSummary({trace::gradeResult(partitionResult)}, true),
+        "mistakes in,files,in all\r\nexchanges,1,1\r\npivot places,1,0\r\nnext ranges,1,0\r\n");
+}
+
 // Each departure from what the page saves, or from what the trace allows,
 // is named at its first place.
 TEST(Result, NamesWhereAFileDepartsFromTheTrace) {

@@ -8,6 +8,8 @@
 #include "output/text_output.h"
 
 #include <algorithm>
+#include <map>
+#include <tuple>
 
 namespace trace {
 
@@ -158,6 +160,66 @@ std::string gradesCsv(const std::vector<std::string>& files, const std::vector<G
         csv.append(joined(cells, ",")).append("\r\n");
     }
     return csv;
+}
+
+std::string classSummary(const std::vector<Grade>& graded, bool csv) {
+    // By call, then step, then kind in the page's order: the order the
+    // page asks in.
+    using Place = std::tuple<int, int, std::size_t>;
+    std::map<Place, std::pair<int, int>> questions;  // answered, right
+    int mistakes[3] = {0, 0, 0};
+    int partitions = 0;
+    for (const Grade& grade : graded) {
+        if (!grade.problem.empty()) {
+            continue;
+        }
+        for (const Answered& answer : grade.answers) {
+            const auto kind = static_cast<std::size_t>(
+                std::find(questionKinds.begin(), questionKinds.end(), answer.kind) -
+                questionKinds.begin());
+            auto& [answered, right] = questions[{answer.call, answer.step, kind}];
+            answered += answer.answered ? 1 : 0;
+            right += answer.right ? 1 : 0;
+        }
+        if (grade.mode == "partition") {
+            ++partitions;
+            for (int k = 0; k < 3; ++k) {
+                mistakes[k] += grade.mistakes[k];
+            }
+        }
+    }
+    std::vector<std::vector<std::string>> asked;
+    for (const auto& [place, counts] : questions) {
+        const auto& [call, step, kind] = place;
+        asked.push_back({std::string(questionKinds[kind]), std::to_string(call),
+                         std::to_string(step), std::to_string(counts.first),
+                         std::to_string(counts.second)});
+    }
+    std::vector<std::vector<std::string>> made;
+    constexpr const char* moves[] = {"exchanges", "pivot places", "next ranges"};
+    for (int k = 0; k < 3 && partitions > 0; ++k) {
+        made.push_back({moves[k], std::to_string(partitions), std::to_string(mistakes[k])});
+    }
+    // Each table that has rows, a blank line between the two.
+    std::vector<std::string> tables;
+    const auto add = [&tables, csv](const std::vector<std::string>& headings,
+                                    const std::vector<std::vector<std::string>>& lines) {
+        if (lines.empty()) {
+            return;
+        }
+        if (!csv) {
+            tables.push_back(columnsText(headings, lines, 1));
+            return;
+        }
+        std::string text = joined(headings, ",") + "\r\n";
+        for (const std::vector<std::string>& line : lines) {
+            text.append(joined(line, ",")).append("\r\n");
+        }
+        tables.push_back(text);
+    };
+    add({"question", "call", "step", "answered", "right"}, asked);
+    add({"mistakes in", "files", "in all"}, made);
+    return joined(tables, csv ? "\r\n" : "\n");
 }
 
 }  // namespace trace

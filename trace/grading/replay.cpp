@@ -104,11 +104,12 @@ void gradePredict(const Trace& trace, const std::vector<Record>& records, Grade&
             return;
         }
         const auto k = static_cast<std::size_t>(kind - questionKinds.begin());
+        const bool right = record.answered && sorted(record.answer) == sorted(*truth);
+        grade.answers.push_back({record.kind, record.call, record.step, record.answered, right});
         if (!record.answered) {
             ++grade.skipped[k];
             continue;
         }
-        const bool right = sorted(record.answer) == sorted(*truth);
         if (right != record.right) {
             grade.problem = where + "says " + indicesText(record.answer) + " is " +
                             (record.right ? "right" : "wrong") + ", but the trace's answer is " +

@@ -21,6 +21,16 @@ constexpr int resultVersion = 1;
 constexpr std::array<std::string_view, 5> questionKinds = {"i-stop", "j-stop", "exchange", "pivot",
                                                            "range"};
 
+// One of Predict's questions as a file answered it: where it was asked, as
+// a call and the step of it that comes next, and how.
+struct Answered {
+    std::string kind;
+    int call = 0;
+    int step = 0;
+    bool answered = false;  // not skipped
+    bool right = false;
+};
+
 // What one result file comes to: who, on what, how well, in how long; or
 // where its record departs from what the library's trace allows.
 struct Grade {
@@ -34,6 +44,7 @@ struct Grade {
     std::vector<int> right;
     std::vector<int> asked;
     std::vector<int> skipped;
+    std::vector<Answered> answers;  // each question, in the file's order
     // Partition it yourself: the calls done of all, and mistakes by kind.
     int callsDone = 0;
     int calls = 0;
@@ -50,6 +61,12 @@ std::string gradesText(const std::vector<std::string>& files, const std::vector<
 
 // The same as comma-separated values for a spreadsheet, with a header.
 std::string gradesCsv(const std::vector<std::string>& files, const std::vector<Grade>& graded);
+
+// The class's figures over the files that check out, in columns or as CSV:
+// for each question of Predict (its call, step and kind), how many files
+// answered it and how many right; for each kind of Partition it yourself's
+// mistakes, how many there were in all, over how many files.
+std::string classSummary(const std::vector<Grade>& graded, bool csv);
 
 }  // namespace trace
 

@@ -68,6 +68,8 @@ Grade, instead of a trace:
                 each is replayed against the library's trace of its values,
                 one line a file
   --csv         with --grade, the lines as comma-separated values
+  --summary     with --grade, the class's figures in place of a line a file:
+                each question's answers and right ones, the mistakes by kind
   --exercise LINK  with --grade, the exercise link (or its part after
                 #) each file must be a result of, in values, mode, Ask and
                 title
@@ -109,6 +111,7 @@ struct Options {
     std::optional<std::pair<int, int>> sizes;
     bool grade = false;                   // the values are result files
     std::optional<std::string> exercise;  // the link each must be a result of
+    bool summary = false;                 // the class's figures, not a line a file
     bool standardInputNamed = false;      // "-" among them, before any "--"
     bool csv = false;
     bool help = false;
@@ -243,6 +246,7 @@ constexpr std::pair<std::string_view, OptionTaker> optionTakers[] = {
      [](Options& o, std::string_view, Arguments&) { setDetail(o, trace::Detail::calls); }},
     {"--grade", [](Options& o, std::string_view, Arguments&) { o.grade = true; }},
     {"--csv", [](Options& o, std::string_view, Arguments&) { o.csv = true; }},
+    {"--summary", [](Options& o, std::string_view, Arguments&) { o.summary = true; }},
     {"--exercise", [](Options& o, std::string_view option,
                       Arguments& a) { o.exercise = std::string(a.valueOf(option, "a link")); }},
     {"--measure", [](Options& o, std::string_view option,
@@ -309,6 +313,7 @@ constexpr std::pair<bool (*)(const Options&), const char*> conflicts[] = {
      "--json, --html and --svg cannot be given together"},
     {[](const Options& o) { return o.csv && !o.grade; }, "--csv goes with --grade"},
     {[](const Options& o) { return o.exercise && !o.grade; }, "--exercise goes with --grade"},
+    {[](const Options& o) { return o.summary && !o.grade; }, "--summary goes with --grade"},
     {[](const Options& o) {
          return o.grade && (asksForATrace(o) || outputsGiven(o) > 0 || o.shapes);
      },
@@ -552,8 +557,10 @@ int runGrade(const Options& options) {
         }
         allChecked = allChecked && graded.back().problem.empty();
     }
-    const int written = writeOutput(
-        "-", options.csv ? trace::gradesCsv(files, graded) : trace::gradesText(files, graded));
+    const std::string grades = options.summary ? trace::classSummary(graded, options.csv)
+                               : options.csv   ? trace::gradesCsv(files, graded)
+                                               : trace::gradesText(files, graded);
+    const int written = writeOutput("-", grades);
     return written != EXIT_SUCCESS ? written : allChecked ? EXIT_SUCCESS : badInput;
 }
 
