@@ -54,17 +54,20 @@ TEST(JsonInput, ReadsWhatJsonAllowsAndNamesTheFirstFault) {
     }
 }
 
-// A result of 3 7 1 9 4 by Predict: the pivot of the first call, i's stop,
-// the exchange, a wrong next range and a skipped stop of j.
+// A result of 3 7 1 9 4 by Predict at every chance: the whole run the page
+// asks, a wrong next range and a skipped stop of j among it.
 constexpr char predictResult[] =
     R"({"kind":"quicksort-trace result","version":1,"page":"quicksort-trace 1.0.0",
 "name":"Ada","title":"Week 3","mode":"predict","ask":1,"values":[3,7,1,9,4],"records":[
 {"ms":1500,"kind":"pivot","call":0,"step":0,"answer":[2],"right":true},
-{"ms":3100,"kind":"i-stop","call":0,"step":0,"answer":[1],"right":true},
-{"ms":5000,"kind":"exchange","call":0,"step":0,"answer":[2,1],"right":true},
+{"ms":3100,"kind":"j-stop","call":0,"step":2,"answer":[2],"right":true},
+{"ms":5000,"kind":"i-stop","call":0,"step":6,"answer":[2],"right":true},
 {"ms":9000,"kind":"range","call":1,"step":-1,"answer":[0,1],"right":false},
+{"ms":9500,"kind":"exchange","call":1,"step":0,"answer":[],"right":true},
+{"ms":10000,"kind":"range","call":2,"step":-1,"answer":[0,1],"right":true},
+{"ms":11000,"kind":"pivot","call":2,"step":0,"answer":[0],"right":true},
 {"ms":72000,"kind":"j-stop","call":2,"step":1,"answer":null,"right":false}],
-"summary":{"right":3,"asked":4,"skipped":1}})";
+"summary":{"right":6,"asked":7,"skipped":1}})";
 
 // And by Partition it yourself: an exchange the scan does not make first.
 constexpr char partitionResult[] =
@@ -91,9 +94,9 @@ std::string replaced(std::string text, const std::string& from, const std::strin
 // One line a file, its columns as wide as their widest cell.
 constexpr char gradesOfExamples[] =
     R"(file             name        title     mode       ask  values     result                                                                                             time
-ada.json         'Ada'       'Week 3'  predict    1    3 7 1 9 4  3 of 4 right, 1 skipped: i-stop 1/1, j-stop 0/0 (1 skipped), exchange 1/1, pivot 1/1, range 0/1  1m 12s
+ada.json         'Ada'       'Week 3'  predict    1    3 7 1 9 4  6 of 7 right, 1 skipped: i-stop 1/1, j-stop 1/1 (1 skipped), exchange 1/1, pivot 2/2, range 1/2  1m 12s
 bob.json         'Bob, "B"'  -         partition  -    3 7 1 9 4  sorted, 3 of 3 calls; mistakes: exchanges 1, pivot places 0, next ranges 0                           7s
-unfinished.json  'Bob, "B"'  -         partition  -    3 7 1 9 4  not finished, 1 of 3 calls; mistakes: exchanges 1, pivot places 0, next ranges 0                     3s
+unfinished.json  'Bob, "B"'  -         partition  -    3 7 1 9 4  does not check out: it ends before the sorted end, with 1 of 3 calls done                             -
 )";
 
 TEST(Result, GradesEachFileByTheLibrarysTrace) {
@@ -105,15 +108,16 @@ TEST(Result, GradesEachFileByTheLibrarysTrace) {
                                               trace::gradeResult(partitionResult),
                                               trace::gradeResult(unfinished)};
     EXPECT_EQ(trace::gradesText(files, graded), gradesOfExamples);
-    EXPECT_EQ(trace::gradesCsv(files, graded),
-              "file,name,title,mode,ask,values,right,asked,skipped,i-stop right,i-stop asked,"
-              "j-stop right,j-stop asked,exchange right,exchange asked,pivot right,pivot asked,"
-              "range right,range asked,calls done,calls,exchange mistakes,pivot mistakes,"
-              "range mistakes,seconds,problem\r\n"
-              "ada.json,Ada,Week 3,predict,1,3 7 1 9 4,3,4,1,1,1,0,0,1,1,1,1,0,1,,,,,,72.0,\r\n"
-              "bob.json,\"Bob, \"\"B\"\"\",,partition,,3 7 1 9 4,,,,,,,,,,,,,,3,3,1,0,0,7.0,\r\n"
-              "unfinished.json,\"Bob, \"\"B\"\"\",,partition,,3 7 1 9 4,,,,,,,,,,,,,,1,3,1,0,0,3.0,"
-              "\r\n");
+    EXPECT_EQ(
+        trace::gradesCsv(files, graded),
+        "file,name,title,mode,ask,values,right,asked,skipped,i-stop right,i-stop asked,"
+        "j-stop right,j-stop asked,exchange right,exchange asked,pivot right,pivot asked,"
+        "range right,range asked,calls done,calls,exchange mistakes,pivot mistakes,"
+        "range mistakes,seconds,problem\r\n"
+        "ada.json,Ada,Week 3,predict,1,3 7 1 9 4,6,7,1,1,1,1,1,1,1,2,2,1,2,,,,,,72.0,\r\n"
+        "bob.json,\"Bob, \"\"B\"\"\",,partition,,3 7 1 9 4,,,,,,,,,,,,,,3,3,1,0,0,7.0,\r\n"
+        "unfinished.json,\"Bob, \"\"B\"\"\",,partition,,3 7 1 9 4,,,,,,,,,,,,,,,,,,,,\"it ends "
+        "before the sorted end, with 1 of 3 calls done\"\r\n");
 }
 
 // The class's figures: each question by call, step and kind, the files that
@@ -124,16 +128,19 @@ TEST(Result, SumsTheClassUpByQuestion) {
     const trace::Grade rightRange =
         trace::gradeResult(replaced(replaced(predictResult, "\"answer\":[0,1],\"right\":false",
                                              "\"answer\":[3,4],\"right\":true"),
-                                    "\"right\":3,", "\"right\":4,"));
+                                    "\"right\":6,", "\"right\":7,"));
     ASSERT_EQ(rightRange.problem, "");
     const std::vector<trace::Grade> graded = {
         wrongRange, rightRange, trace::gradeResult(partitionResult), trace::gradeResult("{")};
     EXPECT_EQ(trace::classSummary(graded, false),
               "question  call  step  answered  right\n"
-              "i-stop       0     0         2      2\n"
-              "exchange     0     0         2      2\n"
               "pivot        0     0         2      2\n"
+              "j-stop       0     2         2      2\n"
+              "i-stop       0     6         2      2\n"
               "range        1    -1         2      1\n"
+              "exchange     1     0         2      2\n"
+              "range        2    -1         2      2\n"
+              "pivot        2     0         2      2\n"
               "j-stop       2     1         0      0\n"
               "\n"
               "mistakes in   files  in all\n"
@@ -150,10 +157,6 @@ TEST(Result, SumsTheClassUpByQuestion) {
 TEST(Result, NamesWhereAFileDepartsFromTheTrace) {
     const std::string p = predictResult;
     const std::string m = partitionResult;
-    // The last record of predictResult, to be replaced by an exchange asked
-    // where i and j meet, which has no index for its answer.
-    const std::string skippedStop =
-        "\"kind\":\"j-stop\",\"call\":2,\"step\":1,\"answer\":null,\"right\":false";
     for (const auto& [text, problem] : std::vector<std::pair<std::string, std::string>>{
              {"", "empty"},
              {" \n", "empty"},
@@ -163,27 +166,26 @@ TEST(Result, NamesWhereAFileDepartsFromTheTrace) {
              {replaced(p, "\"mode\":\"predict\"", "\"mode\":\"watch\""),
               "its mode is neither predict nor partition"},
              {replaced(p, "[3,7,1,9,4]", "[]"), "its values are not 1 to 1000 ints"},
-             {replaced(p, "\"answer\":[1]", "\"answer\":[2]"),
-              "record 2 says [2] is right, but the trace's answer is [1]"},
+             {replaced(p, "\"step\":2,\"answer\":[2]", "\"step\":2,\"answer\":[1]"),
+              "record 2 says [1] is right, but the trace's answer is [2]"},
              {replaced(p, "\"answer\":[0,1],\"right\":false", "\"answer\":[3,4],\"right\":false"),
               "record 4 says [3, 4] is wrong, but the trace's answer is [3, 4]"},
              {replaced(p, "\"call\":2,\"step\":1", "\"call\":3,\"step\":1"),
-              "record 5 asks a question (j-stop in call 3 before step 1) that the trace has no "
+              "record 8 asks a question (j-stop in call 3 before step 1) that the trace has no "
               "place for"},
              {replaced(p, "\"kind\":\"range\",\"call\":1", "\"kind\":\"range\",\"call\":0"),
               "record 4 asks a question (range in call 0 before step -1) that the trace has no "
               "place for"},
              {replaced(p, "\"ms\":3100,", ""), "record 2 is not an object with kind, right and ms"},
-             {replaced(
-                  p, skippedStop,
-                  "\"kind\":\"exchange\",\"call\":1,\"step\":0,\"answer\":[3,4],\"right\":true"),
+             // A round where i and j meet exchanges nothing: its answer is no index.
+             {replaced(p, "\"answer\":[],\"right\":true", "\"answer\":[3,4],\"right\":true"),
               "record 5 says [3, 4] is right, but the trace's answer is []"},
              {replaced(p, "\"ask\":1", "\"ask\":3"), "its ask is not 1, 2 or 4"},
              {replaced(m, "\"ask\":2,", ""), "its ask is not 1, 2 or 4"},
              {replaced(p, "\"ms\":3100", "\"ms\":1400"),
               "record 2 is timed before the one before it"},
-             {replaced(p, "\"answer\":[1]", "\"answer\":[1.5]"),
-              "record 2 has an answer that is not a list of indices"},
+             {replaced(p, "\"answer\":[2]", "\"answer\":[2.5]"),
+              "record 1 has an answer that is not a list of indices"},
              {replaced(m, "\"answer\":[1,3],\"right\":false", "\"answer\":[1,3],\"right\":true"),
               "record 1 says its exchange [1, 3] is right, but the trace makes it wrong"},
              {replaced(m, "{\"ms\":2500,\"move\":\"place-pivot\",\"answer\":[],\"right\":true},",
@@ -191,8 +193,33 @@ TEST(Result, NamesWhereAFileDepartsFromTheTrace) {
               "record 3 makes the move pivot, which the page does not ask for there"},
              {replaced(m, "\"answer\":[4,3],\"right\":true", "\"answer\":[0,1],\"right\":true"),
               "record 5 says its range [0, 1] is right, but the trace makes it wrong"},
-             {replaced(p, "\"right\":3", "\"right\":4"),
-              "its summary is not what its records come to (right 3, asked 4, skipped 1)"},
+             {replaced(p, "\"right\":6", "\"right\":7"),
+              "its summary is not what its records come to (right 6, asked 7, skipped 1)"},
+             // Not the page's whole run: a record left out, one more, another order.
+             {replaced(p,
+                       "{\"ms\":3100,\"kind\":\"j-stop\",\"call\":0,\"step\":2,\"answer\":[2],"
+                       "\"right\":true},\n",
+                       ""),
+              "record 2 is not at ask 1, the page's question 2 (j-stop in call 0 before step 2)"},
+             {replaced(p,
+                       ",\n{\"ms\":72000,\"kind\":\"j-stop\",\"call\":2,\"step\":1,\"answer\":null,"
+                       "\"right\":false}",
+                       ""),
+              "it ends before at ask 1, the page's question 8 (j-stop in call 2 before step 1)"},
+             {replaced(p,
+                       "\"ms\":72000,\"kind\":\"j-stop\",\"call\":2,\"step\":1,\"answer\":null,"
+                       "\"right\":false}",
+                       "\"ms\":72000,\"kind\":\"j-stop\",\"call\":2,\"step\":1,\"answer\":null,"
+                       "\"right\":false},"
+                       "{\"ms\":72000,\"kind\":\"j-stop\",\"call\":2,\"step\":1,\"answer\":null,"
+                       "\"right\":false}"),
+              "record 9 is past the 8 questions the page asks at ask 1"},
+             {replaced(p, "\"ask\":1", "\"ask\":4"),
+              "record 6 is past the 5 questions the page asks at ask 4"},
+             // Partition it yourself's file reaches the sorted end.
+             {m.substr(0, m.find(",\n{\"ms\":4000")) +
+                  R"(],"summary":{"calls":1,"mistakes":{"exchange":1,"pivot":0,"range":0}}})",
+              "it ends before the sorted end, with 1 of 3 calls done"},
              {replaced(m, "\"exchange\":1,", "\"exchange\":0,"),
               "its summary is not what its records come to (calls 3, mistakes 1, 0 and 0)"},
              {replaced(m, ",\n\"summary\"", ",\"other\""),
@@ -213,11 +240,6 @@ TEST(Result, NamesWhereAFileDepartsFromTheTrace) {
                 "{\"ms\":3500,\"move\":\"restart\",\"answer\":[],\"right\":true},\n{\"ms\":4000,"))
             .problem,
         "record 6 makes the move range, which the page does not ask for there");
-    const std::string meet = replaced(
-        replaced(p, skippedStop,
-                 "\"kind\":\"exchange\",\"call\":1,\"step\":0,\"answer\":[],\"right\":true"),
-        "\"right\":3,\"asked\":4,\"skipped\":1", "\"right\":4,\"asked\":5,\"skipped\":0");
-    EXPECT_EQ(trace::gradeResult(meet).problem, "");
 }
 
 // The exercise a link sets, and each field of a file that is not its.

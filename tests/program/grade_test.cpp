@@ -12,12 +12,19 @@ namespace {
 
 using quicksort_tests::runTrace;
 
-// A result of 3 7 1 9 4 by Predict, one right answer: the pivot's place.
-const std::string oneAnswer =
+// A result of 3 7 1 9 4 by Predict at every chance, every answer right.
+const std::string wholeRun =
     R"({"kind":"quicksort-trace result","version":1,"page":"quicksort-trace 1.0.0","name":"Ada",)"
     R"("title":"","mode":"predict","ask":1,"values":[3,7,1,9,4],"records":[)"
-    R"({"ms":1500,"kind":"pivot","call":0,"step":0,"answer":[2],"right":true}],)"
-    R"("summary":{"right":1,"asked":1,"skipped":0}})";
+    R"({"ms":1,"kind":"pivot","call":0,"step":0,"answer":[2],"right":true},)"
+    R"({"ms":2,"kind":"j-stop","call":0,"step":2,"answer":[2],"right":true},)"
+    R"({"ms":3,"kind":"i-stop","call":0,"step":6,"answer":[2],"right":true},)"
+    R"({"ms":4,"kind":"range","call":1,"step":-1,"answer":[3,4],"right":true},)"
+    R"({"ms":5,"kind":"exchange","call":1,"step":0,"answer":[],"right":true},)"
+    R"({"ms":6,"kind":"range","call":2,"step":-1,"answer":[0,1],"right":true},)"
+    R"({"ms":7,"kind":"pivot","call":2,"step":0,"answer":[0],"right":true},)"
+    R"({"ms":8,"kind":"j-stop","call":2,"step":1,"answer":[0],"right":true}],)"
+    R"("summary":{"right":8,"asked":8,"skipped":0}})";
 
 void write(const std::string& path, const std::string& text) {
     std::ofstream(path, std::ios::binary) << text;
@@ -29,16 +36,16 @@ void write(const std::string& path, const std::string& text) {
 TEST(Grade, ReadsWhatALearnerHandsInAndRefusesTheRestAtOnce) {
     const quicksort_tests::ScratchFolder folder;
     const std::string& dir = folder.path();
-    write(dir + "bom.json", "\xef\xbb\xbf" + oneAnswer);
-    write(dir + "twice.json", oneAnswer.substr(0, oneAnswer.size() - 1) + R"(,"name":"Bob"})");
+    write(dir + "bom.json", "\xef\xbb\xbf" + wholeRun);
+    write(dir + "twice.json", wholeRun.substr(0, wholeRun.size() - 1) + R"(,"name":"Bob"})");
     write(dir + "large.json", std::string((1 << 19) + 1, ' '));
     ASSERT_EQ(mkfifo((dir + "fifo").c_str(), 0600), 0);
     const quicksort_tests::CommandRun read =
-        runTrace({"--grade", "--csv", "-", dir + "bom.json"}, oneAnswer);
+        runTrace({"--grade", "--csv", "-", dir + "bom.json"}, wholeRun);
     EXPECT_EQ(read.exitStatus, 0) << read.out << read.err;
     // Standard input's name, -, is marked as text, as any cell a sheet could
     // take for a formula.
-    EXPECT_NE(read.out.find("\r\n'-,Ada,,predict,1,3 7 1 9 4,1,1,0,"), std::string::npos)
+    EXPECT_NE(read.out.find("\r\n'-,Ada,,predict,1,3 7 1 9 4,8,8,0,"), std::string::npos)
         << read.out;
     EXPECT_NE(read.out.find("bom.json,Ada,"), std::string::npos) << read.out;
     for (const auto& [file, problem] : std::vector<std::pair<std::string, std::string>>{

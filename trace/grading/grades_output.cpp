@@ -56,8 +56,9 @@ std::string resultText(const Grade& grade) {
         }
         return kinds.empty() ? text : text.append(": ").append(joined(kinds, ", "));
     }
-    text.append(grade.callsDone == grade.calls ? "sorted, " : "not finished, ");
-    text.append(std::to_string(grade.callsDone)).append(" of ").append(std::to_string(grade.calls));
+    // A file that checks out reaches the sorted end.
+    text.append("sorted, ").append(std::to_string(grade.callsDone)).append(" of ");
+    text.append(std::to_string(grade.calls));
     text.append(" calls; mistakes: exchanges ").append(std::to_string(grade.mistakes[0]));
     text.append(", pivot places ").append(std::to_string(grade.mistakes[1]));
     return text.append(", next ranges ").append(std::to_string(grade.mistakes[2]));

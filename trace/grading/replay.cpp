@@ -1,6 +1,7 @@
 #include "grading/replay.h"
 
 #include "grading/grade_words.h"
+#include "grading/questions.h"
 
 #include <algorithm>
 #include <optional>
@@ -86,8 +87,45 @@ Answer truthOf(const Trace& trace, const Record& record) {
                : truth->second(trace.calls[static_cast<std::size_t>(record.call)], record);
 }
 
+// "pivot in call 0 before step 0"
+std::string questionText(const Question& question) {
+    return std::string(questionKinds[question.kind]) + " in call " + std::to_string(question.call) +
+           " before step " + std::to_string(question.step);
+}
+
+// Why records are not the whole run the page asks at grade's Ask setting,
+// the trace shown by steps (or by calls, as a page made with --calls shows
+// it), one record a question in order; "" where they are.
+std::string runProblem(const Trace& trace, const std::vector<Record>& records, const Grade& grade) {
+    std::vector<Question> recorded;
+    for (const Record& record : records) {
+        const auto kind = static_cast<std::size_t>(
+            std::find(questionKinds.begin(), questionKinds.end(), record.kind) -
+            questionKinds.begin());
+        recorded.push_back({kind, record.call, record.step});
+    }
+    const std::vector<Question> asked = pageQuestions(trace.calls, true, grade.ask);
+    if (recorded == asked || recorded == pageQuestions(trace.calls, false, grade.ask)) {
+        return "";
+    }
+    const auto [differs, expected] =
+        std::mismatch(recorded.begin(), recorded.end(), asked.begin(), asked.end());
+    const auto k = static_cast<std::size_t>(differs - recorded.begin());
+    const std::string at =
+        "at ask " + std::to_string(grade.ask) + ", the page's question " + std::to_string(k + 1);
+    if (expected == asked.end()) {
+        return "record " + std::to_string(k + 1) + " is past the " + std::to_string(asked.size()) +
+               " questions the page asks at ask " + std::to_string(grade.ask);
+    }
+    if (differs == recorded.end()) {
+        return "it ends before " + at + " (" + questionText(*expected) + ")";
+    }
+    return "record " + std::to_string(k + 1) + " is not " + at + " (" + questionText(*expected) +
+           ")";
+}
+
 // Predict's answers against the trace: each asked where the trace allows,
-// each graded as the file says.
+// each graded as the file says, and together the page's whole run.
 void gradePredict(const Trace& trace, const std::vector<Record>& records, Grade& grade) {
     grade.right.assign(questionKinds.size(), 0);
     grade.asked.assign(questionKinds.size(), 0);
@@ -119,6 +157,7 @@ void gradePredict(const Trace& trace, const std::vector<Record>& records, Grade&
         ++grade.asked[k];
         grade.right[k] += right ? 1 : 0;
     }
+    grade.problem = runProblem(trace, records, grade);
 }
 
 // Where Partition it yourself stands in the trace as its moves are
@@ -220,6 +259,11 @@ void gradePartition(const Trace& trace, const std::vector<Record>& records, Grad
         } else {
             ++grade.mistakes[record.kind == "pivot" ? 1 : record.kind == "range" ? 2 : 0];
         }
+    }
+    // The page saves a result at the sorted end only.
+    if (replay.phase != Replay::Phase::sorted) {
+        grade.problem = "it ends before the sorted end, with " + std::to_string(grade.callsDone) +
+                        " of " + std::to_string(grade.calls) + " calls done";
     }
 }
 
