@@ -4,9 +4,12 @@
 // through the questions, each held to its first answer; a click meant for
 // one question does not answer the next. The harness says how it is run.
 
+import { spawnSync } from 'node:child_process';
+import { writeFileSync } from 'node:fs';
+import path from 'node:path';
 import { test } from 'node:test';
 import assert from 'node:assert/strict';
-import { desktop, expectModule, openPage, setSlider, traceOf } from './harness.mjs';
+import { desktop, expectModule, openPage, program, scratch, setSlider, traceOf } from './harness.mjs';
 import { expectedFrames, modelAnswer } from '../page/model.mjs';
 import { chooseQuestions } from '../../trace/page/core/questions.js';
 import { closedFormText, describe } from '../../trace/page/core/sentences.js';
@@ -317,6 +320,27 @@ test('outside an exercise, ask= in the address sets Ask, and Ask sets the addres
   assert.match(await page.evaluate(() => location.hash), /ask=1/);
   await page.evaluate(() => { location.hash = '#mode=predict&ask=2'; });
   await page.waitForFunction(() => document.getElementById('often').value === '2');
+  assert.deepEqual(problems, []);
+  await page.close();
+});
+
+// Outside an exercise the learner may jump ahead: the questions passed are
+// skipped, in order, and the result is still the page's whole run.
+test('a result saved after jumping to the end is a whole run that --grade accepts', async () => {
+  const args = ['3', '7', '1', '9', '4'];
+  const trace = traceOf(args);
+  const { page, problems } = await openStill(args, 'jumped', '#mode=predict&ask=2');
+  await page.evaluate(() => { while (document.getElementById('task').dataset.kind === '') document.getElementById('forward').click(); });
+  await answerRight(page, modelAnswer(trace, expectedFrames(trace), await taskKind(page), await page.evaluate(() => window.tracePage.position())).answer);
+  await page.evaluate(() => document.activeElement?.blur());
+  await page.keyboard.press('End');
+  const result = await page.evaluate(() => window.tracePage.result());
+  assert.equal(result.records.length, chooseQuestions(makeView(trace), 2).size);
+  assert.deepEqual(result.summary, { right: 1, asked: 1, skipped: result.records.length - 1 });
+  const file = path.join(scratch, 'jumped.json');
+  writeFileSync(file, JSON.stringify(result));
+  const graded = spawnSync(program, ['--grade', file], { encoding: 'utf8' });
+  assert.equal(graded.status, 0, graded.stdout);
   assert.deepEqual(problems, []);
   await page.close();
 });

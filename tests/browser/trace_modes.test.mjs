@@ -12,6 +12,8 @@ import assert from 'node:assert/strict';
 import { axeViolations, browser, desktop, expectModule, openPage, phone, program, scratch, traceOf } from './harness.mjs';
 import { arraysAfterCalls, expectedFrames, modelAnswer } from '../page/model.mjs';
 import { modeNames } from '../../trace/page/core/address.js';
+import { chooseQuestions } from '../../trace/page/core/questions.js';
+import { makeView } from '../../trace/page/core/playback.js';
 
 // Pages without motion: a box being clicked never slides under the pointer.
 function openStill(args, name, viewport, hash) {
@@ -372,9 +374,11 @@ test('--svg: one self-contained picture that plays by itself and ends sorted', a
   await page.close();
 });
 
-test('predict: moving away from an open question skips it; on bars it says why it asks nothing', async () => {
-  const { page, problems } = await openStill(['3', '7', '1', '9', '4'], 'stale', desktop, '#mode=predict');
-  const skipped = {};
+test('predict: moving away from an open question skips it, and each question passed; on bars it says why it asks nothing', async () => {
+  const args = ['3', '7', '1', '9', '4'];
+  const { page, problems } = await openStill(args, 'stale', desktop, '#mode=predict');
+  const questions = chooseQuestions(makeView(traceOf(args)), 2).size;
+  const skipped = () => page.$$eval('#tally li', (items) => items.reduce((sum, item) => sum + Number(item.dataset.skipped), 0));
   for (const [move, title] of [
     // To the end, where the summary takes the panel, under the skip's words.
     [async () => { await page.$eval('#step', (slider) => { slider.value = slider.max; slider.dispatchEvent(new Event('input')); }); }, 'Done'],
@@ -390,10 +394,10 @@ test('predict: moving away from an open question skips it; on bars it says why i
     assert.equal(after.kind, '', 'moving closes it');
     assert.deepEqual([after.title, after.feedback], [title, `The question before step ${asked.position + 2} stays unanswered.`],
       'the panel holds the skip alone, under a title of its own');
-    // Restart asks every question again, and the tally goes on counting.
-    skipped[asked.kind] = (skipped[asked.kind] ?? 0) + 1;
+    // The first jump to the end skips every question, each once: Restart
+    // asks them again as practice, and skipping them then counts nothing.
     assert.equal(after.tally[asked.kind].asked, 0, 'it counts as skipped, not asked');
-    assert.equal(await page.$eval(`#tally li[data-kind="${asked.kind}"]`, (item) => item.dataset.skipped), String(skipped[asked.kind]));
+    assert.equal(await skipped(), questions, 'every question skipped once');
   }
   await page.close();
   const bars = await openStill(['--random', '100'], 'predict-bars', desktop, '#mode=predict');
@@ -503,7 +507,10 @@ test('progress lasts for the trace shown: across the Ask setting and the modes, 
   const first = await taskState(page);
   const { answer } = modelAnswer(trace, expectedFrames(trace), first.kind, first.position);
   await typeAnswer(page, answer);
+  // Each Ask setting is a run of its own, kept while the learner tries another.
   await page.select('#often', '4');
+  assert.deepEqual((await taskState(page)).tally, {}, 'now and then: a run of its own');
+  await page.select('#often', '2');
   await page.select('#mode', 'watch');
   await page.select('#mode', 'predict');
   assert.deepEqual((await taskState(page)).tally, { [first.kind]: { right: 1, asked: 1 } }, 'the tally stays');

@@ -1,7 +1,12 @@
 // A learner's result (results.js): each Predict question recorded by its
 // call and the step that comes next, as quicksort-trace --grade finds it in
-// the trace; the whole result; and its file's name.
+// the trace; the whole result; its file's name; and the grader holding a
+// file to the questions the page asks.
 
+import { spawnSync } from 'node:child_process';
+import { mkdtempSync, rmSync, writeFileSync } from 'node:fs';
+import { tmpdir } from 'node:os';
+import path from 'node:path';
 import { test } from 'node:test';
 import assert from 'node:assert/strict';
 import { chooseQuestions } from '../../trace/page/core/questions.js';
@@ -42,4 +47,38 @@ test('the result, and a name that makes a file name no other learner\'s shares',
   assert.match(resultFileName('predict', 'Ana 李', when), /^quicksort-predict-ana-[0-9a-f]{8}\.json$/, 'what has ASCII, and a digest for the rest');
   assert.equal(resultFileName('predict', ' Ada ', when), resultFileName('predict', 'Ada', when));
   assert.equal(resultFileName('partition', '', when), 'quicksort-partition-20261221-150405.json', 'no name: when it was saved');
+});
+
+// The page's questions and the grader's are chosen by the same rule: a
+// file of every question the page asks, at each setting, on many traces,
+// checks out, and one with a question left out does not.
+test('quicksort-trace --grade holds a file to the questions the page asks, at every setting', () => {
+  const inputs = [['3', '7', '1', '9', '4'], ['4', '4', '1', '4', '2', '4'], ['2', '1'], ['--calls', '5', '1', '4', '2', '3'],
+    ['--', ...Array.from({ length: 20 }, (_, k) => String(k))], ['--', ...new Array(12).fill('7')]];
+  for (let seed = 1; seed <= 12; seed++) inputs.push(['--random', String(2 + ((seed * 7) % 63)), '--seed', String(seed)]);
+  const folder = mkdtempSync(path.join(tmpdir(), 'quicksort-grade-'));
+  const whole = [];
+  const short = [];
+  for (const args of inputs) {
+    const view = makeView(traceOf(args));
+    for (const ask of ['1', '2', '4']) {
+      const records = [...chooseQuestions(view, Number(ask)).values()].map((question, k) => questionRecord(view, question, question.answer, true, k));
+      const file = (name, kept) => {
+        const result = resultOf({ page: 'quicksort-trace 1.0.0', name: '', title: '', mode: 'predict', ask, values: view.trace.input, records: kept,
+          summary: { right: kept.length, asked: kept.length, skipped: 0 } });
+        const where = path.join(folder, `${whole.length + short.length}-${name}.json`);
+        writeFileSync(where, JSON.stringify(result));
+        return where;
+      };
+      whole.push(file('whole', records));
+      if (records.length > 1) short.push(file('short', records.filter((_, k) => k !== Math.floor(records.length / 2))));
+    }
+  }
+  const grade = (files) => spawnSync(process.env.QUICKSORT_TRACE, ['--grade', ...files], { encoding: 'utf8' });
+  const good = grade(whole);
+  assert.equal(good.status, 0, good.stdout.split('\n').filter((line) => line.includes('does not check out')).slice(0, 3).join('\n'));
+  const bad = grade(short);
+  assert.equal(bad.status, 2);
+  assert.equal(bad.stdout.trim().split('\n').slice(1).filter((line) => /does not check out: (record \d+ is|it ends before)/.test(line)).length, short.length);
+  rmSync(folder, { recursive: true, force: true });
 });

@@ -58,7 +58,7 @@ function followAsk(fields) {
   const ask = fields.get('ask');
   if (!askSettings.includes(ask) || elements.often.value === ask) return;
   elements.often.value = ask;
-  if (modeName === 'predict') predictMode.choose();
+  if (modeName === 'predict') predictMode.reset();
 }
 
 // The Ask setting, the mode and the step an address names. Partition it
@@ -87,7 +87,7 @@ export function bindModes() {
   elements.mode.addEventListener('change', () => setMode(elements.mode.value));
   elements.often.addEventListener('change', () => {
     updateAddress({ ask: elements.often.value });
-    predictMode.choose();
+    predictMode.reset();
   });
   bindTask();
   yourselfMode.bind();

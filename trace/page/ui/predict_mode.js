@@ -1,11 +1,13 @@
 // Predict: while the trace plays, the page stops before chosen steps and
 // asks what comes next (see core/questions.js), grades the answer against the
 // trace, and keeps a tally by kind of question. Moving away from a question
-// left open closes it, counted as skipped; it is not asked again. In an
-// exercise the page moves forward only through its questions, each asked
-// until it is answered, and that first answer is the one kept: after
-// Restart there, the questions answered already are practice, graded but
-// not recorded.
+// left open closes it, counted as skipped, and so is a question the learner
+// moves past without it being asked. The first answer or skip of each
+// question is the one kept, so that the result holds the page's whole run:
+// after Restart, the questions answered already are practice, graded but
+// not recorded. In an exercise the page moves forward only through its
+// questions, each asked until it is answered. The work is kept for the
+// values and the Ask setting, each setting a run of its own.
 
 import { goTo, hideFuture, isPlaying, pause, play, shownView } from './controls.js';
 import { elements } from './dom.js';
@@ -38,8 +40,9 @@ export const predictMode = {
 
   enter() {
     elements.oftenLabel.hidden = false;
-    if (this.of === shownView()) this.choose();
-    else this.reset();
+    // What was done on this trace at this setting is kept, whatever the
+    // learner did in between.
+    this.reset();
   },
   leave() {
     elements.oftenLabel.hidden = true;
@@ -47,11 +50,11 @@ export const predictMode = {
     closeTask();
     hideFuture(false);
   },
-  // A new trace: nothing asked yet, or what was answered on the same values
-  // before, in this tab.
+  // A new trace, or another Ask setting: nothing asked yet, or what was
+  // answered on the same values at the same setting before, in this tab.
   reset() {
     this.of = shownView();
-    const saved = loadWork('predict', this.of.trace.input);
+    const saved = loadWork(this.workName(), this.of.trace.input);
     this.answered = new Set(saved?.answered);
     this.tally = saved?.tally ?? {};
     this.records = saved?.records ?? [];
@@ -61,7 +64,7 @@ export const predictMode = {
   },
   // Keeps the work so far for the values shown.
   save() {
-    saveWork('predict', this.of.trace.input, { answered: [...this.answered], tally: this.tally, records: this.records,
+    saveWork(this.workName(), this.of.trace.input, { answered: [...this.answered], tally: this.tally, records: this.records,
       attempted: [...this.attempted], elapsed: this.elapsed() });
   },
   // The questions of the trace at the Ask setting; those answered or
@@ -77,20 +80,23 @@ export const predictMode = {
     if (why) openTask({ title: 'Predict the next step', question: why, needed: 0 });
   },
   onShow() { this.reset(); },
+  // The name the work is kept under: Predict's at this Ask setting.
+  workName() {
+    return `predict ask ${elements.often.value}`;
+  },
   // Another round on the same trace: every question again, the tally kept;
-  // in an exercise, those answered already are practice, which leaves the
-  // record as it is.
+  // those answered already are practice, which leaves the record as it is.
   restart() {
     this.answered = new Set();
     this.save();
     this.choose();
-    if (heldExercise() !== null && this.attempted.size > 0) {
+    if (this.attempted.size > 0) {
       closeTask('The questions you have answered are asked again as practice: your result keeps your first answers.', 'Practice');
     }
   },
   // Whether an answer to the question before p is practice, not recorded.
   practice(p) {
-    return heldExercise() !== null && this.attempted.has(p);
+    return this.attempted.has(p);
   },
   // In an exercise, the next question not yet answered after from, up to to.
   stopBetween(from, to) {
@@ -106,6 +112,7 @@ export const predictMode = {
       if (heldExercise() === null) this.skip();
       else this.putOff();
     }
+    this.skipPassed(view.position);
     const atEnd = view.events[view.position]?.kind === 'sorted';
     if (!this.asking && atEnd) {
       openTask({ title: 'Done', question: predictSummary(this.tally), needed: 0 });
@@ -146,12 +153,28 @@ export const predictMode = {
   skip() {
     const { question } = this.asking;
     this.asking = null;
-    countAnswer(this.tally, question.kind, 'skipped');
-    this.records.push(questionRecord(shownView(), question, null, false, this.elapsed()));
+    this.recordSkip(question);
+    closeTask(`The question before step ${question.position + 1} stays unanswered.`, 'Skipped');
+  },
+
+  // The questions up to position, never answered or skipped, that the
+  // learner jumped past: each skipped, in order.
+  skipPassed(position) {
+    for (const [p, question] of this.questions) {
+      if (p <= position && !this.attempted.has(p)) this.recordSkip(question);
+    }
+  },
+
+  // A question left unanswered: counted and recorded unless it is practice.
+  recordSkip(question) {
+    if (!this.practice(question.position)) {
+      countAnswer(this.tally, question.kind, 'skipped');
+      this.records.push(questionRecord(shownView(), question, null, false, this.elapsed()));
+    }
+    this.attempted.add(question.position);
     this.answered.add(question.position);
     this.save();
     this.showTally();
-    closeTask(`The question before step ${question.position + 1} stays unanswered.`, 'Skipped');
   },
 
   // The question left open as the learner went back in an exercise: asked
