@@ -293,8 +293,7 @@ TEST(Result, ShowsWhatAFileSaysWithoutActingOnIt) {
                                               "@SUM(A1)",
                                               std::string("nul\0byte", 8),
                                               "c1 \xc2\x85 next",
-                                              "\xe2\x80\xae"
-                                              "evil",
+                                              "\u202eevil",
                                               "\xff\xfe broken"};
     std::vector<std::string> files;
     std::vector<trace::Grade> graded;
@@ -309,9 +308,12 @@ TEST(Result, ShowsWhatAFileSaysWithoutActingOnIt) {
                            : c == '"'  ? std::string("\\\"")
                                        : std::string(1, c);
         }
+        std::string asString = "\"";
+        asString += escapedJson;
+        asString += '"';
         std::string file = predictResult;
-        file = replaced(file, "\"Ada\"", "\"" + escapedJson + "\"");
-        file = replaced(file, "\"Week 3\"", "\"" + escapedJson + "\"");
+        file = replaced(file, "\"Ada\"", asString);
+        file = replaced(file, "\"Week 3\"", asString);
         files.push_back(text + ".json");
         graded.push_back(trace::gradeResult(file));
         EXPECT_EQ(graded.back().problem, "") << text;

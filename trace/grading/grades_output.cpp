@@ -163,13 +163,18 @@ std::string gradesCsv(const std::vector<std::string>& files, const std::vector<G
     return csv;
 }
 
-std::string classSummary(const std::vector<Grade>& graded, bool csv) {
-    // By call, then step, then kind in the page's order: the order the
-    // page asks in.
-    using Place = std::tuple<int, int, std::size_t>;
-    std::map<Place, std::pair<int, int>> questions;  // answered, right
+namespace {
+
+// The class's figures over the files that check out, by question in the
+// order the page asks (by call, then step, then kind), and the mistakes.
+struct ClassTally {
+    std::map<std::tuple<int, int, std::size_t>, std::pair<int, int>> questions;  // answered, right
     int mistakes[3] = {0, 0, 0};
     int partitions = 0;
+};
+
+ClassTally tallyOf(const std::vector<Grade>& graded) {
+    ClassTally tally;
     for (const Grade& grade : graded) {
         if (!grade.problem.empty()) {
             continue;
@@ -178,17 +183,27 @@ std::string classSummary(const std::vector<Grade>& graded, bool csv) {
             const auto kind = static_cast<std::size_t>(
                 std::find(questionKinds.begin(), questionKinds.end(), answer.kind) -
                 questionKinds.begin());
-            auto& [answered, right] = questions[{answer.call, answer.step, kind}];
+            auto& [answered, right] = tally.questions[{answer.call, answer.step, kind}];
             answered += answer.answered ? 1 : 0;
             right += answer.right ? 1 : 0;
         }
         if (grade.mode == "partition") {
-            ++partitions;
+            ++tally.partitions;
             for (int k = 0; k < 3; ++k) {
-                mistakes[k] += grade.mistakes[k];
+                tally.mistakes[k] += grade.mistakes[k];
             }
         }
     }
+    return tally;
+}
+
+}  // namespace
+
+std::string classSummary(const std::vector<Grade>& graded, bool csv) {
+    const ClassTally tally = tallyOf(graded);
+    const auto& questions = tally.questions;
+    const auto& mistakes = tally.mistakes;
+    const int partitions = tally.partitions;
     std::vector<std::vector<std::string>> asked;
     for (const auto& [place, counts] : questions) {
         const auto& [call, step, kind] = place;

@@ -71,39 +71,66 @@ struct Candidate {
     std::size_t jRun;  // for an exchange, where j's run of its round starts
 };
 
+// The questions the page could ask at event p, in its order.
+std::vector<Candidate> candidatesAt(const std::vector<Event>& events, std::size_t p,
+                                    const std::vector<Call>& calls, bool byStep) {
+    const Event& event = events[p];
+    std::vector<Candidate> here;
+    if (event.start) {
+        if (event.call > 0 && rangeAsked(calls[static_cast<std::size_t>(event.call) - 1])) {
+            here.push_back({range, 0});
+        }
+        if (!byStep) {
+            here.push_back({pivot, 0});
+        }
+        return here;
+    }
+    if (events[p - 1].start) {
+        here.push_back({pivot, 0});
+    }
+    if (startsOpenRun(events, p, StepKind::iPasses, StepKind::iStops)) {
+        here.push_back({iStop, 0});
+        here.push_back({exchange, stopOfRun(events, p, StepKind::iStops) + 1});
+    }
+    if (startsOpenRun(events, p, StepKind::jPasses, StepKind::jStops)) {
+        here.push_back({jStop, 0});
+    }
+    return here;
+}
+
+using Candidates = std::vector<std::pair<std::size_t, std::vector<Candidate>>>;
+
+// Of the options at p, the kind asked least so far, and of those the kind
+// the trace offers least; none where only a moot question is left.
+const Candidate* soonest(const std::vector<Candidate>& options, std::size_t p,
+                         const std::array<int, kinds>& seen, const std::array<int, kinds>& offered,
+                         const std::set<std::size_t>& mootJ) {
+    const Candidate* best = nullptr;
+    for (const Candidate& option : options) {
+        if (option.kind == jStop && mootJ.contains(p)) {
+            continue;
+        }
+        if (best == nullptr || seen[option.kind] < seen[best->kind] ||
+            (seen[option.kind] == seen[best->kind] && offered[option.kind] < offered[best->kind])) {
+            best = &option;
+        }
+    }
+    return best;
+}
+
 }  // namespace
 
 std::vector<Question> pageQuestions(const std::vector<Call>& calls, bool byStep, int every) {
     const std::vector<Event> events = eventsOf(calls, byStep);
     // Every question the trace allows, by position, in the page's order.
-    std::vector<std::pair<std::size_t, std::vector<Candidate>>> candidates;
+    Candidates candidates;
     std::array<int, kinds> offered{};
     std::vector<std::size_t> firstOfCall;
     for (std::size_t p = 0; p < events.size(); ++p) {
-        const Event& event = events[p];
-        std::vector<Candidate> here;
-        if (event.start) {
+        if (events[p].start) {
             firstOfCall.push_back(p);
-            if (event.call > 0 && rangeAsked(calls[static_cast<std::size_t>(event.call) - 1])) {
-                here.push_back({range, 0});
-            }
-            if (!byStep) {
-                here.push_back({pivot, 0});
-            }
         }
-        if (byStep && p > 0 && events[p - 1].start) {
-            here.push_back({pivot, 0});
-        }
-        if (byStep && !event.start &&
-            startsOpenRun(events, p, StepKind::iPasses, StepKind::iStops)) {
-            const std::size_t jRun = stopOfRun(events, p, StepKind::iStops) + 1;
-            here.push_back({iStop, 0});
-            here.push_back({exchange, jRun});
-        }
-        if (byStep && !event.start &&
-            startsOpenRun(events, p, StepKind::jPasses, StepKind::jStops)) {
-            here.push_back({jStop, 0});
-        }
+        std::vector<Candidate> here = candidatesAt(events, p, calls, byStep);
         for (const Candidate& candidate : here) {
             ++offered[candidate.kind];
         }
@@ -111,32 +138,19 @@ std::vector<Question> pageQuestions(const std::vector<Call>& calls, bool byStep,
             candidates.emplace_back(p, std::move(here));
         }
     }
-    // At each place, the kind asked least so far, and of those the kind the
-    // trace offers least; asked at the first chance of its kind, and
-    // otherwise at every `every`-th place. An exchange asked makes the
-    // question on j's stop in its round moot.
+    // Each kind at its first chance, and otherwise every `every`-th place.
+    // An exchange asked makes the question on j's stop in its round moot.
     std::vector<Question> chosen;
     std::array<int, kinds> seen{};
     std::set<std::size_t> mootJ;
     int places = 0;
     for (const auto& [p, options] : candidates) {
-        const Candidate* best = nullptr;
-        for (const Candidate& option : options) {
-            if (option.kind == jStop && mootJ.contains(p)) {
-                continue;
-            }
-            const bool sooner = best == nullptr || seen[option.kind] < seen[best->kind] ||
-                                (seen[option.kind] == seen[best->kind] &&
-                                 offered[option.kind] < offered[best->kind]);
-            if (sooner) {
-                best = &option;
-            }
-        }
+        const Candidate* best = soonest(options, p, seen, offered, mootJ);
         if (best == nullptr) {
             continue;
         }
-        ++places;
-        if ((places - 1) % every != 0 && seen[best->kind] > 0) {
+        const bool everyTh = places++ % every == 0;
+        if (!everyTh && seen[best->kind] > 0) {
             continue;
         }
         ++seen[best->kind];
