@@ -94,7 +94,7 @@ std::string replaced(std::string text, const std::string& from, const std::strin
 // One line a file, its columns as wide as their widest cell.
 constexpr char gradesOfExamples[] =
     R"(file             name        title     mode       ask  values     result                                                                                             time
-ada.json         'Ada'       'Week 3'  predict    1    3 7 1 9 4  6 of 7 right, 1 skipped: i-stop 1/1, j-stop 1/1 (1 skipped), exchange 1/1, pivot 2/2, range 1/2  1m 12s
+ada.json         'Ada'       'Week 3'  predict    1    3 7 1 9 4  6 of 8 right, 1 skipped: i-stop 1/1, j-stop 1/2 (1 skipped), exchange 1/1, pivot 2/2, range 1/2  1m 12s
 bob.json         'Bob, "B"'  -         partition  -    3 7 1 9 4  sorted, 3 of 3 calls; mistakes: exchanges 1, pivot places 0, next ranges 0                           7s
 unfinished.json  'Bob, "B"'  -         partition  -    3 7 1 9 4  does not check out: it ends before the sorted end, with 1 of 3 calls done                             -
 )";

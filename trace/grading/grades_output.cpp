@@ -41,16 +41,18 @@ std::string resultText(const Grade& grade) {
     if (grade.mode == "predict") {
         std::vector<std::string> kinds;
         for (std::size_t k = 0; k < questionKinds.size(); ++k) {
+            // A question skipped is a question not answered right: the score
+            // is of every question asked.
             if (grade.asked[k] + grade.skipped[k] > 0) {
                 kinds.push_back(
                     std::string(questionKinds[k]) + " " + std::to_string(grade.right[k]) + "/" +
-                    std::to_string(grade.asked[k]) +
+                    std::to_string(grade.asked[k] + grade.skipped[k]) +
                     (grade.skipped[k] > 0 ? " (" + std::to_string(grade.skipped[k]) + " skipped)"
                                           : std::string()));
             }
         }
         text.append(std::to_string(sum(grade.right))).append(" of ");
-        text.append(std::to_string(sum(grade.asked))).append(" right");
+        text.append(std::to_string(sum(grade.asked) + sum(grade.skipped))).append(" right");
         if (const int skipped = sum(grade.skipped); skipped > 0) {
             text.append(", ").append(std::to_string(skipped)).append(" skipped");
         }
