@@ -31,14 +31,18 @@ void write(const std::string& path, const std::string& text) {
 }
 
 // Standard input as "-", a byte order mark, and what a file must not be:
-// a FIFO (refused at once, not waited on), too large, or JSON with a name
-// given twice, which JavaScript and this reader would read apart.
+// a FIFO (refused at once, not waited on), too large, JSON with a name
+// given twice, which JavaScript and this reader would read apart, or a
+// result of another version's page.
 TEST(Grade, ReadsWhatALearnerHandsInAndRefusesTheRestAtOnce) {
     const quicksort_tests::ScratchFolder folder;
     const std::string& dir = folder.path();
     write(dir + "bom.json", "\xef\xbb\xbf" + wholeRun);
     write(dir + "twice.json", wholeRun.substr(0, wholeRun.size() - 1) + R"(,"name":"Bob"})");
     write(dir + "large.json", std::string((1 << 19) + 1, ' '));
+    std::string older = wholeRun;
+    older.replace(older.find("quicksort-trace 1.0.0"), 21, "quicksort-trace 0.9.0");
+    write(dir + "older.json", older);
     ASSERT_EQ(mkfifo((dir + "fifo").c_str(), 0600), 0);
     const quicksort_tests::CommandRun read =
         runTrace({"--grade", "--csv", "-", dir + "bom.json"}, wholeRun);
@@ -52,6 +56,10 @@ TEST(Grade, ReadsWhatALearnerHandsInAndRefusesTheRestAtOnce) {
              {"twice.json", "not JSON: the member name 'name' twice at byte"},
              {"large.json", "more than 524288 bytes, more than a result holds"},
              {"fifo", "not a regular file"},
+             // Another version's page may ask otherwise.
+             {"older.json",
+              "made by 'quicksort-trace 0.9.0', which this build, "
+              "quicksort-trace " QUICKSORT_VERSION ", does not grade"},
          }) {
         const quicksort_tests::CommandRun run = runTrace({"--grade", dir + file});
         EXPECT_EQ(run.exitStatus, 2) << file;

@@ -37,7 +37,8 @@ struct Grade {
     std::string name;
     std::string title;
     std::string mode;
-    int ask = 0;  // how often Predict asked: 1, 2 or 4
+    std::string page;  // the program that made the page, as the file names it
+    int ask = 0;       // how often Predict asked: 1, 2 or 4
     std::vector<int> values;
     // Predict: right of asked, and skipped, by kind of question, in the
     // page's order of kinds (i-stop, j-stop, exchange, pivot, range).

@@ -87,6 +87,7 @@ bool readHeader(const JsonValue& root, Grade& grade) {
         return false;
     }
     grade.ask = static_cast<int>(ask->number);
+    grade.page = stringOf(root, "page");
     grade.name = stringOf(root, "name");
     grade.title = stringOf(root, "title");
     grade.mode = stringOf(root, "mode");

@@ -531,6 +531,18 @@ std::optional<std::string> resultFile(const std::string& path, std::string& prob
     return text;
 }
 
+// Why a file whose records replay does not check out here: another
+// version's page, which may ask other questions or record them otherwise,
+// or a file that is not the exercise's; "" where it does.
+std::string problemBeyondReplay(const trace::Grade& grade,
+                                const std::optional<trace::Exercise>& exercise) {
+    if (grade.page != QUICKSORT_TRACE_PAGE) {
+        return "made by " + trace::quoted(grade.page) +
+               ", which this build, " QUICKSORT_TRACE_PAGE ", does not grade";
+    }
+    return exercise ? trace::exerciseProblem(*exercise, grade) : "";
+}
+
 // Grades each result file with the library's trace and writes one line
 // each, as text or CSV; status 2 where any does not check out.
 int runGrade(const Options& options) {
@@ -552,8 +564,8 @@ int runGrade(const Options& options) {
         graded.push_back(text ? trace::gradeResult(*text) : trace::Grade{});
         if (!text) {
             graded.back().problem = problem;
-        } else if (exercise && graded.back().problem.empty()) {
-            graded.back().problem = trace::exerciseProblem(*exercise, graded.back());
+        } else if (graded.back().problem.empty()) {
+            graded.back().problem = problemBeyondReplay(graded.back(), exercise);
         }
         allChecked = allChecked && graded.back().problem.empty();
     }
