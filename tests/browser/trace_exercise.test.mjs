@@ -121,6 +121,13 @@ async function answerRight(page, answer) {
 
 const taskKind = (page) => page.$eval('#task', (task) => task.dataset.kind);
 
+// Presses Forward until a question opens, and answers it from the model.
+async function answerTheNextQuestion(page, trace) {
+  await page.evaluate(() => { while (document.getElementById('task').dataset.kind === '') document.getElementById('forward').click(); });
+  const position = await page.evaluate(() => window.tracePage.position());
+  await answerRight(page, modelAnswer(trace, expectedFrames(trace), await taskKind(page), position).answer);
+}
+
 test('an exercise at every Ask setting: no frame shows a call\'s future, before its questions or while they are open', async () => {
   const trace = traceOf(forty);
   assert.equal(new Set(trace.input).size, trace.input.length, 'distinct values, so that each step says something of its own');
@@ -287,17 +294,10 @@ test('an answer belongs to the question on screen when it was begun', async () =
 test('Predict\'s answers and tally outlast a reload, Back and Forward, and come back with the same values', async (t) => {
   const args = ['3', '7', '1', '9', '4'];
   const trace = traceOf(args);
-  const frames = expectedFrames(trace);
   const { page, problems } = await openStill(args, 'work-kept', '#mode=predict&ask=1');
   if (!(await expectModule(page))) return t.skip('the page has no WebAssembly module');
   const tally = () => page.$$eval('#tally li', (items) => items.map((item) => item.textContent));
-  const toQuestion = () => page.evaluate(() => {
-    while (document.getElementById('task').dataset.kind === '') document.getElementById('forward').click();
-  });
-  for (let n = 0; n < 2; n++) {
-    await toQuestion();
-    await answerRight(page, modelAnswer(trace, frames, await taskKind(page), await page.evaluate(() => window.tracePage.position())).answer);
-  }
+  for (let n = 0; n < 2; n++) await answerTheNextQuestion(page, trace);
   const kept = await tally();
   assert.equal(kept.length, 2);
   await page.reload({ waitUntil: 'load' });
@@ -330,8 +330,7 @@ test('a result saved after jumping to the end is a whole run that --grade accept
   const args = ['3', '7', '1', '9', '4'];
   const trace = traceOf(args);
   const { page, problems } = await openStill(args, 'jumped', '#mode=predict&ask=2');
-  await page.evaluate(() => { while (document.getElementById('task').dataset.kind === '') document.getElementById('forward').click(); });
-  await answerRight(page, modelAnswer(trace, expectedFrames(trace), await taskKind(page), await page.evaluate(() => window.tracePage.position())).answer);
+  await answerTheNextQuestion(page, trace);
   await page.evaluate(() => document.activeElement?.blur());
   await page.keyboard.press('End');
   const result = await page.evaluate(() => window.tracePage.result());
