@@ -53,8 +53,6 @@ std::map<std::string, std::string> fieldsOf(std::string_view link) {
     return fields;
 }
 
-std::string valuesText(const std::vector<int>& values) { return joined(numbers(values), " "); }
-
 }  // namespace
 
 std::optional<Exercise> exerciseOf(std::string_view link, std::string& error) {
@@ -74,7 +72,7 @@ std::optional<Exercise> exerciseOf(std::string_view link, std::string& error) {
         return std::nullopt;
     }
     const std::string ask = field("ask").value_or("2");
-    if (ask != "1" && ask != "2" && ask != "4") {
+    if (ask.size() != 1 || !isAskSetting(ask[0] - '0')) {
         error = "the link's ask is not 1, 2 or 4";
         return std::nullopt;
     }
@@ -91,7 +89,7 @@ std::optional<Exercise> exerciseOf(std::string_view link, std::string& error) {
 
 std::string exerciseProblem(const Exercise& exercise, const Grade& grade) {
     if (grade.values != exercise.values) {
-        return "its values are not the exercise's, " + valuesText(exercise.values);
+        return "its values are not the exercise's, " + joined(numbers(exercise.values), " ");
     }
     if (grade.mode != exercise.mode) {
         return "its mode is not the exercise's, " + exercise.mode;

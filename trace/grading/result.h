@@ -17,6 +17,10 @@ namespace trace {
 // changes meaning.
 constexpr int resultVersion = 1;
 
+// Whether ask is one of Predict's Ask settings: a question at every place
+// that has one (1), at every other (2), or at every fourth (4).
+constexpr bool isAskSetting(int ask) { return ask == 1 || ask == 2 || ask == 4; }
+
 // Predict's kinds of question, in the page's order.
 constexpr std::array<std::string_view, 5> questionKinds = {"i-stop", "j-stop", "exchange", "pivot",
                                                            "range"};

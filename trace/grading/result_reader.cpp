@@ -81,8 +81,7 @@ bool readHeader(const JsonValue& root, Grade& grade) {
         return false;
     }
     const JsonValue* ask = root.member("ask");
-    if (ask == nullptr || !ask->isInt() ||
-        (ask->number != 1 && ask->number != 2 && ask->number != 4)) {
+    if (ask == nullptr || !ask->isInt() || !isAskSetting(static_cast<int>(ask->number))) {
         grade.problem = "its ask is not 1, 2 or 4";
         return false;
     }

@@ -26,7 +26,8 @@ export const predictMode = {
   answered: new Set(),
   tally: {},
   asking: null,
-  // The view the tally and the answers are of: they last while it is shown.
+  // The view the tally and the answers are of; they are kept for its values
+  // (see saved_work.js).
   of: null,
   // Whether the summary is shown, at the sorted end.
   summed: false,
