@@ -6,6 +6,7 @@
 
 #include <cstdlib>
 #include <ctime>
+#include <vector>
 
 namespace quicksort_demo {
 
@@ -26,6 +27,15 @@ inline void fillRandom(int* values, int count) {
     for (int i = 0; i < count; ++i) {
         values[i] = std::rand() % valueModulus;
     }
+}
+
+// count values drawn by fillRandom after srand(seed): those quicksort-trace
+// --random count --seed seed traces, and an exercise link draws.
+inline std::vector<int> drawnValues(int count, unsigned seed) {
+    std::vector<int> values(static_cast<std::size_t>(count));
+    std::srand(seed);
+    fillRandom(values.data(), count);
+    return values;
 }
 
 }  // namespace quicksort_demo

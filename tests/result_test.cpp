@@ -3,7 +3,10 @@
 
 #include "grading/result.h"
 #include "acts_on_reader.h"
+#include "core/learner.h"
+#include "demo_data.h"
 #include "grading/exercise.h"
+#include "grading/grade_words.h"
 #include "grading/json_input.h"
 
 #include <gtest/gtest.h>
@@ -276,6 +279,54 @@ TEST(Result, HoldsEachFileToTheExerciseItsLinkSets) {
              {"values=2,1&mode=predict&ask=3&exercise=1", "the link's ask is not 1, 2 or 4"},
              {"values=2,x&mode=predict&exercise=1",
               "the link's values are not values the page takes"},
+         }) {
+        EXPECT_FALSE(trace::exerciseOf(link, error)) << link;
+        EXPECT_EQ(error, problem);
+    }
+}
+
+// A link that draws its values: alike for all, as --random draws them, or
+// for each learner from the name the file holds, whatever its case and
+// spaces, so that a file copied under another name does not check out.
+TEST(Result, DrawsTheValuesOfAnExerciseForEachLearnerByName) {
+    std::string error;
+    const std::optional<trace::Exercise> alike =
+        trace::exerciseOf("random=12&seed=7&mode=predict&exercise=1", error);
+    ASSERT_TRUE(alike) << error;
+    EXPECT_EQ(alike->values, quicksort_demo::drawnValues(12, 7));
+    const std::optional<trace::Exercise> own =
+        trace::exerciseOf("random=12&seed=7&per=learner&mode=partition&exercise=1", error);
+    ASSERT_TRUE(own) << error;
+    trace::Grade li;
+    li.mode = "partition";
+    li.name = "Li Lei";
+    li.values = quicksort_demo::drawnValues(12, trace::learnerSeed(7, "li lei"));
+    EXPECT_EQ(trace::exerciseProblem(*own, li), "");
+    li.name = " LI \t lei ";
+    EXPECT_EQ(trace::exerciseProblem(*own, li), "") << "case and white space aside";
+    trace::Grade copied = li;
+    copied.name = "Ada";
+    const std::vector<int> adas = quicksort_demo::drawnValues(12, trace::learnerSeed(7, "ada"));
+    EXPECT_NE(adas, li.values);
+    EXPECT_EQ(
+        trace::exerciseProblem(*own, copied),
+        "its values are not those drawn for its name, " + trace::joined(trace::numbers(adas), " "));
+    copied.name = " ";
+    EXPECT_EQ(trace::exerciseProblem(*own, copied),
+              "it has no name, which the exercise draws each learner's values from");
+    for (const auto& [link, problem] : std::vector<std::pair<std::string, std::string>>{
+             {"random=0&mode=predict&exercise=1",
+              "the link's random= takes a number from 1 to 1000, not 0"},
+             {"random=1001&mode=predict&exercise=1",
+              "the link's random= takes a number from 1 to 1000, not 1001"},
+             {"random=5&seed=-1&mode=predict&exercise=1",
+              "the link's seed= takes a number from 0 to 4294967295, not -1"},
+             {"random=5&per=class&mode=predict&exercise=1",
+              "the link's per= takes learner, not 'class'"},
+             {"random=5&values=2,1&mode=predict&exercise=1",
+              "the link gives both values= and random="},
+             {"values=2,1&per=learner&mode=predict&exercise=1",
+              "the link's seed= and per= go with random="},
          }) {
         EXPECT_FALSE(trace::exerciseOf(link, error)) << link;
         EXPECT_EQ(error, problem);

@@ -2,7 +2,8 @@
 // does: for each input of a table its JSON is the program's --json --steps,
 // byte for byte; one table of the input grammar gives the same values or
 // the same message through the program's standard input, its arguments and
-// the module; and the module reads an option's number as the program does.
+// the module; the module reads an option's number as the program does; and
+// it names a learner's seed as the man page says.
 //
 // usage: node trace_wasm.test.mjs QUICKSORT_TRACE MODULE.wasm
 
@@ -10,7 +11,7 @@ import { execFileSync, spawnSync } from 'node:child_process';
 import { readFileSync } from 'node:fs';
 import { test } from 'node:test';
 import assert from 'node:assert/strict';
-import { instantiateTracer, numberWith, runTrace, traceWith, valueLimitOf } from '../trace/page/core/tracer.js';
+import { instantiateTracer, learnerSeedWith, numberWith, runTrace, traceWith, valueLimitOf } from '../trace/page/core/tracer.js';
 
 const [program, modulePath] = process.argv.slice(2);
 
@@ -135,4 +136,60 @@ test('the module keeps the page\'s limits', async () => {
   // As the page takes them: the trace, or the message.
   assert.deepEqual(traceWith(tracer, '3 1 2'), { trace: JSON.parse(execFileSync(program, ['--json', '3', '1', '2'], { encoding: 'utf8' })) });
   assert.deepEqual(traceWith(tracer, '3 x'), { error: 'not an integer: \'x\'' });
+});
+
+// Unicode's White_Space, as trim() takes it.
+const whiteSpace = /^\s$/u;
+
+test('a learner\'s name is compared trimmed, its white space one space, lower-cased as Unicode maps each letter', async () => {
+  const tracer = await loadTracer();
+  const cases = [
+    ['Ada', 'ada'],
+    ['  Li \t  Lei\u3000', 'li lei'],
+    ['\u00c9MILE \u0141UKASZ', '\u00e9mile \u0142ukasz'],
+    ['\u039f\u0394\u03a5\u03a3\u03a3\u0395\u03a5\u03a3', '\u03bf\u03b4\u03c5\u03c3\u03c3\u03b5\u03c5\u03c3'],
+    ['\u0130stanbul', '\u0130stanbul'],
+    ['\u674e\u96f7', '\u674e\u96f7'],
+    ['\ud801\udc00', '\ud801\udc28'],
+    [' \u00a0\n', ''],
+  ];
+  for (const [name, normalised] of cases) assert.equal(learnerSeedWith(tracer, 1, name).normalised, normalised, name);
+  // Every code point but white space, each with a space after it: where
+  // JavaScript lower-cases it to one code point, the module does the same;
+  // where to more, or to none other, the module keeps it. A node of another
+  // Unicode than the table's is held only to the letters it maps.
+  const table = readFileSync(new URL('../trace/core/lower_case_table.h', import.meta.url), 'utf8');
+  const sameUnicode = table.includes(`lowerCaseUnicode = "${process.versions.unicode}"`);
+  const points = [];
+  for (let point = 0; point < 0x110000; point++) {
+    const character = String.fromCodePoint(point);
+    if ((point < 0xd800 || point >= 0xe000) && !whiteSpace.test(character)) points.push(character);
+  }
+  const read = learnerSeedWith(tracer, 1, points.join(' ')).normalised.split(' ');
+  assert.equal(read.length, points.length);
+  const wrong = [];
+  for (let k = 0; k < points.length; k++) {
+    const lower = points[k].toLowerCase();
+    const expected = [...lower].length === 1 ? lower : points[k];
+    if (read[k] !== expected && (sameUnicode || expected !== points[k])) wrong.push(points[k].codePointAt(0).toString(16));
+  }
+  assert.deepEqual(wrong.slice(0, 20), [], `${wrong.length} code points lower-cased otherwise than by node ${process.versions.unicode}`);
+});
+
+// 32-bit FNV-1a, a plain model of the derivation the man page states.
+function fnv1a(bytes) {
+  let hash = 2166136261;
+  for (const byte of bytes) hash = Math.imul(hash ^ byte, 16777619) >>> 0;
+  return hash;
+}
+
+test('a learner\'s seed is FNV-1a of the seed\'s four bytes, least first, then the name normalised', async () => {
+  const tracer = await loadTracer();
+  for (const [seed, name] of [[7, 'Li Lei'], [0, 'ada'], [4294967295, '\u674e\u96f7'], [1, '']]) {
+    const seedBytes = [0, 8, 16, 24].map((shift) => (seed >>> shift) & 0xff);
+    const { seed: drawnFrom, normalised } = learnerSeedWith(tracer, seed, name);
+    assert.equal(drawnFrom, fnv1a([...seedBytes, ...new TextEncoder().encode(normalised)]), `${seed} ${name}`);
+  }
+  assert.equal(learnerSeedWith(tracer, 7, '  LI lei ').seed, learnerSeedWith(tracer, 7, 'Li Lei').seed);
+  assert.notEqual(learnerSeedWith(tracer, 7, 'Li Lei').seed, learnerSeedWith(tracer, 8, 'Li Lei').seed);
 });

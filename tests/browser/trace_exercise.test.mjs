@@ -5,7 +5,7 @@
 // one question does not answer the next. The harness says how it is run.
 
 import { spawnSync } from 'node:child_process';
-import { writeFileSync } from 'node:fs';
+import { readFileSync, writeFileSync } from 'node:fs';
 import path from 'node:path';
 import { test } from 'node:test';
 import assert from 'node:assert/strict';
@@ -342,4 +342,72 @@ test('a result saved after jumping to the end is a whole run that --grade accept
   assert.equal(graded.status, 0, graded.stdout);
   assert.deepEqual(problems, []);
   await page.close();
+});
+
+// A link that draws each learner's values: nothing of a trace until the
+// learner types a name, which then draws the values, stays for the tab and
+// goes into the result; each learner's file checks out against the link,
+// and one copied under another learner's name does not.
+test('values drawn for each learner: asked by name first, and a copy under another name refused', async (t) => {
+  const link = 'random=8&seed=7&per=learner&mode=predict&ask=4&title=Lab&exercise=1';
+  const files = [];
+  const drawn = [];
+  for (const learner of ['  Li   Lei ', 'Ada']) {
+    const { page, problems } = await openStill(['3', '7', '1', '9', '4'], `learner-${files.length}`, `#${link}`);
+    if (!(await expectModule(page))) return t.skip('the page has no WebAssembly module');
+    const shown = () => page.$$eval('main > *', (parts) => parts.filter((part) => getComputedStyle(part).display !== 'none').map((part) => part.id));
+    assert.deepEqual(await shown(), ['exercise', 'learner-form'], 'only the line and the name before the first step');
+    assert.equal(await page.$eval('#about', (about) => getComputedStyle(about).display), 'none');
+    await page.keyboard.press('ArrowRight');
+    assert.equal(await page.evaluate(() => window.tracePage.position()), -1, 'no key steps a trace not shown');
+    await page.type('#learner-name', ' \t ');
+    await page.keyboard.press('Enter');
+    assert.equal(await page.$eval('#learner-says', (says) => says.textContent), 'Type your name: your values are drawn from it.');
+    await page.$eval('#learner-name', (box) => { box.value = ''; });
+    await page.type('#learner-name', learner);
+    await page.keyboard.press('Enter');
+    await page.waitForFunction(() => document.body.dataset.exercise === 'set' && window.tracePage.array().length === 8);
+    assert.equal(await page.$eval('#exercise', (line) => line.textContent),
+      `The exercise “Lab” is set: Predict the next step, asking now and then. The link fixes the mode, and your values are drawn from your name, “${learner.trim()}”.`);
+    assert.deepEqual(await page.$eval('#result-name', (box) => [box.value, box.readOnly]), [learner.trim(), true]);
+    const values = await page.evaluate(() => window.tracePage.array());
+    if (files.length === 0) {
+      await page.reload({ waitUntil: 'load' });
+      await page.waitForFunction(() => document.body.dataset.exercise === 'set' && window.tracePage.array().length === 8);
+      assert.deepEqual(await page.evaluate(() => window.tracePage.array()), values, 'the same name and values after a reload');
+    }
+    drawn.push(values);
+    const trace = traceOf(values.map(String));
+    for (let n = chooseQuestions(makeView(trace), 4).size; n > 0; n--) await answerTheNextQuestion(page, trace);
+    await page.evaluate(() => document.activeElement?.blur());
+    await page.keyboard.press('End');
+    const result = await page.evaluate(() => window.tracePage.result());
+    assert.equal(result.name, learner.trim());
+    const file = path.join(scratch, `learner-${files.length}.json`);
+    writeFileSync(file, JSON.stringify(result));
+    files.push(file);
+    assert.deepEqual(problems, []);
+    await page.close();
+  }
+  assert.notDeepEqual(drawn[0], drawn[1], 'two learners, two sets of values');
+  const grade = (...args) => spawnSync(program, ['--grade', '--exercise', `lab.html#${link}`, ...args], { encoding: 'utf8' });
+  const both = grade(...files);
+  assert.equal(both.status, 0, both.stdout);
+  const copy = path.join(scratch, 'learner-copied.json');
+  const copied = JSON.parse(readFileSync(files[0], 'utf8'));
+  writeFileSync(copy, JSON.stringify({ ...copied, name: 'Ada' }));
+  const refused = grade(copy);
+  assert.equal(refused.status, 2);
+  assert.match(refused.stdout, /its values are not those drawn for its name, /);
+  // Without per=learner every learner draws what --random draws; a number
+  // out of range is named with the program's words, and nothing is held.
+  const alike = await openStill(['3', '7', '1', '9', '4'], 'drawn-alike', '#random=12&seed=7&mode=partition&exercise=1');
+  await alike.page.waitForFunction(() => window.tracePage.array().length === 12);
+  assert.deepEqual(await alike.page.evaluate(() => window.tracePage.array()), traceOf(['--random', '12', '--seed', '7']).input);
+  await alike.page.evaluate(() => { location.hash = '#random=5000&mode=partition&exercise=1'; });
+  await alike.page.waitForFunction(() => document.body.dataset.exercise === undefined);
+  assert.equal(await alike.page.$eval('#exercise', (line) => line.textContent),
+    'This exercise link cannot be followed: its random= takes a number from 1 to 1000, not 5000.');
+  assert.deepEqual(alike.problems, []);
+  await alike.page.close();
 });

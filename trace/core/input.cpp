@@ -163,6 +163,32 @@ Sequence sequenceOf(unsigned lead) {
     return {};
 }
 
+}  // namespace
+
+Utf8Character utf8At(std::string_view text, std::size_t at) {
+    const auto lead = static_cast<unsigned char>(text[at]);
+    if (lead < 0x80) {
+        return {lead, 1};
+    }
+    const Sequence sequence = sequenceOf(lead);
+    if (sequence.size == 0 || at + sequence.size > text.size()) {
+        return {};
+    }
+    char32_t code = lead & (0xffU >> (sequence.size + 1));
+    for (std::size_t k = 1; k < sequence.size; ++k) {
+        const auto next = static_cast<unsigned char>(text[at + k]);
+        const unsigned lowest = k == 1 ? sequence.lowest : 0x80U;
+        const unsigned highest = k == 1 ? sequence.highest : 0xbfU;
+        if (next < lowest || next > highest) {
+            return {};
+        }
+        code = (code << 6) | (next & 0x3fU);
+    }
+    return {code, sequence.size};
+}
+
+namespace {
+
 // Whether a terminal shows the character as itself: not a control
 // character, nor one that reorders or hides the text around it, nor a space
 // other than the ones that separate values, which a reader would take for
@@ -181,25 +207,8 @@ bool showsAsItself(char32_t code) {
 // The bytes of the UTF-8 character that starts text[at], if it is whole and
 // shows as itself; 0 for any other byte.
 std::size_t shownCharacter(std::string_view text, std::size_t at) {
-    const auto lead = static_cast<unsigned char>(text[at]);
-    if (lead < 0x80) {
-        return showsAsItself(lead) ? 1 : 0;
-    }
-    const Sequence sequence = sequenceOf(lead);
-    if (sequence.size == 0 || at + sequence.size > text.size()) {
-        return 0;
-    }
-    char32_t code = lead & (0xffU >> (sequence.size + 1));
-    for (std::size_t k = 1; k < sequence.size; ++k) {
-        const auto next = static_cast<unsigned char>(text[at + k]);
-        const unsigned lowest = k == 1 ? sequence.lowest : 0x80U;
-        const unsigned highest = k == 1 ? sequence.highest : 0xbfU;
-        if (next < lowest || next > highest) {
-            return 0;
-        }
-        code = (code << 6) | (next & 0x3fU);
-    }
-    return showsAsItself(code) ? sequence.size : 0;
+    const Utf8Character character = utf8At(text, at);
+    return character.size > 0 && showsAsItself(character.code) ? character.size : 0;
 }
 
 }  // namespace

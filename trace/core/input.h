@@ -120,6 +120,16 @@ Values parseValues(std::string_view text, std::size_t limit = valueLimit);
 std::string readOptionNumber(std::string_view option, std::string_view text, long long lowest,
                              long long highest, long long& number);
 
+// A character of UTF-8 text: its code point and its bytes, size 0 where
+// the bytes there are not a whole, well-formed character.
+struct Utf8Character {
+    char32_t code = 0;
+    std::size_t size = 0;
+};
+
+// The character that starts text[at], at < text.size().
+Utf8Character utf8At(std::string_view text, std::size_t at);
+
 // text as it can be shown safely on a terminal or in a spreadsheet:
 // characters that show as themselves whole, every other byte (controls,
 // C1, the marks that reorder or hide text, broken UTF-8) as a \xNN escape;

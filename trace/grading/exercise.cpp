@@ -1,6 +1,8 @@
 #include "grading/exercise.h"
 
 #include "core/input.h"
+#include "core/learner.h"
+#include "demo_data.h"
 #include "grading/grade_words.h"
 
 #include <map>
@@ -53,13 +55,63 @@ std::map<std::string, std::string> fieldsOf(std::string_view link) {
     return fields;
 }
 
+using Field = std::optional<std::string>;
+
+// The draw that random=, seed= and per= set, or an error, in words.
+std::optional<Draw> drawOf(const std::string& random, const Field& seed, const Field& per,
+                           std::string& error) {
+    long long count = 0;
+    long long drawnSeed = 1;
+    std::string wrong = readOptionNumber("random=", random, 1, pageValueLimit, count);
+    if (wrong.empty() && seed) {
+        wrong = readOptionNumber("seed=", *seed, 0, 4294967295LL, drawnSeed);
+    }
+    if (wrong.empty() && per && *per != "learner") {
+        wrong = "per= takes learner, not " + quoted(*per);
+    }
+    if (!wrong.empty()) {
+        error = "the link's " + wrong;
+        return std::nullopt;
+    }
+    return Draw{static_cast<int>(count), static_cast<std::uint32_t>(drawnSeed), per.has_value()};
+}
+
+// The exercise's values, from values= or drawn by random=; false with error
+// set where the link gives neither, both, or a bad one.
+bool setValues(Exercise& exercise, const Field& values, const Field& random, const Field& seed,
+               const Field& per, std::string& error) {
+    if (random && values) {
+        error = "the link gives both values= and random=";
+        return false;
+    }
+    if (random) {
+        exercise.draw = drawOf(*random, seed, per, error);
+        if (exercise.draw && !exercise.draw->perLearner) {
+            exercise.values =
+                quicksort_demo::drawnValues(exercise.draw->count, exercise.draw->seed);
+        }
+        return exercise.draw.has_value();
+    }
+    if (seed || per) {
+        error = "the link's seed= and per= go with random=";
+        return false;
+    }
+    const Values listed = parseValues(values.value_or(""));
+    if (listed.error != InputError::none || listed.values.empty()) {
+        error = "the link's values are not values the page takes";
+        return false;
+    }
+    exercise.values = listed.values;
+    return true;
+}
+
 }  // namespace
 
 std::optional<Exercise> exerciseOf(std::string_view link, std::string& error) {
     const std::map<std::string, std::string> fields = fieldsOf(link);
     const auto field = [&fields](const std::string& name) {
         const auto found = fields.find(name);
-        return found == fields.end() ? std::optional<std::string>() : found->second;
+        return found == fields.end() ? Field() : found->second;
     };
     Exercise exercise;
     if (field("exercise") != "1") {
@@ -77,18 +129,25 @@ std::optional<Exercise> exerciseOf(std::string_view link, std::string& error) {
         return std::nullopt;
     }
     exercise.ask = ask[0] - '0';
-    const Values values = parseValues(field("values").value_or(""));
-    if (values.error != InputError::none || values.values.empty()) {
-        error = "the link's values are not values the page takes";
+    if (!setValues(exercise, field("values"), field("random"), field("seed"), field("per"),
+                   error)) {
         return std::nullopt;
     }
-    exercise.values = values.values;
     exercise.title = field("title").value_or("");
     return exercise;
 }
 
 std::string exerciseProblem(const Exercise& exercise, const Grade& grade) {
-    if (grade.values != exercise.values) {
+    if (exercise.draw && exercise.draw->perLearner) {
+        if (normalisedName(grade.name).empty()) {
+            return "it has no name, which the exercise draws each learner's values from";
+        }
+        const std::vector<int> drawn = quicksort_demo::drawnValues(
+            exercise.draw->count, learnerSeed(exercise.draw->seed, grade.name));
+        if (grade.values != drawn) {
+            return "its values are not those drawn for its name, " + joined(numbers(drawn), " ");
+        }
+    } else if (grade.values != exercise.values) {
         return "its values are not the exercise's, " + joined(numbers(exercise.values), " ");
     }
     if (grade.mode != exercise.mode) {

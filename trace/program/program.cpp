@@ -72,7 +72,8 @@ Grade, instead of a trace:
                 each question's answers and right ones, the mistakes by kind
   --exercise LINK  with --grade, the exercise link (or its part after
                 #) each file must be a result of, in values, mode, Ask and
-                title
+                title; values drawn per learner are drawn again from the
+                name each file holds
 
 Output, instead of text on standard output:
   --json        the whole trace as one JSON document (with --measure, the
@@ -358,12 +359,6 @@ Options parseOptions(int argc, char** argv) {
     return options;
 }
 
-std::vector<int> drawn(int count) {
-    std::vector<int> values(count);
-    quicksort_demo::fillRandom(values.data(), count);
-    return values;
-}
-
 // The values on standard input, read as each piece arrives, so that reading
 // ends as soon as they are known to be bad, though the writer goes on; or
 // the run fails.
@@ -408,12 +403,11 @@ struct Input {
 Input inputOf(const Options& options) {
     if (options.demo) {
         const unsigned seed = quicksort_demo::seedGenerator();
-        return {drawn(quicksort_demo::elementCount), seed};
+        return {quicksort_demo::drawnValues(quicksort_demo::elementCount, seed), seed};
     }
     if (options.randomCount) {
         const unsigned seed = options.seed.value_or(1);
-        std::srand(seed);
-        return {drawn(static_cast<int>(*options.randomCount)), seed};
+        return {quicksort_demo::drawnValues(static_cast<int>(*options.randomCount), seed), seed};
     }
     const trace::Values read =
         options.values.empty() ? standardInput() : argumentValues(options.values);

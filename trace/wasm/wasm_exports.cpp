@@ -3,6 +3,7 @@
 // (or the message that says what was wrong). No I/O and no exceptions.
 
 #include "core/input.h"
+#include "core/learner.h"
 #include "core/measure.h"
 #include "core/statuses.h"
 #include "core/trace.h"
@@ -11,6 +12,7 @@
 #include "output/measure_plot.h"
 
 #include <cstddef>
+#include <cstdint>
 #include <optional>
 #include <string>
 #include <string_view>
@@ -71,6 +73,14 @@ extern "C" __attribute__((export_name("trace_read_number"))) int traceReadNumber
                                      static_cast<long long>(lowest),
                                      static_cast<long long>(highest), number);
     return output.empty() ? succeeded : badInput;
+}
+
+// The seed a learner's values are drawn after, from the exercise's seed and
+// the learner's name in the input buffer; the output is the name normalised.
+extern "C" __attribute__((export_name("learner_seed"))) std::uint32_t learnerSeed(
+    std::uint32_t seed) {
+    output = trace::normalisedName(input);
+    return trace::learnerSeed(seed, input);
 }
 
 namespace {

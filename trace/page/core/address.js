@@ -3,7 +3,9 @@
 // names a typed trace (the page's own without it), step the step shown (1
 // for the first), mode the way of learning, view the lecture view; ask is
 // how often Predict asks, title the exercise's, and exercise=1 fixes the
-// values, the mode and ask.
+// values, the mode and ask. An exercise may draw its values in place of
+// listing them: random=N&seed=S, the values --random N --seed S draws, and
+// with per=learner, values drawn for each learner from S and their name.
 
 // The ways of learning by name, and the settings of Ask (a question at
 // every chance, every other, or every fourth), as the page's lists hold them.
@@ -35,7 +37,7 @@ export function parseFragment(hash) {
 // field that is null or missing is left out, and commas stay commas.
 export function fragmentOf(fields) {
   const parts = [];
-  for (const name of ['values', 'step', 'mode', 'view', 'ask', 'title', 'exercise']) {
+  for (const name of ['values', 'random', 'seed', 'per', 'step', 'mode', 'view', 'ask', 'title', 'exercise']) {
     const value = fields[name];
     if (value !== null && value !== undefined) parts.push(`${name}=${encodeURIComponent(value).replace(/%2C/g, ',')}`);
   }
@@ -56,9 +58,24 @@ export function stepPosition(fields) {
   return step !== undefined && /^\d+$/.test(step) ? Number(step) - 1 : null;
 }
 
-// The exercise an address sets, with exercise=1: { title, mode, ask },
-// a missing mode watch and ask 2; or { error } naming the first field that
-// is not what an exercise takes; or null where the address sets none.
+// The draw of an exercise's values that fields ask for: null where they list
+// values, else { random, seed, perLearner }, random and seed as typed (the
+// module reads them as numbers), seed 1 where none is given; or { error }.
+function drawOf(fields) {
+  const random = fields.get('random');
+  if (random === undefined) {
+    return fields.has('seed') || fields.has('per') ? { error: 'seed= and per= go with random=' } : null;
+  }
+  if (fields.has('values')) return { error: 'values= and random= cannot both be given' };
+  const per = fields.get('per');
+  if (per !== undefined && per !== 'learner') return { error: `per=${per} should be per=learner` };
+  return { random, seed: fields.get('seed') ?? '1', perLearner: per === 'learner' };
+}
+
+// The exercise an address sets, with exercise=1: { title, mode, ask, draw },
+// a missing mode watch and ask 2, draw as drawOf gives it; or { error }
+// naming the first field that is not what an exercise takes; or null where
+// the address sets none.
 export function exerciseOf(fields) {
   if (!fields.has('exercise')) return null;
   const exercise = fields.get('exercise');
@@ -69,5 +86,6 @@ export function exerciseOf(fields) {
   if (!askSettings.includes(ask)) return { error: `ask=${ask} is not one of ${askSettings.join(', ')}` };
   const title = fields.get('title') ?? '';
   if (title.length > longestTitle) return { error: `title is ${title.length} characters long, more than ${longestTitle}` };
-  return { title, mode, ask };
+  const draw = drawOf(fields);
+  return draw?.error ? draw : { title, mode, ask, draw };
 }

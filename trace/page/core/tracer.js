@@ -56,6 +56,15 @@ export function numberWith(tracer, option, text, lowest, highest) {
   return status === 0 ? { number: Number(text) } : { error: outputOf(tracer) };
 }
 
+// The seed the values of the learner named name are drawn after, from the
+// exercise's seed, and the name as the module compares names (trimmed, its
+// runs of white space one space, lower-cased): { seed, normalised }.
+export function learnerSeedWith(tracer, seed, name) {
+  putInput(tracer, name);
+  const learnerSeed = tracer.learner_seed(seed) >>> 0;
+  return { seed: learnerSeed, normalised: outputOf(tracer) };
+}
+
 // Starts a new measurement in the module, which keeps its rows to plot.
 export function clearMeasurement(tracer) {
   tracer.measure_clear();

@@ -177,7 +177,8 @@ export function isPageKey(event) {
 }
 
 function pageKey(event) {
-  if (!isPageKey(event) || !stepControlsOn) return;
+  // An exercise waiting for its values shows no trace to step.
+  if (!isPageKey(event) || !stepControlsOn || document.body.dataset.exercise === 'waiting') return;
   const keys = {
     ' ': togglePlay,
     ArrowRight: () => step(1),

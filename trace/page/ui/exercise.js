@@ -2,18 +2,30 @@
 // mode and the Ask setting and may carry a title (see core/address.js); the page
 // then hides the values box and the presets, holds the mode and Ask, and
 // says in a line that the exercise is set, or which field of the link is
-// wrong.
+// wrong. An exercise may draw its values, the same for all, or for each
+// learner from the name they type before the first step.
 
 import { exerciseOf } from '../core/address.js';
+import { presetValues } from '../core/random.js';
+import { learnerSeedWith, numberWith, valueLimitOf } from '../core/tracer.js';
 import { elements } from './dom.js';
-import { addressFollowers, updateAddress } from './navigation.js';
+import { fixName } from './handin.js';
+import { addressFollowers, followAddress, updateAddress } from './navigation.js';
+import { loadWork, saveWork } from './saved_work.js';
 
 const line = document.getElementById('exercise');
+const learnerForm = document.getElementById('learner-form');
+const learnerName = document.getElementById('learner-name');
+const learnerSays = document.getElementById('learner-says');
 const pageTitle = document.title;
 
-// The exercise the page holds, with the values field of its link: once set,
-// an address edited to the same values keeps its mode, Ask and title.
+// The exercise the page holds, with the key of its values: the values field
+// of its link, or its draw. Once set, an address edited to the same values
+// keeps its mode, Ask and title.
 let held = null;
+// The page's module, which draws an exercise's values: undefined until it
+// has loaded, null where it did not.
+let tracer;
 
 // The exercise set, or null: the modes move through its questions alone.
 export function heldExercise() {
@@ -24,14 +36,19 @@ function optionText(select, value) {
   return [...select.options].find((option) => option.value === value)?.textContent ?? value;
 }
 
+function valuesKey(fields) {
+  if (fields.has('values') || !fields.has('random')) return fields.get('values') ?? null;
+  return ['random', 'seed', 'per'].map((name) => `${name}=${fields.get(name) ?? ''}`).join('&');
+}
+
 // The exercise fields names, or the one held where its values are kept:
 // then fields and the address say the held exercise's mode, Ask and title
 // again, for the modes that follow the address to read.
 function exerciseIn(fields) {
-  const values = fields.get('values') ?? null;
-  if (held === null || values !== held.values) {
+  const key = valuesKey(fields);
+  if (held === null || key !== held.key) {
     const exercise = exerciseOf(fields);
-    held = exercise === null || exercise.error ? null : { ...exercise, values };
+    held = exercise === null || exercise.error ? null : { ...exercise, key };
     return exercise;
   }
   const kept = { mode: held.mode === 'watch' ? null : held.mode, ask: held.ask, title: held.title === '' ? null : held.title, exercise: '1' };
@@ -43,11 +60,49 @@ function exerciseIn(fields) {
   return held;
 }
 
+// The learner's name for the held draw, kept for the tab so that a reload
+// draws the same values; '' where none is typed yet.
+function learnerOf(draw) {
+  return loadWork('learner', [draw.random, draw.seed]) ?? '';
+}
+
+// The values the held exercise draws, as the address lists values, or
+// { error } for a number the module refuses, or { waiting } until the
+// module has loaded or, per learner, until a name is typed.
+function drawnValues(draw) {
+  if (tracer === undefined) return { waiting: true };
+  if (tracer === null) return { error: 'random= is drawn by the page\'s WebAssembly module, which did not load' };
+  const count = numberWith(tracer, 'random=', draw.random, 1, valueLimitOf(tracer));
+  const seed = numberWith(tracer, 'seed=', draw.seed, 0, 4294967295);
+  const wrong = count.error ?? seed.error;
+  if (wrong) return { error: wrong };
+  if (!draw.perLearner) return { values: presetValues('random', count.number, seed.number).join(',') };
+  const name = learnerOf(draw);
+  if (name === '') return { waiting: true };
+  return { values: presetValues('random', count.number, learnerSeedWith(tracer, seed.number, name).seed).join(','), name };
+}
+
+// The values of an exercise that draws them go into fields, for the
+// playground to trace; the exercise, or { error } where they cannot be drawn.
+function withDrawnValues(exercise, fields) {
+  if (exercise === null || exercise.error || exercise.draw === null) return exercise;
+  const drawn = drawnValues(exercise.draw);
+  if (drawn.error) {
+    held = null;
+    return { error: drawn.error };
+  }
+  if (drawn.values) fields.set('values', drawn.values);
+  fixName(drawn.name ?? null);
+  return { ...exercise, waiting: drawn.waiting === true, learner: drawn.name ?? null };
+}
+
 function setExercise(exercise) {
   const set = exercise !== null && !exercise.error;
   line.hidden = exercise === null;
-  if (set) document.body.dataset.exercise = 'set';
+  const waiting = set && exercise.waiting;
+  if (set) document.body.dataset.exercise = waiting ? 'waiting' : 'set';
   else delete document.body.dataset.exercise;
+  learnerForm.hidden = !(waiting && exercise.draw.perLearner && tracer);
   elements.mode.disabled = set;
   elements.often.disabled = set;
   document.title = set && exercise.title !== '' ? `${exercise.title} - ${pageTitle}` : pageTitle;
@@ -58,9 +113,37 @@ function setExercise(exercise) {
   }
   const asking = exercise.mode === 'predict' ? `, asking ${optionText(elements.often, exercise.ask)}` : '';
   const named = exercise.title === '' ? 'An exercise' : `The exercise \u201c${exercise.title}\u201d`;
-  line.textContent = `${named} is set: ${optionText(elements.mode, exercise.mode)}${asking}. The link fixes the values and the mode.`;
+  const begin = learnerForm.hidden ? '' : ': type it to begin';
+  const yours = exercise.learner ? `, \u201c${exercise.learner}\u201d` : begin;
+  const fixes = exercise.draw?.perLearner ? `The link fixes the mode, and your values are drawn from your name${yours}` : 'The link fixes the values and the mode';
+  line.textContent = `${named} is set: ${optionText(elements.mode, exercise.mode)}${asking}. ${fixes}.`;
+}
+
+// The name typed draws the learner's values; one that is only white space
+// draws none.
+function startAsLearner(event) {
+  event.preventDefault();
+  const { normalised } = learnerSeedWith(tracer, 0, learnerName.value);
+  if (normalised === '') {
+    learnerSays.textContent = 'Type your name: your values are drawn from it.';
+    learnerName.setAttribute('aria-invalid', 'true');
+    return;
+  }
+  learnerSays.textContent = '';
+  learnerName.removeAttribute('aria-invalid');
+  saveWork('learner', [held.draw.random, held.draw.seed], learnerName.value.trim());
+  followAddress();
+}
+
+// The module the page draws with, or null where it did not load. The
+// playground follows the address again once the module is ready; without
+// it, an exercise that draws its values says it cannot be followed.
+export function useExerciseTracer(module) {
+  tracer = module;
+  if (module === null && held?.draw) followAddress();
 }
 
 export function bindExercise() {
-  addressFollowers.exercise = (fields) => setExercise(exerciseIn(fields));
+  addressFollowers.exercise = (fields) => setExercise(withDrawnValues(exerciseIn(fields), fields));
+  learnerForm.addEventListener('submit', startAsLearner);
 }

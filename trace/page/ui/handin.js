@@ -9,12 +9,25 @@ import { resultFileName, resultOf } from '../core/results.js';
 
 const form = document.getElementById('result-form');
 const nameBox = document.getElementById('result-name');
+const nameLabel = document.querySelector('label[for="result-name"]');
+const optionalName = nameLabel.textContent;
 const status = document.getElementById('result-status');
 const page = document.querySelector('meta[name="generator"]').content;
 
 // What is offered for saving: the mode, its records and the summary the
 // page gave of them.
 let offered = null;
+
+// The name an exercise drew the learner's values from, which the result
+// must carry for them to check out; null frees the box again.
+let fixedName = null;
+export function fixName(name) {
+  if (name === fixedName) return;
+  if (name !== null || fixedName !== null) nameBox.value = name ?? '';
+  fixedName = name;
+  nameBox.readOnly = name !== null;
+  nameLabel.textContent = name === null ? optionalName : 'Your name, which drew your values';
+}
 
 export function offerResult(mode, records, summary) {
   offered = { mode, records, summary };

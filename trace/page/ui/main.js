@@ -15,7 +15,7 @@
 
 import { bindControls, pageTrace, show, shownView } from './controls.js';
 import { measureMode } from './measure_mode.js';
-import { bindExercise } from './exercise.js';
+import { bindExercise, useExerciseTracer } from './exercise.js';
 import { bindGlossary } from './glossary.js';
 import { bindHandin, resultNow } from './handin.js';
 import { bindLecture } from './lecture.js';
@@ -43,9 +43,11 @@ bindHandin();
 bindAddress();
 followAddress();
 loadTracer().then((tracer) => {
+  useExerciseTracer(tracer);
   bindPlayground(tracer);
   measureMode.useTracer(tracer);
 }, (error) => {
   withoutPlayground(`The page's WebAssembly module did not load: ${error.message}`);
+  useExerciseTracer(null);
   measureMode.useTracer(null);
 });
