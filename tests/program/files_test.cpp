@@ -6,6 +6,7 @@
 
 #include <gtest/gtest.h>
 #include <sys/mount.h>
+#include <sys/resource.h>
 #include <sys/socket.h>
 #include <sys/stat.h>
 #include <sys/sysmacros.h>
@@ -18,6 +19,7 @@
 #include <filesystem>
 #include <fstream>
 #include <functional>
+#include <initializer_list>
 #include <sstream>
 #include <string>
 #include <string_view>
@@ -32,6 +34,15 @@ using quicksort_tests::readFile;
 using quicksort_tests::runCommand;
 using quicksort_tests::runTrace;
 using quicksort_tests::ScratchFolder;
+
+// The pieces one after the other, as a command or a message is put together.
+std::string joined(std::initializer_list<std::string_view> pieces) {
+    std::string text;
+    for (const std::string_view piece : pieces) {
+        text += piece;
+    }
+    return text;
+}
 
 void writeText(const std::string& path, const std::string& text) {
     std::ofstream(path, std::ios::binary) << text;
@@ -443,13 +454,10 @@ TEST(Trace, ReportsASystemCallThatFails) {
         {"ftruncate", "error=EIO", Before::linked, 1,
          cannotWrite + std::strerror(EIO) + "; it now holds neither its old content nor the new",
          false},
+        // A new file that cannot take the old one's owner and group gives
+        // way to a rewrite in place.
+        {"fchown", "error=EPERM", Before::file, 0, ""},
     };
-    // Only root gives the new file the old one's owner.
-    if (geteuid() == 0) {
-        cases.push_back(
-            {"fchown", "error=EPERM", Before::file, 1,
-             std::string("cannot give the new FILE its owner: ") + std::strerror(EPERM)});
-    }
     const CommandRun expected = runTrace({"--html", "-", "3", "1", "2"});
     for (Injected& injected : cases) {
         SCOPED_TRACE(std::string(injected.calls) + " " + injected.inject);
@@ -519,13 +527,20 @@ TEST(Trace, WritesAPageWithStandardInputClosed) {
 // a file replaced (its temporary file is written) and for one rewritten in
 // place (the signal waits). One the program was started ignoring stays
 // ignored.
+// SIGXFSZ, ignored while the page is written, ends nothing: the page is
+// written whole. The signals that dump core are sent with no core to dump.
 TEST(Trace, EndsBySignalLeavingNoTemporaryFile) {
     if (!haveStrace()) {
         GTEST_SKIP() << "strace not found (Debian package strace)";
     }
+    const struct rlimit noCore {};
+    setrlimit(RLIMIT_CORE, &noCore);
     const std::string page = runTrace({"--html", "-", "3", "1", "2"}).out;
-    for (const auto& [signal, name] : {std::pair{SIGTERM, "SIGTERM"}, std::pair{SIGINT, "SIGINT"},
-                                       std::pair{SIGHUP, "SIGHUP"}}) {
+    const std::vector<std::pair<int, const char*>> signals = {
+        {SIGHUP, "SIGHUP"},   {SIGINT, "SIGINT"},   {SIGQUIT, "SIGQUIT"}, {SIGTERM, "SIGTERM"},
+        {SIGUSR1, "SIGUSR1"}, {SIGUSR2, "SIGUSR2"}, {SIGALRM, "SIGALRM"}, {SIGVTALRM, "SIGVTALRM"},
+        {SIGPROF, "SIGPROF"}, {SIGXCPU, "SIGXCPU"}, {SIGPIPE, "SIGPIPE"}, {SIGXFSZ, "SIGXFSZ"}};
+    for (const auto& [signal, name] : signals) {
         for (const Before before : {Before::nothing, Before::file, Before::linked}) {
             SCOPED_TRACE(std::string(name) + ", before " +
                          std::to_string(static_cast<int>(before)));
@@ -534,8 +549,13 @@ TEST(Trace, EndsBySignalLeavingNoTemporaryFile) {
             makeBefore(before, path);
             const CommandRun run = underStrace("write", std::string("signal=") + name + ":when=1",
                                                {"--html", path, "3", "1", "2"});
-            EXPECT_EQ(run.signal, signal);
             EXPECT_EQ(temporaryFiles(folder.path()), std::vector<std::string>{});
+            if (signal == SIGXFSZ) {
+                EXPECT_EQ(run.exitStatus, 0) << run.err;
+                EXPECT_TRUE(readFile(path) == page) << "the page is not whole";
+                continue;
+            }
+            EXPECT_EQ(run.signal, signal);
             if (before == Before::nothing) {
                 EXPECT_FALSE(std::filesystem::exists(path));
             } else if (before == Before::file) {
@@ -555,6 +575,122 @@ TEST(Trace, EndsBySignalLeavingNoTemporaryFile) {
                         QUICKSORT_TRACE_PATH + " --html '" + folder.path() + "page.html' 3 1 2"});
     EXPECT_EQ(ignored.exitStatus, 0) << ignored.err;
     EXPECT_EQ(readFile(folder.path() + "page.html"), page);
+}
+
+// Past the file size limit (ulimit -f) a write fails as any write does: the
+// program says so and exits 1, and the page that was there stays, byte for
+// byte, with no temporary file beside it.
+TEST(Trace, ReportsTheFileSizeLimitAsAFailedWrite) {
+    const std::string program = QUICKSORT_TRACE_PATH;
+    const std::string tooLarge = std::strerror(EFBIG);
+    const ScratchFolder standard;
+    const CommandRun text =
+        runCommand({"/bin/sh", "-c",
+                    "ulimit -f 100; exec " + program + " --random 3000 --steps > '" +
+                        standard.path() + "out'"});
+    EXPECT_EQ(text.exitStatus, 1);
+    EXPECT_EQ(text.err, "quicksort-trace: write error: " + tooLarge + "\n");
+    for (const Before before : {Before::nothing, Before::file, Before::linked}) {
+        SCOPED_TRACE("before " + std::to_string(static_cast<int>(before)));
+        const ScratchFolder folder;
+        const std::string page = folder.path() + "page.html";
+        makeBefore(before, page);
+        const CommandRun run =
+            runCommand({"/bin/sh", "-c",
+                        joined({"ulimit -f 100; exec ", program, " --html '", page, "' 3 1 2"})});
+        EXPECT_EQ(run.exitStatus, 1);
+        EXPECT_EQ(run.err, joined({"quicksort-trace: cannot write ", page, ": ", tooLarge, "\n"}));
+        EXPECT_EQ(temporaryFiles(folder.path()), std::vector<std::string>{});
+        if (before == Before::nothing) {
+            EXPECT_FALSE(std::filesystem::exists(page));
+        } else {
+            EXPECT_TRUE(readFile(page) == oldPage) << "the old page changed";
+        }
+    }
+}
+
+// A name of one of the program's own descriptors is written into that
+// descriptor as it stands, as a shell's redirection to it would: appended
+// to a file opened to append, passed whole down a pipe and into a process
+// substitution, and never replaced by a new file.
+TEST(Trace, WritesIntoItsOwnDescriptorsAsTheyStand) {
+    const std::string picture = runTrace({"--svg", "-", "3", "1", "2"}).out;
+    const std::string program = QUICKSORT_TRACE_PATH;
+    const ScratchFolder folder;
+    // Each command, with {P} for the program and {F} for the scratch folder,
+    // and what the file log then holds before the picture.
+    const auto filled = [&](std::string command) {
+        for (const auto& [name, text] :
+             {std::pair{"{P}", program}, std::pair{"{F}", folder.path()}}) {
+            for (std::size_t at = command.find(name); at != std::string::npos;
+                 at = command.find(name)) {
+                command.replace(at, std::string_view(name).size(), text);
+            }
+        }
+        return command;
+    };
+    for (const auto& [pattern, before] : std::vector<std::pair<std::string, std::string>>{
+             {"echo old > {F}log; {P} --svg /dev/stdout 3 1 2 >> {F}log", "old\n"},
+             {"echo old > {F}log; {P} --svg /dev/stderr 3 1 2 2>> {F}log", "old\n"},
+             {"echo old > {F}log; {P} --svg /proc/self/fd/3 3 1 2 3>> {F}log", "old\n"},
+             {"echo old > {F}log; ln -sf /dev/stdout {F}link; {P} --svg {F}link 3 1 2 >> {F}log",
+              "old\n"},
+             {"echo old > {F}log; {P} --svg /dev/stdout 3 1 2 > {F}log", ""},
+             {"set -o pipefail; {P} --svg /dev/stdout 3 1 2 | cat > {F}log", ""},
+             {"{P} --svg >(cat > {F}log) 3 1 2 && wait $!", ""},
+         }) {
+        const std::string command = filled(pattern);
+        SCOPED_TRACE(command);
+        const CommandRun run = runCommand({"/bin/bash", "-c", command});
+        EXPECT_EQ(run.exitStatus, 0) << run.err;
+        EXPECT_EQ(readFile(folder.path() + "log"), before + picture);
+        EXPECT_EQ(temporaryFiles(folder.path()), std::vector<std::string>{});
+    }
+    const CommandRun closed = runCommand({"/bin/bash", "-c", program + " --svg /dev/fd/9 3 1 2"});
+    EXPECT_EQ(closed.exitStatus, 2);
+    EXPECT_EQ(closed.err, std::string("quicksort-trace: cannot write /dev/fd/9: ") +
+                              std::strerror(EBADF) + "\n");
+}
+
+// A user who is not root keeps a file's group and mode, whatever their own
+// primary group: replaced whole where the new file can take that group (one
+// of the user's), else rewritten in place. Run as the user nobody, in a
+// folder of theirs.
+TEST(Trace, KeepsTheGroupOfAFileItsUserRewrites) {
+    constexpr uid_t nobody = 65534;
+    constexpr gid_t usersGroup = 100;   // one of nobody's groups below, not the primary
+    constexpr gid_t otherGroup = 4242;  // not one of nobody's groups
+    if (geteuid() != 0) {
+        GTEST_SKIP() << "only root can make another user's file and run as that user";
+    }
+    const std::string asNobody = "setpriv --reuid=65534 --regid=65534 --groups=100 ";
+    const std::string program = QUICKSORT_TRACE_PATH;
+    if (runCommand({"/bin/sh", "-c", asNobody + "test -x " + program}).exitStatus != 0) {
+        GTEST_SKIP() << "setpriv (util-linux) cannot run " << program << " as user 65534";
+    }
+    const std::string picture = runTrace({"--svg", "-", "3", "1", "2"}).out;
+    for (const auto& [group, replaced] :
+         {std::pair{usersGroup, true}, std::pair{otherGroup, false}}) {
+        SCOPED_TRACE("group " + std::to_string(group));
+        const ScratchFolder folder;
+        ASSERT_EQ(chown(folder.path().c_str(), nobody, nobody), 0);
+        const std::string path = folder.path() + "out.svg";
+        writeText(path, "old");
+        ASSERT_EQ(chown(path.c_str(), nobody, group), 0);
+        ASSERT_EQ(chmod(path.c_str(), 0640), 0);
+        noteInode(folder.path(), path);
+        const CommandRun run =
+            runCommand({"/bin/sh", "-c", joined({asNobody, program, " --svg '", path, "' 3 1 2"})});
+        EXPECT_EQ(run.exitStatus, 0) << run.err;
+        EXPECT_EQ(readFile(path), picture);
+        struct stat status {};
+        ASSERT_EQ(stat(path.c_str(), &status), 0);
+        EXPECT_EQ(status.st_uid, nobody);
+        EXPECT_EQ(status.st_gid, group);
+        EXPECT_EQ(status.st_mode & 07777, 0640U);
+        EXPECT_EQ(sameInode(folder.path(), path), !replaced);
+        EXPECT_EQ(temporaryFiles(folder.path()), std::vector<std::string>{});
+    }
 }
 
 // A small file system of its own, mounted for a test and unmounted after.

@@ -8,6 +8,7 @@
 #include <gtest/gtest.h>
 
 #include <cctype>
+#include <cstdio>
 #include <cstring>
 #include <ctime>
 #include <set>
@@ -200,6 +201,29 @@ TEST(Trace, DrawsRandomValuesAsTheDemoDoes) {
     const CommandRun one = runTrace({"--random", "1", "--seed", "0", "--json"});
     ASSERT_EQ(one.exitStatus, 0) << one.err;
     EXPECT_NE(one.out.find(",\"seed\":0,\n\"calls\":[\n\n],"), std::string::npos) << one.out;
+}
+
+// Text and pages are written as they are made, so the memory a run holds
+// is bounded by its trace, not by its output: the steps of 7,500 values
+// (about 2.9 GB of text) and the page of 100,000 fit in 50 MB. A sanitizer's
+// shadow memory would count too, and its slower run tells nothing more.
+TEST(Trace, WritesLargeOutputsInBoundedMemory) {
+#if defined(__SANITIZE_ADDRESS__)
+    GTEST_SKIP() << "a sanitizer's memory is not the program's";
+#elif defined(__has_feature)
+#if __has_feature(address_sanitizer)
+    GTEST_SKIP() << "a sanitizer's memory is not the program's";
+#endif
+#endif
+    constexpr long mostKilobytes = 50L * 1024;
+    const std::string program = QUICKSORT_TRACE_PATH;
+    for (const std::string& command : {program + " --random 7500 --steps > /dev/null",
+                                       program + " --random 100000 --html /dev/null"}) {
+        const CommandRun run = runCommand({"/bin/sh", "-c", "exec " + command});
+        EXPECT_EQ(run.exitStatus, 0) << run.err;
+        std::printf("%s: at most %ld KB resident\n", command.c_str(), run.peakKilobytes);
+        EXPECT_LE(run.peakKilobytes, mostKilobytes) << command;
+    }
 }
 
 // The sorted array of the traced run equals what quicksort-demo printed,

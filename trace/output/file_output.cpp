@@ -1,6 +1,7 @@
 #include "output/file_output.h"
 
 #include <fcntl.h>
+#include <sys/resource.h>
 #include <sys/stat.h>
 #include <unistd.h>
 
@@ -8,6 +9,7 @@
 #include <cerrno>
 #include <csignal>
 #include <cstdio>
+#include <cstdlib>
 #include <cstring>
 #include <iterator>
 #include <optional>
@@ -40,6 +42,73 @@ std::size_t writeAll(int fd, std::string_view text) {
     return written;
 }
 
+// Passes an output on to a descriptor in pieces of about bufferSize bytes;
+// after a failed write it drops the rest, keeping why the write failed.
+class DescriptorSink final : public Sink {
+public:
+    explicit DescriptorSink(int fd) : fd_(fd) { buffer_.reserve(bufferSize); }
+    void write(std::string_view piece) override {
+        if (error_ != 0) {
+            return;
+        }
+        if (buffer_.size() + piece.size() > bufferSize) {
+            flush();
+        }
+        if (piece.size() >= bufferSize) {
+            send(piece);
+        } else {
+            buffer_ += piece;
+        }
+    }
+    // Writes what is left: 0, or the errno of the write that failed.
+    int finish() {
+        flush();
+        return error_;
+    }
+    // Whether any byte reached the descriptor.
+    bool began() const { return sent_ > 0; }
+
+private:
+    static constexpr std::size_t bufferSize = 1 << 16;
+
+    void flush() {
+        send(buffer_);
+        buffer_.clear();
+    }
+    void send(std::string_view text) {
+        if (error_ != 0 || text.empty()) {
+            return;
+        }
+        const std::size_t written = writeAll(fd_, text);
+        sent_ += written;
+        if (written != text.size()) {
+            error_ = errno;
+        }
+    }
+
+    int fd_;
+    std::string buffer_;
+    std::size_t sent_ = 0;
+    int error_ = 0;
+};
+
+// Counts the bytes of an output, to reserve their space before writing it.
+class CountingSink final : public Sink {
+public:
+    void write(std::string_view piece) override { size_ += piece.size(); }
+    std::size_t size() const { return size_; }
+
+private:
+    std::size_t size_ = 0;
+};
+
+// Writes what produce makes into fd: 0, or why a write failed.
+int produceInto(int fd, const Producer& produce) {
+    DescriptorSink sink(fd);
+    produce(sink);
+    return sink.finish();
+}
+
 // The folder that holds path, ending in '/', or "" for the current one.
 std::string folderOf(const std::string& path) {
     const std::size_t slash = path.rfind('/');
@@ -52,20 +121,51 @@ std::string folderOf(const std::string& path) {
 struct Target {
     std::string path;
     std::optional<struct stat> status;
+    std::optional<int> descriptor;  // the program's own descriptor path names
 };
+
+// The descriptor path names where it is one of the program's own: a name of
+// digits in the folder /proc/self/fd (as /dev/fd, /dev/stdout and
+// /dev/stderr lead to) or a thread's fd folder, however the folder is named.
+std::optional<int> descriptorNamed(const std::string& path) {
+    const std::size_t slash = path.rfind('/');
+    const std::string name = slash == std::string::npos ? path : path.substr(slash + 1);
+    constexpr std::size_t mostDigits = 9;
+    if (name.empty() || name.size() > mostDigits ||
+        name.find_first_not_of("0123456789") != std::string::npos) {
+        return std::nullopt;
+    }
+    const std::string folder = folderOf(path);
+    char* const real = realpath(folder.empty() ? "." : folder.c_str(), nullptr);
+    if (real == nullptr) {
+        return std::nullopt;
+    }
+    const std::string resolved = real;
+    std::free(real);
+    const std::string process = "/proc/" + std::to_string(getpid());
+    const std::string threads = process + "/task/";
+    const bool ownFolder =
+        resolved == process + "/fd" ||
+        (resolved.rfind(threads, 0) == 0 && resolved.size() > threads.size() + 3 &&
+         resolved.compare(resolved.size() - 3, 3, "/fd") == 0);
+    return ownFolder ? std::optional<int>(std::stoi(name)) : std::nullopt;
+}
 
 std::optional<Target> followLinks(std::string path, int& error) {
     for (int links = 0; links <= mostLinks; ++links) {
+        if (const std::optional<int> descriptor = descriptorNamed(path)) {
+            return Target{path, std::nullopt, descriptor};
+        }
         struct stat status {};
         if (lstat(path.c_str(), &status) != 0) {
             if (errno != ENOENT) {
                 error = errno;
                 return std::nullopt;
             }
-            return Target{path, std::nullopt};
+            return Target{path, std::nullopt, std::nullopt};
         }
         if (!S_ISLNK(status.st_mode)) {
-            return Target{path, status};
+            return Target{path, status, std::nullopt};
         }
         std::string link(static_cast<std::size_t>(status.st_size) + 1, '\0');
         const ssize_t size = readlink(path.c_str(), link.data(), link.size());
@@ -95,8 +195,11 @@ bool mustRewriteInPlace(const struct stat& status) {
     return status.st_nlink > 1 || (status.st_uid != geteuid() && geteuid() != 0);
 }
 
-// The signals by which a user or the system ends a program.
-constexpr int endingSignals[] = {SIGHUP, SIGINT, SIGTERM};
+// The signals whose default action ends a program and that it may catch,
+// but SIGXFSZ, which is ignored while output is written (see
+// FileSizeLimitFails).
+constexpr int endingSignals[] = {SIGHUP,  SIGINT,    SIGQUIT, SIGTERM, SIGUSR1, SIGUSR2,
+                                 SIGALRM, SIGVTALRM, SIGPROF, SIGXCPU, SIGPIPE};
 
 sigset_t endingSignalSet() {
     sigset_t set;
@@ -121,6 +224,24 @@ public:
 
 private:
     sigset_t previous_;
+};
+
+// While it lives, SIGXFSZ is ignored, so that a write past the file size
+// limit fails with EFBIG, to be reported as any failed write is, where the
+// signal would end the program without a word.
+class FileSizeLimitFails {
+public:
+    FileSizeLimitFails() {
+        struct sigaction ignoring {};
+        ignoring.sa_handler = SIG_IGN;
+        sigaction(SIGXFSZ, &ignoring, &previous_);
+    }
+    ~FileSizeLimitFails() { sigaction(SIGXFSZ, &previous_, nullptr); }
+    FileSizeLimitFails(const FileSizeLimitFails&) = delete;
+    FileSizeLimitFails& operator=(const FileSizeLimitFails&) = delete;
+
+private:
+    struct sigaction previous_ {};
 };
 
 // The temporary file an ending signal removes, if there is one. An atomic
@@ -212,37 +333,57 @@ private:
     struct sigaction previous_[std::size(endingSignals)]{};
 };
 
+// Writes into one of the program's descriptors as it stands, as a shell's
+// redirection to it would: at its offset, appending where it appends; it
+// stays open.
+FileResult writeIntoDescriptor(const std::string& shown, int fd, const Producer& produce) {
+    const int flags = fcntl(fd, F_GETFL);
+    if (flags < 0 || (flags & O_ACCMODE) == O_RDONLY) {
+        return failure(FileOutcome::refused, "cannot write " + shown, EBADF);
+    }
+    const int error = produceInto(fd, produce);
+    return error == 0 ? FileResult{} : failure(FileOutcome::writeError, "write error", error);
+}
+
 // Writes straight into a device or a FIFO.
-FileResult writeIntoDevice(const std::string& shown, const Target& target, std::string_view text) {
+FileResult writeIntoDevice(const std::string& shown, const Target& target,
+                           const Producer& produce) {
     const int fd = open(target.path.c_str(), O_WRONLY | O_NOCTTY);
     if (fd < 0) {
         return failure(FileOutcome::refused, "cannot write " + shown, errno);
     }
-    if (writeAll(fd, text) != text.size()) {
-        const int error = errno;
-        close(fd);
-        return failure(FileOutcome::writeError, "write error", error);
+    int error = produceInto(fd, produce);
+    if (close(fd) != 0 && error == 0) {
+        error = errno;
     }
-    if (close(fd) != 0) {
-        return failure(FileOutcome::writeError, "write error", errno);
-    }
-    return {};
+    return error == 0 ? FileResult{} : failure(FileOutcome::writeError, "write error", error);
 }
 
-// Rewrites a regular file whose links or owner must stay. The space the new
-// content needs is reserved before its first byte changes, so that a full
-// disk leaves the old content whole; where the file system cannot reserve
-// space, the rewrite goes ahead and a full disk cuts the file short. The
-// ending signals wait until the file holds the whole new content.
-FileResult rewriteInPlace(const std::string& shown, const Target& target, std::string_view text) {
+// Rewrites a regular file whose links, owner or group must stay. The output
+// is made once to learn its size, so that its space is reserved before the
+// file's first byte changes and a full disk leaves the old content whole;
+// where the file system cannot reserve space, the rewrite goes ahead and a
+// full disk cuts the file short. The ending signals wait until the file
+// holds the whole new content.
+FileResult rewriteInPlace(const std::string& shown, const Target& target,
+                          const Producer& produce) {
     const std::string what = "cannot write " + shown;
     const int fd = open(target.path.c_str(), O_WRONLY | O_NOCTTY);
     if (fd < 0) {
         return failure(FileOutcome::refused, what, errno);
     }
-    const auto size = static_cast<off_t>(text.size());
-    if (size > 0 && fallocate(fd, FALLOC_FL_KEEP_SIZE, 0, size) != 0 && errno != EOPNOTSUPP) {
-        const int error = errno;
+    CountingSink counted;
+    produce(counted);
+    const auto size = static_cast<off_t>(counted.size());
+    // Within a file's size, a reservation passes the file size limit, which
+    // a write past the limit would meet mid-file.
+    struct rlimit limit {};
+    const bool pastLimit = getrlimit(RLIMIT_FSIZE, &limit) == 0 &&
+                           limit.rlim_cur != RLIM_INFINITY &&
+                           counted.size() > static_cast<std::size_t>(limit.rlim_cur);
+    if (pastLimit ||
+        (size > 0 && fallocate(fd, FALLOC_FL_KEEP_SIZE, 0, size) != 0 && errno != EOPNOTSUPP)) {
+        const int error = pastLimit ? EFBIG : errno;
         // The content is as it was; truncating it to its own size gives back
         // what a reservation cut short took past its end, where it can.
         [[maybe_unused]] const int givenBack = ftruncate(fd, target.status->st_size);
@@ -250,9 +391,10 @@ FileResult rewriteInPlace(const std::string& shown, const Target& target, std::s
         return failure(FileOutcome::writeError, what, error);
     }
     const SignalsHeld held;
-    const std::size_t written = writeAll(fd, text);
-    int error = 0;
-    if (written != text.size() || ftruncate(fd, size) != 0) {
+    DescriptorSink sink(fd);
+    produce(sink);
+    int error = sink.finish();
+    if (error == 0 && ftruncate(fd, size) != 0) {
         error = errno;
     }
     if (close(fd) != 0 && error == 0) {
@@ -262,7 +404,7 @@ FileResult rewriteInPlace(const std::string& shown, const Target& target, std::s
         return {};
     }
     FileResult result = failure(FileOutcome::writeError, what, error);
-    if (written > 0) {
+    if (sink.began()) {
         result.message += "; it now holds neither its old content nor the new";
     }
     return result;
@@ -284,32 +426,43 @@ FileResult cannotCreateBeside(const std::string& shown, const Target& target, in
                                 : "the folder " + folder + " does not exist")};
 }
 
-// Replaces target whole: text goes to a temporary file beside it, which
-// takes the mode (and, for root, the owner) of the file it replaces, or the
-// mode any new file gets, and is then renamed over it. The temporary name
-// is short, so any name the folder takes works.
-FileResult replaceWhole(const std::string& shown, const Target& target, std::string_view text) {
+// Gives the temporary file the owner (where the user is root) and the
+// group of the file it replaces; false where it cannot carry them, as a
+// user may give a file only a group they belong to.
+bool takeOwnerAndGroup(int fd, const struct stat& status) {
+    const uid_t owner = geteuid() == 0 ? status.st_uid : static_cast<uid_t>(-1);
+    struct stat made {};
+    return fchown(fd, owner, status.st_gid) == 0 && fstat(fd, &made) == 0 &&
+           made.st_uid == status.st_uid && made.st_gid == status.st_gid;
+}
+
+// Replaces target whole: the output goes to a temporary file beside it,
+// which takes the owner, group and mode of the file it replaces, or the mode
+// any new file gets, and is then renamed over it; where it cannot take the
+// owner and group, the file is rewritten in place. The temporary name is
+// short, so any name the folder takes works.
+FileResult replaceWhole(const std::string& shown, const Target& target,
+                        const Producer& produce) {
     TemporaryFile temporary(folderOf(target.path));
     if (temporary.error() != 0) {
         return cannotCreateBeside(shown, target, temporary.error());
     }
-    if (writeAll(temporary.fd(), text) != text.size()) {
-        return failure(FileOutcome::writeError, "cannot write " + shown, errno);
+    if (target.status && !takeOwnerAndGroup(temporary.fd(), *target.status)) {
+        return rewriteInPlace(shown, target, produce);
+    }
+    if (const int error = produceInto(temporary.fd(), produce); error != 0) {
+        return failure(FileOutcome::writeError, "cannot write " + shown, error);
     }
     mode_t mode = 0;
     if (target.status) {
         mode = target.status->st_mode & 07777;
-        if (geteuid() == 0 &&
-            fchown(temporary.fd(), target.status->st_uid, target.status->st_gid) != 0) {
-            return failure(FileOutcome::writeError, "cannot give the new " + shown + " its owner",
-                           errno);
-        }
     } else {
         const mode_t mask = umask(0);
         umask(mask);
         mode = 0666 & ~mask;
     }
-    // mkstemp made the file private; it gets the mode decided above.
+    // mkstemp made the file private; it gets the mode decided above, last,
+    // since a change of owner and a write by a user clear the set-ID bits.
     if (fchmod(temporary.fd(), mode) != 0) {
         return failure(FileOutcome::writeError, "cannot set the mode of the new " + shown, errno);
     }
@@ -325,34 +478,36 @@ FileResult replaceWhole(const std::string& shown, const Target& target, std::str
 
 }  // namespace
 
-FileResult writeOutputFile(const std::string& path, std::string_view text) {
+FileResult writeOutputFile(const std::string& path, const Producer& produce) {
+    const FileSizeLimitFails limited;
     if (path == "-") {
-        return writeAll(STDOUT_FILENO, text) == text.size()
-                   ? FileResult{}
-                   : failure(FileOutcome::writeError, "write error", errno);
+        return writeIntoDescriptor("standard output", STDOUT_FILENO, produce);
     }
     int error = 0;
     const std::optional<Target> target = followLinks(path, error);
     if (!target) {
         return failure(FileOutcome::refused, "cannot write " + path, error);
     }
+    if (target->descriptor) {
+        return writeIntoDescriptor(path, *target->descriptor, produce);
+    }
     if (!target->status) {
-        return replaceWhole(path, *target, text);
+        return replaceWhole(path, *target, produce);
     }
     const struct stat& status = *target->status;
     if (S_ISDIR(status.st_mode)) {
         return failure(FileOutcome::refused, "cannot write " + path, EISDIR);
     }
     if (!S_ISREG(status.st_mode)) {
-        return writeIntoDevice(path, *target, text);
+        return writeIntoDevice(path, *target, produce);
     }
     if (!userMayWrite(*target)) {
         return failure(FileOutcome::refused, "cannot write " + path, EACCES);
     }
     if (mustRewriteInPlace(status)) {
-        return rewriteInPlace(path, *target, text);
+        return rewriteInPlace(path, *target, produce);
     }
-    return replaceWhole(path, *target, text);
+    return replaceWhole(path, *target, produce);
 }
 
 }  // namespace trace

@@ -1,22 +1,28 @@
 #ifndef QUICKSORT_TRACE_FILE_OUTPUT_H
 #define QUICKSORT_TRACE_FILE_OUTPUT_H
 
-// Writes finished output to the file a user named, as a careful Unix tool
-// does, so that what is there is never lost by accident:
+// Writes an output, as it is made, to the file a user named, as a careful
+// Unix tool does, so that what is there is never lost by accident:
 // - "-" is standard output;
+// - a name of one of the program's descriptors (/dev/stdout, /dev/stderr,
+//   /dev/fd/N, /proc/self/fd/N, as a process substitution passes) is
+//   written into that descriptor as it stands, at its offset, appending
+//   where it appends, as a shell's redirection would;
 // - a symbolic link is followed, and the file it names is written;
 // - a device, FIFO or socket is written straight into;
 // - a regular file is replaced whole through a temporary file beside it,
-//   keeping its mode and owner, or rewritten in place where replacing it
-//   would split its hard links or give it to another owner, once the space
-//   the new content needs is reserved;
-// - SIGHUP, SIGINT or SIGTERM during the write leave no temporary file, and
-//   wait until a file rewritten in place holds the whole new content;
+//   keeping its mode, owner and group, or rewritten in place where
+//   replacing it would split its hard links or could not keep its owner or
+//   group, once the space the new content needs is reserved;
+// - a signal that would end the program during the write leaves no
+//   temporary file, and waits until a file rewritten in place holds the
+//   whole new content; past the file size limit, the write fails;
 // - a new file gets the mode any new file gets;
 // - a directory, or a file the user may not write, is refused untouched.
 
+#include "output/sink.h"
+
 #include <string>
-#include <string_view>
 
 namespace trace {
 
@@ -34,7 +40,9 @@ struct FileResult {
     std::string message;  // what failed, naming the path, unless written
 };
 
-FileResult writeOutputFile(const std::string& path, std::string_view text);
+// Writes what produce makes to path; produce may be run twice, the first
+// time to learn the output's size.
+FileResult writeOutputFile(const std::string& path, const Producer& produce);
 
 }  // namespace trace
 

@@ -4,8 +4,8 @@
 #include "output/json_output.h"
 
 #include <cstddef>
-#include <string>
 #include <string_view>
+#include <vector>
 
 namespace trace {
 
@@ -20,30 +20,49 @@ extern const std::size_t traceWasmSize;
 
 namespace {
 
-// Puts content where placeholder stands in page (once; the page's own files
-// hold each placeholder once).
-void fill(std::string& page, std::string_view placeholder, std::string_view content) {
-    const std::size_t at = page.find(placeholder);
-    if (at != std::string::npos) {
-        page.replace(at, placeholder.size(), content);
-    }
-}
+// What stands in the page's place of a placeholder.
+struct Filling {
+    std::string_view placeholder;
+    Producer content;
+};
 
 }  // namespace
 
-std::string htmlOf(const Trace& trace) {
-    std::string page = pageHtml;
+void writeHtml(const Trace& trace, Sink& sink) {
     // The JSON holds numbers and fixed names only, so no "</script>" can end
     // its element early.
-    fill(page, "/* trace.json */", jsonOf(trace));
-    fill(page, "/* trace.wasm */", base64(traceWasm, traceWasmSize));
-    fill(page, "/* page.css */", pageCss);
-    std::string scripts;
-    for (const char* const* script = pageScripts; *script != nullptr; ++script) {
-        scripts += *script;
+    const std::vector<Filling> fillings = {
+        {"/* trace.json */", [&trace](Sink& out) { writeJson(trace, out); }},
+        {"/* trace.wasm */", madeOf(base64(traceWasm, traceWasmSize))},
+        {"/* page.css */", [](Sink& out) { out.write(pageCss); }},
+        {"/* scripts */",
+         [](Sink& out) {
+             for (const char* const* script = pageScripts; *script != nullptr; ++script) {
+                 out.write(*script);
+             }
+         }},
+    };
+    // The page holds each placeholder once; they are filled in the order it
+    // holds them, the rest of the page written as it stands.
+    const std::string_view page = pageHtml;
+    std::size_t at = 0;
+    while (true) {
+        const Filling* next = nullptr;
+        std::size_t nextAt = std::string_view::npos;
+        for (const Filling& filling : fillings) {
+            const std::size_t found = page.find(filling.placeholder, at);
+            if (found < nextAt) {
+                next = &filling;
+                nextAt = found;
+            }
+        }
+        sink.write(page.substr(at, nextAt == std::string_view::npos ? nextAt : nextAt - at));
+        if (next == nullptr) {
+            return;
+        }
+        next->content(sink);
+        at = nextAt + next->placeholder.size();
     }
-    fill(page, "/* scripts */", scripts);
-    return page;
 }
 
 }  // namespace trace

@@ -7,12 +7,12 @@
 // that the page traces typed values too.
 
 #include "core/trace.h"
-
-#include <string>
+#include "output/sink.h"
 
 namespace trace {
 
-std::string htmlOf(const Trace& trace);
+// The page of trace, written into sink as it is made.
+void writeHtml(const Trace& trace, Sink& sink);
 
 }  // namespace trace
 

@@ -1,16 +1,19 @@
 #include "output/json_output.h"
 
+#include <cstddef>
 #include <string>
-#include <utility>
 #include <vector>
 
 namespace trace {
 
 namespace {
 
-// Appends to a JSON text: numbers, arrays of them and fixed names.
+// Writes a JSON text into a sink: numbers, arrays of them and fixed names,
+// passed on in pieces of about spillSize bytes.
 class Json {
 public:
+    explicit Json(Sink& sink) : sink_(sink) {}
+
     Json& raw(const char* text) {
         text_ += text;
         return *this;
@@ -40,9 +43,21 @@ public:
         }
         return *this;
     }
-    std::string take() { return std::move(text_); }
+    // Passes the text made so far on, once there is enough of it.
+    void spill() {
+        if (text_.size() >= spillSize) {
+            finish();
+        }
+    }
+    // Passes on all the text made so far.
+    void finish() {
+        sink_.write(text_);
+        text_.clear();
+    }
 
 private:
+    static constexpr std::size_t spillSize = 1 << 16;
+    Sink& sink_;
     std::string text_;
 };
 
@@ -70,6 +85,7 @@ void writeCall(Json& json, const Call& call, bool withSteps) {
             const Step& step = call.steps[k];
             json.separate(k).raw("[\"").raw(stepName(step.kind)).raw("\",");
             json.number(step.i).raw(",").number(step.j).raw("]");
+            json.spill();
         }
         json.raw("]");
     }
@@ -98,9 +114,9 @@ const char* stepName(StepKind kind) {
     return "";
 }
 
-std::string jsonOf(const Trace& trace) {
+void writeJson(const Trace& trace, Sink& sink) {
     const bool withSteps = trace.detail == Detail::steps;
-    Json json;
+    Json json(sink);
     json.raw("{").field("version").number(jsonVersion);
     json.raw(",").field("detail").raw(withSteps ? "\"steps\"" : "\"calls\"");
     json.raw(",").field("input").numbers(trace.input);
@@ -111,6 +127,7 @@ std::string jsonOf(const Trace& trace) {
     for (std::size_t k = 0; k < trace.calls.size(); ++k) {
         json.raw(k == 0 ? "" : ",\n");
         writeCall(json, trace.calls[k], withSteps);
+        json.spill();
     }
     json.raw("\n],\n").field("sorted").numbers(trace.sorted);
     json.raw(",\n").field("summary").raw("{").field("calls").number(
@@ -119,7 +136,11 @@ std::string jsonOf(const Trace& trace) {
     json.raw(",").field("exchanges").number(trace.exchanges);
     json.raw(",").field("greatestDepth").number(trace.greatestDepth);
     json.raw(",").field("greatestStack").number(trace.greatestStack).raw("}}\n");
-    return json.take();
+    json.finish();
+}
+
+std::string jsonOf(const Trace& trace) {
+    return madeWhole([&trace](Sink& sink) { writeJson(trace, sink); });
 }
 
 }  // namespace trace

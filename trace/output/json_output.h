@@ -4,6 +4,7 @@
 // A trace as one JSON document, whose schema quicksort-trace(1) describes.
 
 #include "core/trace.h"
+#include "output/sink.h"
 
 #include <string>
 
@@ -16,6 +17,9 @@ constexpr int jsonVersion = 2;
 
 // The name a step has in the JSON: "i-passes", "exchange", ...
 const char* stepName(StepKind kind);
+
+// The JSON of trace, written into sink as it is made.
+void writeJson(const Trace& trace, Sink& sink);
 
 std::string jsonOf(const Trace& trace);
 

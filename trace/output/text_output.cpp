@@ -1,6 +1,8 @@
 #include "output/text_output.h"
 
 #include <algorithm>
+#include <array>
+#include <charconv>
 #include <cstddef>
 #include <string>
 #include <utility>
@@ -24,27 +26,12 @@ std::string cat(const Parts&... parts) {
     return text;
 }
 
-// Text with the width it takes on screen, which escapes do not count in.
-struct Cell {
-    std::string text;
-    std::size_t width = 0;
-
-    void add(const std::string& plain, const char* escape = nullptr) {
-        if (escape != nullptr) {
-            text += cat(escape, plain, "\x1b[0m");
-        } else {
-            text += plain;
-        }
-        width += plain.size();
-    }
-};
-
 constexpr const char* pivotColour = "\x1b[1;33m";
 constexpr const char* iColour = "\x1b[1;32m";
 constexpr const char* jColour = "\x1b[1;36m";
 
-std::string padded(const Cell& cell, std::size_t width) {
-    return cell.text + std::string(width - std::min(width, cell.width), ' ');
+std::string padded(const std::string& text, std::size_t width) {
+    return text + std::string(width - std::min(width, text.size()), ' ');
 }
 
 std::string rightAligned(const std::string& text, std::size_t width) {
@@ -86,27 +73,68 @@ const char* colourAt(int k, int pivotAt, int i, int j) {
 // The whole array, the call's range in brackets; the pivot (while at high,
 // and where it lands) in parentheses; the value at i marked "i>" and the
 // value at j "<j", so that a reader without colour sees them too; in
-// colour, the pivot and the values at i and j coloured as well.
-Cell arrayCell(const std::vector<int>& array, const Call& call, int i, int j, bool pivotPlaced,
-               bool colour) {
+// colour, the pivot and the values at i and j coloured as well. Appended to
+// line, value by value, since a row holds the whole array.
+void appendArray(std::string& line, const std::vector<int>& array, const Call& call, int i, int j,
+                 bool pivotPlaced, bool colour) {
     const int pivotAt = pivotPlaced ? call.index : call.high;
-    Cell cell;
     for (int k = 0; k < static_cast<int>(array.size()); ++k) {
-        cell.add(cat(k > 0 ? " " : "", k == call.low ? "[" : ""));
-        const std::string value = std::to_string(array[k]);
-        const std::string shown = k == pivotAt ? cat("(", value, ")") : value;
-        cell.add(cat(k == i ? "i>" : "", shown, k == j ? "<j" : ""),
-                 colour ? colourAt(k, pivotAt, i, j) : nullptr);
-        cell.add(k == call.high ? "]" : "");
+        if (k > 0) {
+            line += ' ';
+        }
+        if (k == call.low) {
+            line += '[';
+        }
+        const char* const escape = colour ? colourAt(k, pivotAt, i, j) : nullptr;
+        if (escape != nullptr) {
+            line += escape;
+        }
+        if (k == i) {
+            line += "i>";
+        }
+        if (k == pivotAt) {
+            line += '(';
+        }
+        std::array<char, 12> digits{};  // "-2147483648" and more
+        line.append(digits.data(), std::to_chars(digits.begin(), digits.end(), array[k]).ptr);
+        if (k == pivotAt) {
+            line += ')';
+        }
+        if (k == j) {
+            line += "<j";
+        }
+        if (escape != nullptr) {
+            line += "\x1b[0m";
+        }
+        if (k == call.high) {
+            line += ']';
+        }
     }
-    return cell;
 }
 
+// The width appendArray's text takes on screen: every value's digits, the
+// spaces between them, the brackets and parentheses, and the marks of i and
+// j where they are in the array. digits is the sum over the array's values,
+// which exchanges do not change.
+std::size_t arrayWidth(std::size_t digits, std::size_t count, int i, int j) {
+    const auto within = [count](int k) { return k >= 0 && static_cast<std::size_t>(k) < count; };
+    return digits + (count - 1) + 4 + (within(i) ? 2 : 0) + (within(j) ? 2 : 0);
+}
+
+std::size_t digitsOf(const std::vector<int>& values) {
+    std::size_t digits = 0;
+    for (const int value : values) {
+        digits += std::to_string(value).size();
+    }
+    return digits;
+}
+
+// One row of a call's table, once the array holds what it shows.
 struct Row {
-    Cell what;
-    Cell array;
+    std::string what;
     int i = 0;
     int j = 0;
+    bool pivotPlaced = false;
 };
 
 // What the row of an index that stops says: the values it passed on its
@@ -124,19 +152,13 @@ std::string stopText(const Step& step, const std::vector<int>& passed,
     return what + cat("stops on ", array[isI ? step.i : step.j]);
 }
 
-// The rows of one call: the start, each run of one index's scan as one row
-// (its passes and where it stops), each exchange, and the pivot's move.
-// array is the whole array before the call, and after it on return.
-std::vector<Row> rowsOf(const Call& call, std::vector<int>& array, bool colour) {
-    std::vector<Row> rows;
-    const auto addRow = [&](const std::string& what, int i, int j, bool pivotPlaced) {
-        Row& row = rows.emplace_back();
-        row.what.add(what);
-        row.array = arrayCell(array, call, i, j, pivotPlaced, colour);
-        row.i = i;
-        row.j = j;
-    };
-    addRow("start", call.low, call.high, false);
+// Calls visit(row) for each row of one call: the start, each run of one
+// index's scan as one row (its passes and where it stops), each exchange,
+// and the pivot's move. array is the whole array before the call, and
+// after it on return; as visit reads it, it holds what the row shows.
+template <typename Visit>
+void forEachRow(const Call& call, std::vector<int>& array, Visit visit) {
+    visit(Row{"start", call.low, call.high, false});
     std::vector<int> passed;
     for (const Step& step : call.steps) {
         switch (step.kind) {
@@ -148,23 +170,22 @@ std::vector<Row> rowsOf(const Call& call, std::vector<int>& array, bool colour) 
                 break;
             case StepKind::iStops:
             case StepKind::jStops:
-                addRow(stopText(step, passed, array), step.i, step.j, false);
+                visit(Row{stopText(step, passed, array), step.i, step.j, false});
                 passed.clear();
                 break;
             case StepKind::exchange:
                 std::swap(array[step.i], array[step.j]);
-                addRow(cat("exchange ", array[step.j], " and ", array[step.i]), step.i, step.j,
-                       false);
+                visit(Row{cat("exchange ", array[step.j], " and ", array[step.i]), step.i, step.j,
+                          false});
                 break;
             case StepKind::meet:
                 break;
             case StepKind::pivot:
                 std::swap(array[step.i], array[call.high]);
-                addRow(cat("exchange the pivot into index ", step.i), step.i, step.j, true);
+                visit(Row{cat("exchange the pivot into index ", step.i), step.i, step.j, true});
                 break;
         }
     }
-    return rows;
 }
 
 // "7 at 1, 9 at 3": the values at the given indices of before.
@@ -209,51 +230,53 @@ std::string callHeading(const Call& call) {
                call.pivot, "\n");
 }
 
-// Every call's steps as a table, replaying them on a copy of the input.
-std::string stepsText(const Trace& trace, bool colour) {
-    std::string text;
+// Every call's steps as a table, replaying them on a copy of the input. A
+// table's columns are as wide as their widest row, so each call's rows are
+// gone through twice: once for the widths, once to write them, one by one.
+void writeSteps(const Trace& trace, bool colour, Sink& sink) {
     std::vector<int> array = trace.input;
+    const std::size_t digits = digitsOf(array);
+    const std::size_t count = array.size();
     for (const Call& call : trace.calls) {
         const std::vector<int> before = array;
-        const std::vector<Row> rows = rowsOf(call, array, colour);
         std::size_t whatWidth = 4;
-        std::size_t arrayWidth = 5;
+        std::size_t widest = 5;
+        std::vector<int> scratch = before;
+        forEachRow(call, scratch, [&](const Row& row) {
+            whatWidth = std::max(whatWidth, row.what.size());
+            widest = std::max(widest, arrayWidth(digits, count, row.i, row.j));
+        });
         // i and j stay within the range, so high has the most digits.
         const std::size_t indexWidth = std::to_string(call.high).size();
-        for (const Row& row : rows) {
-            whatWidth = std::max(whatWidth, row.what.width);
-            arrayWidth = std::max(arrayWidth, row.array.width);
-        }
-        text += callHeading(call);
-        Cell whatHeading;
-        whatHeading.add("step");
-        Cell arrayHeading;
-        arrayHeading.add("array");
-        text += cat("  ", padded(whatHeading, whatWidth), "  ", padded(arrayHeading, arrayWidth),
-                    "  ", rightAligned("i", indexWidth), "  ", rightAligned("j", indexWidth), "\n");
-        for (const Row& row : rows) {
-            text += cat("  ", padded(row.what, whatWidth), "  ", padded(row.array, arrayWidth),
-                        "  ", rightAligned(std::to_string(row.i), indexWidth), "  ",
+        sink.write(callHeading(call));
+        sink.write(cat("  ", padded("step", whatWidth), "  ", padded("array", widest), "  ",
+                       rightAligned("i", indexWidth), "  ", rightAligned("j", indexWidth), "\n"));
+        std::string line;
+        forEachRow(call, array, [&](const Row& row) {
+            line = "  " + padded(row.what, whatWidth) + "  ";
+            appendArray(line, array, call, row.i, row.j, row.pivotPlaced, colour);
+            line += std::string(widest - arrayWidth(digits, count, row.i, row.j), ' ');
+            line += cat("  ", rightAligned(std::to_string(row.i), indexWidth), "  ",
                         rightAligned(std::to_string(row.j), indexWidth), "\n");
-        }
-        text += cat("  returns ", call.index, "\n", closedFormText(call, before), "\n");
+            sink.write(line);
+        });
+        sink.write(cat("  returns ", call.index, "\n", closedFormText(call, before), "\n"));
     }
-    return text;
 }
 
 }  // namespace
 
-std::string columnsText(const std::vector<std::string>& headings,
-                        const std::vector<std::vector<std::string>>& lines,
-                        std::size_t leftAligned) {
+void writeColumns(const std::vector<std::string>& headings, std::size_t lineCount,
+                  const CellsOf& cellsOf, std::size_t leftAligned, Sink& sink) {
     std::vector<std::size_t> widths;
     widths.reserve(headings.size());
     for (const std::string& heading : headings) {
         widths.push_back(heading.size());
     }
-    for (const auto& line : lines) {
-        for (std::size_t k = 0; k < line.size(); ++k) {
-            widths[k] = std::max(widths[k], line[k].size());
+    for (std::size_t line = 0; line < lineCount; ++line) {
+        const std::vector<std::string> cells = cellsOf(line);
+        for (std::size_t k = 0; k < cells.size(); ++k) {
+            widths[k] = std::max(widths[k], cells[k].size());
         }
     }
     const auto format = [&widths, leftAligned](const std::vector<std::string>& cells) {
@@ -261,33 +284,41 @@ std::string columnsText(const std::vector<std::string>& headings,
         for (std::size_t k = 0; k < cells.size(); ++k) {
             const bool last = k + 1 == cells.size();
             line += cat(k == 0 ? "" : "  ",
-                        k < leftAligned
-                            ? (last ? cells[k] : padded({cells[k], cells[k].size()}, widths[k]))
-                            : rightAligned(cells[k], widths[k]));
+                        k < leftAligned ? (last ? cells[k] : padded(cells[k], widths[k]))
+                                        : rightAligned(cells[k], widths[k]));
         }
         return line + "\n";
     };
-    std::string text = format(headings);
-    for (const auto& line : lines) {
-        text += format(line);
+    sink.write(format(headings));
+    for (std::size_t line = 0; line < lineCount; ++line) {
+        sink.write(format(cellsOf(line)));
     }
-    return text;
+}
+
+std::string columnsText(const std::vector<std::string>& headings,
+                        const std::vector<std::vector<std::string>>& lines,
+                        std::size_t leftAligned) {
+    return madeWhole([&](Sink& sink) {
+        writeColumns(
+            headings, lines.size(), [&lines](std::size_t k) { return lines[k]; }, leftAligned,
+            sink);
+    });
 }
 
 namespace {
 
 // One line per call, in columns.
-std::string callsText(const Trace& trace) {
-    std::vector<std::vector<std::string>> lines;
-    lines.reserve(trace.calls.size());
-    for (const Call& call : trace.calls) {
-        lines.push_back({std::to_string(call.depth), std::to_string(call.frame),
-                         std::to_string(call.low), std::to_string(call.high),
-                         std::to_string(call.pivot), std::to_string(call.index),
-                         std::to_string(call.exchanges.size())});
-    }
-    return columnsText({"depth", "frame", "low", "high", "pivot", "index", "exchanges"}, lines) +
-           "\n";
+void writeCalls(const Trace& trace, Sink& sink) {
+    const auto cellsOf = [&trace](std::size_t k) {
+        const Call& call = trace.calls[k];
+        return std::vector<std::string>{std::to_string(call.depth),   std::to_string(call.frame),
+                                        std::to_string(call.low),     std::to_string(call.high),
+                                        std::to_string(call.pivot),   std::to_string(call.index),
+                                        std::to_string(call.exchanges.size())};
+    };
+    writeColumns({"depth", "frame", "low", "high", "pivot", "index", "exchanges"},
+                 trace.calls.size(), cellsOf, 0, sink);
+    sink.write("\n");
 }
 
 std::string summaryText(const Trace& trace) {
@@ -311,9 +342,13 @@ std::string summaryText(const Trace& trace) {
 
 }  // namespace
 
-std::string textOf(const Trace& trace, bool colour) {
-    return (trace.detail == Detail::steps ? stepsText(trace, colour) : callsText(trace)) +
-           summaryText(trace);
+void writeText(const Trace& trace, bool colour, Sink& sink) {
+    if (trace.detail == Detail::steps) {
+        writeSteps(trace, colour, sink);
+    } else {
+        writeCalls(trace, sink);
+    }
+    sink.write(summaryText(trace));
 }
 
 }  // namespace trace

@@ -5,8 +5,10 @@
 // call, then a summary.
 
 #include "core/trace.h"
+#include "output/sink.h"
 
 #include <cstddef>
+#include <functional>
 #include <string>
 #include <vector>
 
@@ -15,12 +17,21 @@ namespace trace {
 // Inputs of up to this many values are summed up with all their values.
 constexpr std::size_t listedValues = 64;
 
-// The trace as text; colour marks the pivot, i and j with terminal escapes.
-std::string textOf(const Trace& trace, bool colour);
+// The trace as text, written into sink as it is made; colour marks the
+// pivot, i and j with terminal escapes.
+void writeText(const Trace& trace, bool colour, Sink& sink);
+
+// The cells of line k of a table.
+using CellsOf = std::function<std::vector<std::string>(std::size_t k)>;
 
 // Lines of cells in columns two spaces apart, each as wide as its widest
 // cell or heading: the first leftAligned columns to the left, the others to
-// the right.
+// the right. Each line's cells are asked for twice, for the widths and to
+// write them, so that no line is kept.
+void writeColumns(const std::vector<std::string>& headings, std::size_t lineCount,
+                  const CellsOf& cellsOf, std::size_t leftAligned, Sink& sink);
+
+// The same, of lines held already, as one string.
 std::string columnsText(const std::vector<std::string>& headings,
                         const std::vector<std::vector<std::string>>& lines,
                         std::size_t leftAligned = 0);

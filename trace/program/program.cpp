@@ -420,8 +420,8 @@ Input inputOf(const Options& options) {
 // Writes text to path by the file rules of file_output.h ("-" is standard
 // output); on a refusal exits with status 2, on a failed write says why and
 // returns 1.
-int writeOutput(const std::string& path, const std::string& text) {
-    const trace::FileResult written = trace::writeOutputFile(path, text);
+int writeOutput(const std::string& path, const trace::Producer& produce) {
+    const trace::FileResult written = trace::writeOutputFile(path, produce);
     if (written.outcome == trace::FileOutcome::refused) {
         fail(written.message);
     }
@@ -461,10 +461,10 @@ int runMeasure(const Options& options) {
         }
     }
     if (options.svgPath) {
-        return writeOutput(*options.svgPath, trace::plotOf(measurement));
+        return writeOutput(*options.svgPath, trace::madeOf(trace::plotOf(measurement)));
     }
-    return writeOutput(
-        "-", options.json ? trace::measureJson(measurement) : trace::measureText(measurement));
+    return writeOutput("-", trace::madeOf(options.json ? trace::measureJson(measurement)
+                                                       : trace::measureText(measurement)));
 }
 
 // The bytes of a result file, up to a bound no result of the page's comes
@@ -566,7 +566,7 @@ int runGrade(const Options& options) {
     const std::string grades = options.summary ? trace::classSummary(graded, options.csv)
                                : options.csv   ? trace::gradesCsv(files, graded)
                                                : trace::gradesText(files, graded);
-    const int written = writeOutput("-", grades);
+    const int written = writeOutput("-", trace::madeOf(grades));
     return written != EXIT_SUCCESS ? written : allChecked ? EXIT_SUCCESS : badInput;
 }
 
@@ -580,7 +580,7 @@ bool wantsColour() {
 int trace::runProgram(int argc, char** argv, ObservedSort sort) {
     const Options options = parseOptions(argc, argv);
     if (options.help) {
-        return writeOutput("-", usage);
+        return writeOutput("-", trace::madeOf(usage));
     }
     if (options.shapes) {
         return runMeasure(options);
@@ -606,12 +606,16 @@ int trace::runProgram(int argc, char** argv, ObservedSort sort) {
         return internalError;
     }
     if (options.htmlPath) {
-        return writeOutput(*options.htmlPath, trace::htmlOf(result));
+        return writeOutput(*options.htmlPath,
+                           [&result](trace::Sink& sink) { trace::writeHtml(result, sink); });
     }
     if (options.svgPath) {
-        return writeOutput(*options.svgPath, trace::svgOf(result));
+        return writeOutput(*options.svgPath, trace::madeOf(trace::svgOf(result)));
     }
-    const std::string text =
-        options.json ? trace::jsonOf(result) : trace::textOf(result, wantsColour());
-    return writeOutput("-", text);
+    if (options.json) {
+        return writeOutput("-", [&result](trace::Sink& sink) { trace::writeJson(result, sink); });
+    }
+    const bool colour = wantsColour();
+    return writeOutput(
+        "-", [&result, colour](trace::Sink& sink) { trace::writeText(result, colour, sink); });
 }

@@ -1,0 +1,37 @@
+#ifndef QUICKSORT_TRACE_SINK_H
+#define QUICKSORT_TRACE_SINK_H
+
+// Where an output goes as it is made, piece by piece, so that an output far
+// larger than the trace it shows is never held whole. No I/O.
+
+#include <functional>
+#include <string>
+#include <string_view>
+
+namespace trace {
+
+class Sink {
+public:
+    Sink() = default;
+    virtual ~Sink() = default;
+    Sink(const Sink&) = delete;
+    Sink& operator=(const Sink&) = delete;
+    Sink(Sink&&) = delete;
+    Sink& operator=(Sink&&) = delete;
+
+    virtual void write(std::string_view piece) = 0;
+};
+
+// Makes an output into a sink. It may be run more than once (to measure the
+// output before writing it) and makes the same pieces each time.
+using Producer = std::function<void(Sink&)>;
+
+// What produce makes, as one string.
+std::string madeWhole(const Producer& produce);
+
+// A producer of text already made.
+Producer madeOf(std::string text);
+
+}  // namespace trace
+
+#endif
