@@ -10,9 +10,11 @@
 // Sorts array[low..high] into ascending order; the entry the program calls.
 void qs(int* array, int low, int high);
 
-// Sorts array[low..high] into ascending order. For a range of n elements the
-// recursion is at most log2(n) + 1 calls deep, whatever the input. Input that
-// is already sorted, or all equal, takes time proportional to n squared.
+// Sorts array[low..high] into ascending order: partitions the range, then
+// each part on either side of its pivot, as a recursion would, from a stack
+// of the parts left for later, the smaller part sorted first. For a range of
+// n elements at most log2(n) parts wait at once, whatever the input. Input
+// that is already sorted, or all equal, takes time proportional to n squared.
 void quickSort(int* array, int low, int high);
 
 // Needs low < high; it must not be called with low >= high. Partitions
