@@ -365,8 +365,7 @@ FileResult writeIntoDevice(const std::string& shown, const Target& target,
 // where the file system cannot reserve space, the rewrite goes ahead and a
 // full disk cuts the file short. The ending signals wait until the file
 // holds the whole new content.
-FileResult rewriteInPlace(const std::string& shown, const Target& target,
-                          const Producer& produce) {
+FileResult rewriteInPlace(const std::string& shown, const Target& target, const Producer& produce) {
     const std::string what = "cannot write " + shown;
     const int fd = open(target.path.c_str(), O_WRONLY | O_NOCTTY);
     if (fd < 0) {
@@ -441,8 +440,7 @@ bool takeOwnerAndGroup(int fd, const struct stat& status) {
 // any new file gets, and is then renamed over it; where it cannot take the
 // owner and group, the file is rewritten in place. The temporary name is
 // short, so any name the folder takes works.
-FileResult replaceWhole(const std::string& shown, const Target& target,
-                        const Producer& produce) {
+FileResult replaceWhole(const std::string& shown, const Target& target, const Producer& produce) {
     TemporaryFile temporary(folderOf(target.path));
     if (temporary.error() != 0) {
         return cannotCreateBeside(shown, target, temporary.error());

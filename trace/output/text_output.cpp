@@ -283,9 +283,9 @@ void writeColumns(const std::vector<std::string>& headings, std::size_t lineCoun
         std::string line;
         for (std::size_t k = 0; k < cells.size(); ++k) {
             const bool last = k + 1 == cells.size();
-            line += cat(k == 0 ? "" : "  ",
-                        k < leftAligned ? (last ? cells[k] : padded(cells[k], widths[k]))
-                                        : rightAligned(cells[k], widths[k]));
+            line += cat(k == 0 ? "" : "  ", k < leftAligned
+                                                ? (last ? cells[k] : padded(cells[k], widths[k]))
+                                                : rightAligned(cells[k], widths[k]));
         }
         return line + "\n";
     };
@@ -311,9 +311,12 @@ namespace {
 void writeCalls(const Trace& trace, Sink& sink) {
     const auto cellsOf = [&trace](std::size_t k) {
         const Call& call = trace.calls[k];
-        return std::vector<std::string>{std::to_string(call.depth),   std::to_string(call.frame),
-                                        std::to_string(call.low),     std::to_string(call.high),
-                                        std::to_string(call.pivot),   std::to_string(call.index),
+        return std::vector<std::string>{std::to_string(call.depth),
+                                        std::to_string(call.frame),
+                                        std::to_string(call.low),
+                                        std::to_string(call.high),
+                                        std::to_string(call.pivot),
+                                        std::to_string(call.index),
                                         std::to_string(call.exchanges.size())};
     };
     writeColumns({"depth", "frame", "low", "high", "pivot", "index", "exchanges"},
