@@ -66,6 +66,11 @@ try {
     'installs them in build/PRESET/browser-modules, which ctest passes as QUICKSORT_BROWSER_MODULES)');
 }
 
+// The file a module's name resolves to among the tests' modules.
+export function moduleFile(specifier) {
+  return requireModule.resolve(specifier);
+}
+
 mkdirSync(outputDir, { recursive: true });
 export const scratch = mkdtempSync(path.join(tmpdir(), 'quicksort-trace-page-'));
 export let browser;

@@ -54,7 +54,7 @@ test('the step field says the frame shown, but for the start and partition it yo
 });
 
 test('an exercise link sets its title, mode, Ask and the draw of its values, or names its first wrong field', () => {
-  const listed = { draw: null };
+  const listed = { draw: null, mastery: null };
   const cases = [
     ['values=3,7,1&mode=predict', null],
     ['values=3,7,1&mode=predict&ask=1&title=Week%203&exercise=1', { title: 'Week 3', mode: 'predict', ask: '1', ...listed }],
@@ -67,8 +67,13 @@ test('an exercise link sets its title, mode, Ask and the draw of its values, or 
     [`title=${'x'.repeat(201)}&exercise=1`, { error: 'title is 201 characters long, more than 200' }],
     [`title=${'x'.repeat(200)}&exercise=1`, { title: 'x'.repeat(200), mode: 'watch', ask: '2', ...listed }],
     ['random=20&seed=7&per=learner&mode=predict&exercise=1',
-      { title: '', mode: 'predict', ask: '2', draw: { random: '20', seed: '7', perLearner: true } }],
-    ['random=x&mode=partition&exercise=1', { title: '', mode: 'partition', ask: '2', draw: { random: 'x', seed: '1', perLearner: false } }],
+      { title: '', mode: 'predict', ask: '2', draw: { random: '20', seed: '7', perLearner: true }, mastery: null }],
+    ['random=x&mode=partition&exercise=1',
+      { title: '', mode: 'partition', ask: '2', draw: { random: 'x', seed: '1', perLearner: false }, mastery: null }],
+    ['values=3,1&mode=predict&mastery=80&exercise=1', { title: '', mode: 'predict', ask: '2', draw: null, mastery: 80 }],
+    ['values=3,1&mastery=100&exercise=1', { title: '', mode: 'watch', ask: '2', draw: null, mastery: 100 }],
+    ['values=3,1&mastery=101&exercise=1', { error: 'mastery=101 is not a whole number from 0 to 100' }],
+    ['values=3,1&mastery=8.5&exercise=1', { error: 'mastery=8.5 is not a whole number from 0 to 100' }],
     ['random=20&per=class&exercise=1', { error: 'per=class should be per=learner' }],
     ['random=20&values=3,1&exercise=1', { error: 'values= and random= cannot both be given' }],
     ['values=3,1&seed=7&exercise=1', { error: 'seed= and per= go with random=' }],

@@ -586,7 +586,7 @@ TEST(Trace, ReportsTheFileSizeLimitAsAFailedWrite) {
     const ScratchFolder standard;
     const CommandRun text =
         runCommand({"/bin/sh", "-c",
-                    "ulimit -f 100; exec " + program + " --random 3000 --steps > '" +
+                    "ulimit -f 100; exec " + program + " --random 400 --steps > '" +
                         standard.path() + "out'"});
     EXPECT_EQ(text.exitStatus, 1);
     EXPECT_EQ(text.err, "quicksort-trace: write error: " + tooLarge + "\n");

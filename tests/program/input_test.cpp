@@ -90,10 +90,10 @@ TEST(Trace, RejectsBadInputWithOneLineAndStatusTwo) {
         {{"--steps", "--calls", "1"}, "", "--steps and --calls cannot be given together"},
         {{"--json", "--html", "x.html", "1"},
          "",
-         "--json, --html and --svg cannot be given together"},
+         "--json, --html, --svg and --scorm cannot be given together"},
         {{"--svg", "-", "--html", "-", "1"},
          "",
-         "--json, --html and --svg cannot be given together"},
+         "--json, --html, --svg and --scorm cannot be given together"},
         {{"--svg"}, "", "option --svg needs a file name"},
         {{"--svg", "", "1"}, "", "option --svg needs a file name, not an empty one"},
         {{"--svg", "-", "--random", "65"}, "", "--svg draws at most 64 values, not 65; use --html"},
@@ -117,7 +117,7 @@ TEST(Trace, RejectsBadInputWithOneLineAndStatusTwo) {
         {{"--measure", "random", "--calls"},
          "",
          "--measure writes text, --json or --svg, of its shapes or the values given; --random, "
-         "--demo, --steps, --calls and --html go with a trace"},
+         "--demo, --steps, --calls, --html and --scorm go with a trace"},
         {{"--measure", "equal", "--sizes", "50000..100000"},
          "",
          "--measure: equal at 100000 values would take up to 5000299992 comparisons, four times "
@@ -127,7 +127,7 @@ TEST(Trace, RejectsBadInputWithOneLineAndStatusTwo) {
         {{"--grade", "--json", "a.json"},
          "",
          "--grade reads result files and writes text or --csv; --random, --demo, --steps, "
-         "--calls, --measure, --json, --html and --svg go with a trace"},
+         "--calls, --measure, --json, --html, --svg and --scorm go with a trace"},
         {{"--steps", "--random", "20000"},
          "",
          "the step trace of these 20000 values takes more than 200000 steps; use --calls"},

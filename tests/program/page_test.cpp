@@ -14,7 +14,86 @@ namespace {
 
 using quicksort_tests::CommandRun;
 using quicksort_tests::readFile;
+using quicksort_tests::runCommand;
 using quicksort_tests::runTrace;
+using quicksort_tests::ScratchFolder;
+
+// An exercise packaged for a course system: a zip of the manifest and of
+// the page --html makes of the same exercise, byte for byte; the manifest
+// well formed, with what each SCORM version asks of one SCO and its
+// mastery score. Options that do not make a package are refused.
+TEST(Trace, PackagesAnExerciseForACourse) {
+    if (!QUICKSORT_TRACE_PACKAGES || std::string(QUICKSORT_XMLLINT_PATH).empty()) {
+        GTEST_SKIP() << "needs libzip and xmllint (Debian packages libzip-dev and libxml2-utils)";
+    }
+    const std::string link =
+        "lab.html#values=3,7,1,9,4&mode=predict&ask=2&title=Lab%20%26%201&mastery=60&exercise=1";
+    const CommandRun page = runTrace({"--html", "-", "--exercise", link});
+    ASSERT_EQ(page.exitStatus, 0) << page.err;
+    EXPECT_NE(page.out.find("\"values=3,7,1,9,4&mode=predict&ask=2&title=Lab%20%26%201&"),
+              std::string::npos)
+        << "the page holds the exercise";
+    const std::vector<std::string> common = {"<title>Lab &amp; 1</title>",
+                                             "<item identifier=\"item\" identifierref=\"page\">",
+                                             "<resource identifier=\"page\" type=\"webcontent\" ",
+                                             "=\"sco\" href=\"index.html\">",
+                                             "<file href=\"index.html\"/>",
+                                             "<organizations default=\"exercise\">"};
+    for (const auto& [version, required] :
+         std::vector<std::pair<std::string, std::vector<std::string>>>{
+             {"1.2",
+              {"xmlns=\"http://www.imsproject.org/xsd/imscp_rootv1p1p2\"",
+               "<schemaversion>1.2</schemaversion>", "adlcp:scormtype=\"sco\"",
+               "<adlcp:masteryscore>60</adlcp:masteryscore>"}},
+             {"2004",
+              {"xmlns=\"http://www.imsglobal.org/xsd/imscp_v1p1\"",
+               "<schemaversion>2004 4th Edition</schemaversion>", "adlcp:scormType=\"sco\"",
+               "<imsss:minNormalizedMeasure>0.60</imsss:minNormalizedMeasure>"}},
+         }) {
+        SCOPED_TRACE(version);
+        const ScratchFolder folder;
+        const std::string zip = folder.path() + "lab.zip";
+        const CommandRun made =
+            runTrace({"--scorm", zip, "--scorm-version", version, "--exercise", link});
+        ASSERT_EQ(made.exitStatus, 0) << made.err;
+        const std::string unzip =
+            "import sys, zipfile\nwith zipfile.ZipFile(sys.argv[1]) as z:\n"
+            "    print(' '.join(z.namelist()))\n    z.extractall(sys.argv[2])";
+        const CommandRun listed =
+            runCommand({"/usr/bin/env", "python3", "-c", unzip, zip, folder.path()});
+        ASSERT_EQ(listed.exitStatus, 0) << listed.err;
+        EXPECT_EQ(listed.out, "imsmanifest.xml index.html\n");
+        EXPECT_TRUE(readFile(folder.path() + "index.html") == page.out) << "not --html's page";
+        const CommandRun wellFormed =
+            runCommand({QUICKSORT_XMLLINT_PATH, "--noout", folder.path() + "imsmanifest.xml"});
+        EXPECT_EQ(wellFormed.exitStatus, 0) << wellFormed.err;
+        const std::string manifest = readFile(folder.path() + "imsmanifest.xml");
+        for (const std::vector<std::string>* each : {&common, &required}) {
+            for (const std::string& part : *each) {
+                EXPECT_NE(manifest.find(part), std::string::npos) << part;
+            }
+        }
+    }
+    for (const auto& [args, message] :
+         std::vector<std::pair<std::vector<std::string>, std::string>>{
+             {{"--scorm", "lab.zip", "3", "1"},
+              "--scorm needs --exercise, the link of the exercise it packages"},
+             {{"--scorm", "lab.zip", "--scorm-version", "3", "--exercise", link},
+              "--scorm-version takes 1.2 or 2004, not '3'"},
+             {{"--scorm-version", "2004", "--exercise", link, "--html", "-"},
+              "--scorm-version goes with --scorm"},
+             {{"--json", "--exercise", link}, "--exercise goes with --grade, --html or --scorm"},
+             {{"--html", "-", "--exercise", link, "3", "1"},
+              "--exercise fixes the values; values, --random and --demo cannot be given with it"},
+             {{"--scorm", "lab.zip", "--exercise", "values=3,1&mode=watch&exercise=1"},
+              "--exercise: the link's mode is neither predict nor partition, the modes that save "
+              "a result"},
+         }) {
+        const CommandRun refused = runTrace(args);
+        EXPECT_EQ(refused.exitStatus, 2) << message;
+        EXPECT_EQ(refused.err, "quicksort-trace: " + message + "\n");
+    }
+}
 
 // The README's picture is the program's own, as it draws it today.
 TEST(Trace, DrawsTheReadmePicture) {

@@ -71,18 +71,20 @@ std::string normalisedName(std::string_view name) {
     return out;
 }
 
-std::uint32_t learnerSeed(std::uint32_t seed, std::string_view name) {
-    constexpr std::uint32_t offsetBasis = 2166136261U;
+std::uint32_t fnv1a(std::string_view bytes, std::uint32_t hash) {
     constexpr std::uint32_t prime = 16777619U;
-    std::uint32_t hash = offsetBasis;
-    const auto mix = [&hash](unsigned char byte) { hash = (hash ^ byte) * prime; };
-    for (int k = 0; k < 4; ++k) {
-        mix(static_cast<unsigned char>(seed >> (8 * k)));
-    }
-    for (const char c : normalisedName(name)) {
-        mix(static_cast<unsigned char>(c));
+    for (const char c : bytes) {
+        hash = (hash ^ static_cast<unsigned char>(c)) * prime;
     }
     return hash;
+}
+
+std::uint32_t learnerSeed(std::uint32_t seed, std::string_view name) {
+    std::string seedBytes;
+    for (int k = 0; k < 4; ++k) {
+        seedBytes += static_cast<char>(static_cast<unsigned char>(seed >> (8 * k)));
+    }
+    return fnv1a(normalisedName(name), fnv1a(seedBytes));
 }
 
 }  // namespace trace

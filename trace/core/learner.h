@@ -19,6 +19,10 @@ namespace trace {
 // UTF-8 are kept as they stand.
 std::string normalisedName(std::string_view name);
 
+// 32-bit FNV-1a of bytes, from hash (the offset basis, where none is given).
+constexpr std::uint32_t fnvOffsetBasis = 2166136261U;
+std::uint32_t fnv1a(std::string_view bytes, std::uint32_t hash = fnvOffsetBasis);
+
 // The seed a learner's values are drawn after: 32-bit FNV-1a over seed's
 // four bytes, least significant first, then the bytes of normalisedName(name).
 std::uint32_t learnerSeed(std::uint32_t seed, std::string_view name);

@@ -38,10 +38,16 @@ std::string decoded(std::string_view text) {
     return bytes;
 }
 
-// The fields after the link's #, each decoded; a part without = is left out.
-std::map<std::string, std::string> fieldsOf(std::string_view link) {
+// What follows the link's #, or the whole link, without one.
+std::string_view fragmentOf(std::string_view link) {
     const std::size_t hash = link.find('#');
-    std::string_view fragment = hash == std::string_view::npos ? link : link.substr(hash + 1);
+    return hash == std::string_view::npos ? link : link.substr(hash + 1);
+}
+
+// The fields of the link's fragment, each decoded; a part without = is left
+// out.
+std::map<std::string, std::string> fieldsOf(std::string_view link) {
+    std::string_view fragment = fragmentOf(link);
     std::map<std::string, std::string> fields;
     while (!fragment.empty()) {
         const std::size_t end = fragment.find('&');
@@ -134,6 +140,16 @@ std::optional<Exercise> exerciseOf(std::string_view link, std::string& error) {
         return std::nullopt;
     }
     exercise.title = field("title").value_or("");
+    if (const Field mastery = field("mastery")) {
+        long long percent = 0;
+        const std::string wrong = readOptionNumber("mastery=", *mastery, 0, 100, percent);
+        if (!wrong.empty()) {
+            error = "the link's " + wrong;
+            return std::nullopt;
+        }
+        exercise.mastery = static_cast<int>(percent);
+    }
+    exercise.fragment = std::string(fragmentOf(link));
     return exercise;
 }
 

@@ -25,8 +25,10 @@ struct Draw {
 };
 
 struct Exercise {
+    std::string fragment;     // the link's part after #, as the page reads it
     std::vector<int> values;  // listed, or drawn alike for all; empty per learner
     std::optional<Draw> draw;
+    std::optional<int> mastery;  // the percentage of the score that passes
     std::string mode;
     int ask = 2;
     std::string title;

@@ -44,10 +44,10 @@ std::size_t writeAll(int fd, std::string_view text) {
 
 // Passes an output on to a descriptor in pieces of about bufferSize bytes;
 // after a failed write it drops the rest, keeping why the write failed.
-class DescriptorSink final : public Sink {
+class DescriptorWriter {
 public:
-    explicit DescriptorSink(int fd) : fd_(fd) { buffer_.reserve(bufferSize); }
-    void write(std::string_view piece) override {
+    explicit DescriptorWriter(int fd) : fd_(fd) { buffer_.reserve(bufferSize); }
+    void write(std::string_view piece) {
         if (error_ != 0) {
             return;
         }
@@ -92,21 +92,23 @@ private:
     int error_ = 0;
 };
 
-// Counts the bytes of an output, to reserve their space before writing it.
-class CountingSink final : public Sink {
-public:
-    void write(std::string_view piece) override { size_ += piece.size(); }
-    std::size_t size() const { return size_; }
-
-private:
-    std::size_t size_ = 0;
-};
+// Makes what produce makes into writer.
+void produceWith(DescriptorWriter& writer, const Producer& produce) {
+    produce([&writer](std::string_view piece) { writer.write(piece); });
+}
 
 // Writes what produce makes into fd: 0, or why a write failed.
 int produceInto(int fd, const Producer& produce) {
-    DescriptorSink sink(fd);
-    produce(sink);
-    return sink.finish();
+    DescriptorWriter writer(fd);
+    produceWith(writer, produce);
+    return writer.finish();
+}
+
+// The bytes produce makes, counted, to reserve their space before writing.
+std::size_t sizeOf(const Producer& produce) {
+    std::size_t size = 0;
+    produce([&size](std::string_view piece) { size += piece.size(); });
+    return size;
 }
 
 // The folder that holds path, ending in '/', or "" for the current one.
@@ -371,15 +373,14 @@ FileResult rewriteInPlace(const std::string& shown, const Target& target, const 
     if (fd < 0) {
         return failure(FileOutcome::refused, what, errno);
     }
-    CountingSink counted;
-    produce(counted);
-    const auto size = static_cast<off_t>(counted.size());
+    const std::size_t bytes = sizeOf(produce);
+    const auto size = static_cast<off_t>(bytes);
     // Within a file's size, a reservation passes the file size limit, which
     // a write past the limit would meet mid-file.
     struct rlimit limit {};
     const bool pastLimit = getrlimit(RLIMIT_FSIZE, &limit) == 0 &&
                            limit.rlim_cur != RLIM_INFINITY &&
-                           counted.size() > static_cast<std::size_t>(limit.rlim_cur);
+                           bytes > static_cast<std::size_t>(limit.rlim_cur);
     if (pastLimit ||
         (size > 0 && fallocate(fd, FALLOC_FL_KEEP_SIZE, 0, size) != 0 && errno != EOPNOTSUPP)) {
         const int error = pastLimit ? EFBIG : errno;
@@ -390,9 +391,9 @@ FileResult rewriteInPlace(const std::string& shown, const Target& target, const 
         return failure(FileOutcome::writeError, what, error);
     }
     const SignalsHeld held;
-    DescriptorSink sink(fd);
-    produce(sink);
-    int error = sink.finish();
+    DescriptorWriter writer(fd);
+    produceWith(writer, produce);
+    int error = writer.finish();
     if (error == 0 && ftruncate(fd, size) != 0) {
         error = errno;
     }
@@ -403,7 +404,7 @@ FileResult rewriteInPlace(const std::string& shown, const Target& target, const 
         return {};
     }
     FileResult result = failure(FileOutcome::writeError, what, error);
-    if (sink.began()) {
+    if (writer.began()) {
         result.message += "; it now holds neither its old content nor the new";
     }
     return result;

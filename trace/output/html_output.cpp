@@ -26,19 +26,42 @@ struct Filling {
     Producer content;
 };
 
+// text as a JSON string inside a script element: quotes, backslashes and
+// control characters escaped, and '<' too, so that no "</script>" ends the
+// element early.
+std::string scriptString(std::string_view text) {
+    constexpr char hex[] = "0123456789abcdef";
+    std::string json = "\"";
+    for (const char c : text) {
+        const auto byte = static_cast<unsigned char>(c);
+        if (c == '"' || c == '\\') {
+            json += '\\';
+            json += c;
+        } else if (byte < 0x20 || c == '<') {
+            json += "\\u00";
+            json += hex[byte >> 4];
+            json += hex[byte & 0xf];
+        } else {
+            json += c;
+        }
+    }
+    return json + '"';
+}
+
 }  // namespace
 
-void writeHtml(const Trace& trace, Sink& sink) {
+void writeHtml(const Trace& trace, std::string_view exercise, const Sink& sink) {
     // The JSON holds numbers and fixed names only, so no "</script>" can end
     // its element early.
     const std::vector<Filling> fillings = {
-        {"/* trace.json */", [&trace](Sink& out) { writeJson(trace, out); }},
+        {"/* trace.json */", [&trace](const Sink& out) { writeJson(trace, out); }},
         {"/* trace.wasm */", madeOf(base64(traceWasm, traceWasmSize))},
-        {"/* page.css */", [](Sink& out) { out.write(pageCss); }},
+        {"/* exercise.json */", madeOf(exercise.empty() ? "null" : scriptString(exercise))},
+        {"/* page.css */", [](const Sink& out) { out(pageCss); }},
         {"/* scripts */",
-         [](Sink& out) {
+         [](const Sink& out) {
              for (const char* const* script = pageScripts; *script != nullptr; ++script) {
-                 out.write(*script);
+                 out(*script);
              }
          }},
     };
@@ -56,7 +79,7 @@ void writeHtml(const Trace& trace, Sink& sink) {
                 nextAt = found;
             }
         }
-        sink.write(page.substr(at, nextAt == std::string_view::npos ? nextAt : nextAt - at));
+        sink(page.substr(at, nextAt == std::string_view::npos ? nextAt : nextAt - at));
         if (next == nullptr) {
             return;
         }

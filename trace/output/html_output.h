@@ -9,10 +9,15 @@
 #include "core/trace.h"
 #include "output/sink.h"
 
+#include <string_view>
+
 namespace trace {
 
-// The page of trace, written into sink as it is made.
-void writeHtml(const Trace& trace, Sink& sink);
+// The page of trace, written into sink as it is made. exercise, where not
+// empty, is an exercise link's part after # that the page then holds
+// whatever its address says, as a page for a course system: one that finds
+// a SCORM runtime reports its learner's result to it.
+void writeHtml(const Trace& trace, std::string_view exercise, const Sink& sink);
 
 }  // namespace trace
 

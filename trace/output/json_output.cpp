@@ -12,7 +12,7 @@ namespace {
 // passed on in pieces of about spillSize bytes.
 class Json {
 public:
-    explicit Json(Sink& sink) : sink_(sink) {}
+    explicit Json(const Sink& sink) : sink_(sink) {}
 
     Json& raw(const char* text) {
         text_ += text;
@@ -51,13 +51,13 @@ public:
     }
     // Passes on all the text made so far.
     void finish() {
-        sink_.write(text_);
+        sink_(text_);
         text_.clear();
     }
 
 private:
     static constexpr std::size_t spillSize = 1 << 16;
-    Sink& sink_;
+    const Sink& sink_;
     std::string text_;
 };
 
@@ -114,7 +114,7 @@ const char* stepName(StepKind kind) {
     return "";
 }
 
-void writeJson(const Trace& trace, Sink& sink) {
+void writeJson(const Trace& trace, const Sink& sink) {
     const bool withSteps = trace.detail == Detail::steps;
     Json json(sink);
     json.raw("{").field("version").number(jsonVersion);
@@ -140,7 +140,7 @@ void writeJson(const Trace& trace, Sink& sink) {
 }
 
 std::string jsonOf(const Trace& trace) {
-    return madeWhole([&trace](Sink& sink) { writeJson(trace, sink); });
+    return madeWhole([&trace](const Sink& sink) { writeJson(trace, sink); });
 }
 
 }  // namespace trace

@@ -19,7 +19,7 @@ constexpr int jsonVersion = 2;
 const char* stepName(StepKind kind);
 
 // The JSON of trace, written into sink as it is made.
-void writeJson(const Trace& trace, Sink& sink);
+void writeJson(const Trace& trace, const Sink& sink);
 
 std::string jsonOf(const Trace& trace);
 

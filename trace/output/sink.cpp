@@ -4,27 +4,14 @@
 
 namespace trace {
 
-namespace {
-
-class StringSink final : public Sink {
-public:
-    void write(std::string_view piece) override { text_ += piece; }
-    std::string take() { return std::move(text_); }
-
-private:
-    std::string text_;
-};
-
-}  // namespace
-
 std::string madeWhole(const Producer& produce) {
-    StringSink sink;
-    produce(sink);
-    return sink.take();
+    std::string text;
+    produce([&text](std::string_view piece) { text += piece; });
+    return text;
 }
 
 Producer madeOf(std::string text) {
-    return [text = std::move(text)](Sink& sink) { sink.write(text); };
+    return [text = std::move(text)](const Sink& sink) { sink(text); };
 }
 
 }  // namespace trace

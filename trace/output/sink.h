@@ -10,21 +10,12 @@
 
 namespace trace {
 
-class Sink {
-public:
-    Sink() = default;
-    virtual ~Sink() = default;
-    Sink(const Sink&) = delete;
-    Sink& operator=(const Sink&) = delete;
-    Sink(Sink&&) = delete;
-    Sink& operator=(Sink&&) = delete;
-
-    virtual void write(std::string_view piece) = 0;
-};
+// Takes each piece of an output in turn.
+using Sink = std::function<void(std::string_view piece)>;
 
 // Makes an output into a sink. It may be run more than once (to measure the
 // output before writing it) and makes the same pieces each time.
-using Producer = std::function<void(Sink&)>;
+using Producer = std::function<void(const Sink&)>;
 
 // What produce makes, as one string.
 std::string madeWhole(const Producer& produce);

@@ -233,7 +233,7 @@ std::string callHeading(const Call& call) {
 // Every call's steps as a table, replaying them on a copy of the input. A
 // table's columns are as wide as their widest row, so each call's rows are
 // gone through twice: once for the widths, once to write them, one by one.
-void writeSteps(const Trace& trace, bool colour, Sink& sink) {
+void writeSteps(const Trace& trace, bool colour, const Sink& sink) {
     std::vector<int> array = trace.input;
     const std::size_t digits = digitsOf(array);
     const std::size_t count = array.size();
@@ -248,9 +248,9 @@ void writeSteps(const Trace& trace, bool colour, Sink& sink) {
         });
         // i and j stay within the range, so high has the most digits.
         const std::size_t indexWidth = std::to_string(call.high).size();
-        sink.write(callHeading(call));
-        sink.write(cat("  ", padded("step", whatWidth), "  ", padded("array", widest), "  ",
-                       rightAligned("i", indexWidth), "  ", rightAligned("j", indexWidth), "\n"));
+        sink(callHeading(call));
+        sink(cat("  ", padded("step", whatWidth), "  ", padded("array", widest), "  ",
+                 rightAligned("i", indexWidth), "  ", rightAligned("j", indexWidth), "\n"));
         std::string line;
         forEachRow(call, array, [&](const Row& row) {
             line = "  " + padded(row.what, whatWidth) + "  ";
@@ -258,16 +258,16 @@ void writeSteps(const Trace& trace, bool colour, Sink& sink) {
             line += std::string(widest - arrayWidth(digits, count, row.i, row.j), ' ');
             line += cat("  ", rightAligned(std::to_string(row.i), indexWidth), "  ",
                         rightAligned(std::to_string(row.j), indexWidth), "\n");
-            sink.write(line);
+            sink(line);
         });
-        sink.write(cat("  returns ", call.index, "\n", closedFormText(call, before), "\n"));
+        sink(cat("  returns ", call.index, "\n", closedFormText(call, before), "\n"));
     }
 }
 
 }  // namespace
 
 void writeColumns(const std::vector<std::string>& headings, std::size_t lineCount,
-                  const CellsOf& cellsOf, std::size_t leftAligned, Sink& sink) {
+                  const CellsOf& cellsOf, std::size_t leftAligned, const Sink& sink) {
     std::vector<std::size_t> widths;
     widths.reserve(headings.size());
     for (const std::string& heading : headings) {
@@ -289,16 +289,16 @@ void writeColumns(const std::vector<std::string>& headings, std::size_t lineCoun
         }
         return line + "\n";
     };
-    sink.write(format(headings));
+    sink(format(headings));
     for (std::size_t line = 0; line < lineCount; ++line) {
-        sink.write(format(cellsOf(line)));
+        sink(format(cellsOf(line)));
     }
 }
 
 std::string columnsText(const std::vector<std::string>& headings,
                         const std::vector<std::vector<std::string>>& lines,
                         std::size_t leftAligned) {
-    return madeWhole([&](Sink& sink) {
+    return madeWhole([&](const Sink& sink) {
         writeColumns(
             headings, lines.size(), [&lines](std::size_t k) { return lines[k]; }, leftAligned,
             sink);
@@ -308,7 +308,7 @@ std::string columnsText(const std::vector<std::string>& headings,
 namespace {
 
 // One line per call, in columns.
-void writeCalls(const Trace& trace, Sink& sink) {
+void writeCalls(const Trace& trace, const Sink& sink) {
     const auto cellsOf = [&trace](std::size_t k) {
         const Call& call = trace.calls[k];
         return std::vector<std::string>{std::to_string(call.depth),
@@ -321,7 +321,7 @@ void writeCalls(const Trace& trace, Sink& sink) {
     };
     writeColumns({"depth", "frame", "low", "high", "pivot", "index", "exchanges"},
                  trace.calls.size(), cellsOf, 0, sink);
-    sink.write("\n");
+    sink("\n");
 }
 
 std::string summaryText(const Trace& trace) {
@@ -345,13 +345,13 @@ std::string summaryText(const Trace& trace) {
 
 }  // namespace
 
-void writeText(const Trace& trace, bool colour, Sink& sink) {
+void writeText(const Trace& trace, bool colour, const Sink& sink) {
     if (trace.detail == Detail::steps) {
         writeSteps(trace, colour, sink);
     } else {
         writeCalls(trace, sink);
     }
-    sink.write(summaryText(trace));
+    sink(summaryText(trace));
 }
 
 }  // namespace trace

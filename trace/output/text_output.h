@@ -19,7 +19,7 @@ constexpr std::size_t listedValues = 64;
 
 // The trace as text, written into sink as it is made; colour marks the
 // pivot, i and j with terminal escapes.
-void writeText(const Trace& trace, bool colour, Sink& sink);
+void writeText(const Trace& trace, bool colour, const Sink& sink);
 
 // The cells of line k of a table.
 using CellsOf = std::function<std::vector<std::string>(std::size_t k)>;
@@ -29,7 +29,7 @@ using CellsOf = std::function<std::vector<std::string>(std::size_t k)>;
 // the right. Each line's cells are asked for twice, for the widths and to
 // write them, so that no line is kept.
 void writeColumns(const std::vector<std::string>& headings, std::size_t lineCount,
-                  const CellsOf& cellsOf, std::size_t leftAligned, Sink& sink);
+                  const CellsOf& cellsOf, std::size_t leftAligned, const Sink& sink);
 
 // The same, of lines held already, as one string.
 std::string columnsText(const std::vector<std::string>& headings,

@@ -12,6 +12,7 @@
 #include "output/json_output.h"
 #include "output/measure_output.h"
 #include "output/measure_plot.h"
+#include "output/scorm_package.h"
 #include "output/svg_output.h"
 #include "output/text_output.h"
 
@@ -73,7 +74,8 @@ Grade, instead of a trace:
   --exercise LINK  with --grade, the exercise link (or its part after
                 #) each file must be a result of, in values, mode, Ask and
                 title; values drawn per learner are drawn again from the
-                name each file holds
+                name each file holds; with --html or --scorm, the exercise
+                the page holds, whatever its address says
 
 Output, instead of text on standard output:
   --json        the whole trace as one JSON document (with --measure, the
@@ -83,6 +85,10 @@ Output, instead of text on standard output:
   --svg FILE    an animated SVG picture of the trace that plays by itself, for
                 up to 64 values, written to FILE (- for standard output); with
                 --measure, the plot of comparisons against n
+  --scorm FILE  with --exercise, the exercise as a SCORM package (a zip) for a
+                course system, whose page reports each learner's score
+  --scorm-version V  the package's SCORM: 1.2 (if not given) or 2004 (4th
+                edition)
 
   -h, --help    show this help and exit
   --            end the options: every argument after it is a value
@@ -108,6 +114,8 @@ struct Options {
     bool json = false;
     std::optional<std::string> htmlPath;
     std::optional<std::string> svgPath;
+    std::optional<std::string> scormPath;
+    std::optional<trace::ScormVersion> scormVersion;
     std::optional<std::vector<trace::Shape>> shapes;  // for --measure
     std::optional<std::pair<int, int>> sizes;
     bool grade = false;                   // the values are result files
@@ -259,6 +267,16 @@ constexpr std::pair<std::string_view, OptionTaker> optionTakers[] = {
      [](Options& o, std::string_view option, Arguments& a) { takePath(o.htmlPath, option, a); }},
     {"--svg",
      [](Options& o, std::string_view option, Arguments& a) { takePath(o.svgPath, option, a); }},
+    {"--scorm",
+     [](Options& o, std::string_view option, Arguments& a) { takePath(o.scormPath, option, a); }},
+    {"--scorm-version",
+     [](Options& o, std::string_view option, Arguments& a) {
+         const std::string_view name = a.valueOf(option, "1.2 or 2004");
+         o.scormVersion = trace::scormVersionNamed(name);
+         if (!o.scormVersion) {
+             fail("--scorm-version takes 1.2 or 2004, not " + trace::quoted(name));
+         }
+     }},
 };
 
 // Takes one option, with its value if it has one; returns false for "--".
@@ -294,7 +312,7 @@ int sourcesGiven(const Options& o) {
 
 int outputsGiven(const Options& o) {
     return static_cast<int>(o.json) + static_cast<int>(o.htmlPath.has_value()) +
-           static_cast<int>(o.svgPath.has_value());
+           static_cast<int>(o.svgPath.has_value()) + static_cast<int>(o.scormPath.has_value());
 }
 
 // Whether options ask for a trace of their own, which --grade and --measure
@@ -311,22 +329,31 @@ constexpr std::pair<bool (*)(const Options&), const char*> conflicts[] = {
      "values, --random and --demo cannot be given together"},
     {[](const Options& o) { return o.seed && !o.randomCount; }, "--seed goes with --random"},
     {[](const Options& o) { return outputsGiven(o) > 1; },
-     "--json, --html and --svg cannot be given together"},
+     "--json, --html, --svg and --scorm cannot be given together"},
     {[](const Options& o) { return o.csv && !o.grade; }, "--csv goes with --grade"},
-    {[](const Options& o) { return o.exercise && !o.grade; }, "--exercise goes with --grade"},
+    {[](const Options& o) { return o.exercise && !o.grade && !o.htmlPath && !o.scormPath; },
+     "--exercise goes with --grade, --html or --scorm"},
+    {[](const Options& o) { return o.scormPath && !o.exercise; },
+     "--scorm needs --exercise, the link of the exercise it packages"},
+    {[](const Options& o) { return o.scormVersion && !o.scormPath; },
+     "--scorm-version goes with --scorm"},
+    {[](const Options& o) { return o.exercise && !o.grade && sourcesGiven(o) > 0; },
+     "--exercise fixes the values; values, --random and --demo cannot be given with it"},
     {[](const Options& o) { return o.summary && !o.grade; }, "--summary goes with --grade"},
     {[](const Options& o) {
          return o.grade && (asksForATrace(o) || outputsGiven(o) > 0 || o.shapes);
      },
      "--grade reads result files and writes text or --csv; --random, --demo, --steps, --calls, "
-     "--measure, --json, --html and --svg go with a trace"},
+     "--measure, --json, --html, --svg and --scorm go with a trace"},
     {[](const Options& o) { return o.grade && o.values.empty(); },
      "--grade needs the result files to grade"},
     {[](const Options& o) { return !o.grade && o.sizes && !o.shapes; },
      "--sizes goes with --measure"},
-    {[](const Options& o) { return !o.grade && o.shapes && (asksForATrace(o) || o.htmlPath); },
+    {[](const Options& o) {
+         return !o.grade && o.shapes && (asksForATrace(o) || o.htmlPath || o.scormPath);
+     },
      "--measure writes text, --json or --svg, of its shapes or the values given; --random, "
-     "--demo, --steps, --calls and --html go with a trace"},
+     "--demo, --steps, --calls, --html and --scorm go with a trace"},
     {[](const Options& o) {
          return !o.grade && o.shapes && !measuresGivenValues(o) && !o.values.empty();
      },
@@ -399,8 +426,17 @@ struct Input {
     std::optional<unsigned> seed;  // for values drawn from the generator
 };
 
-// The values to trace, from the arguments, the generator or standard input.
-Input inputOf(const Options& options) {
+// The values to trace, from the arguments, the generator, an exercise or
+// standard input. An exercise that draws values for each learner traces
+// those drawn from its seed, which its page draws again by name.
+Input inputOf(const Options& options, const std::optional<trace::Exercise>& exercise) {
+    if (exercise) {
+        if (!exercise->draw) {
+            return {exercise->values, std::nullopt};
+        }
+        const trace::Draw& draw = *exercise->draw;
+        return {quicksort_demo::drawnValues(draw.count, draw.seed), draw.seed};
+    }
     if (options.demo) {
         const unsigned seed = quicksort_demo::seedGenerator();
         return {quicksort_demo::drawnValues(quicksort_demo::elementCount, seed), seed};
@@ -525,6 +561,34 @@ std::optional<std::string> resultFile(const std::string& path, std::string& prob
     return text;
 }
 
+// The exercise --exercise names, if it is given; a link that is not one's
+// ends the run.
+std::optional<trace::Exercise> exerciseGiven(const Options& options) {
+    if (!options.exercise) {
+        return std::nullopt;
+    }
+    std::string error;
+    std::optional<trace::Exercise> exercise = trace::exerciseOf(*options.exercise, error);
+    if (!exercise) {
+        fail("--exercise: " + error);
+    }
+    return exercise;
+}
+
+// Writes the SCORM package of exercise, whose page plays result.
+int writeScorm(const std::string& path, const trace::Trace& result, const trace::Exercise& exercise,
+               trace::ScormVersion version) {
+    const std::string page = trace::madeWhole(
+        [&](const trace::Sink& sink) { trace::writeHtml(result, exercise.fragment, sink); });
+    std::string error;
+    std::optional<std::string> package = trace::scormPackageOf(
+        {version, exercise.fragment, exercise.title, exercise.mastery}, page, error);
+    if (!package) {
+        fail("--scorm: " + error);
+    }
+    return writeOutput(path, trace::madeOf(std::move(*package)));
+}
+
 // Why a file whose records replay does not check out here: another
 // version's page, which may ask other questions or record them otherwise,
 // or a file that is not the exercise's; "" where it does.
@@ -540,14 +604,7 @@ std::string problemBeyondReplay(const trace::Grade& grade,
 // Grades each result file with the library's trace and writes one line
 // each, as text or CSV; status 2 where any does not check out.
 int runGrade(const Options& options) {
-    std::optional<trace::Exercise> exercise;
-    if (options.exercise) {
-        std::string error;
-        exercise = trace::exerciseOf(*options.exercise, error);
-        if (!exercise) {
-            fail("--exercise: " + error);
-        }
-    }
+    const std::optional<trace::Exercise> exercise = exerciseGiven(options);
     std::vector<std::string> files;
     std::vector<trace::Grade> graded;
     bool allChecked = true;
@@ -588,7 +645,8 @@ int trace::runProgram(int argc, char** argv, ObservedSort sort) {
     if (options.grade) {
         return runGrade(options);
     }
-    const Input input = inputOf(options);
+    const std::optional<trace::Exercise> exercise = exerciseGiven(options);
+    const Input input = inputOf(options, exercise);
     const std::size_t count = input.values.size();
     if (options.svgPath && count > trace::svgValueLimit) {
         fail("--svg draws at most " + std::to_string(trace::svgValueLimit) + " values, not " +
@@ -605,17 +663,25 @@ int trace::runProgram(int argc, char** argv, ObservedSort sort) {
         std::fprintf(stderr, "quicksort-trace: %s\n", trace::describeMismatch(result).c_str());
         return internalError;
     }
+    const std::string held = exercise ? exercise->fragment : "";
     if (options.htmlPath) {
-        return writeOutput(*options.htmlPath,
-                           [&result](trace::Sink& sink) { trace::writeHtml(result, sink); });
+        return writeOutput(*options.htmlPath, [&result, &held](const trace::Sink& sink) {
+            trace::writeHtml(result, held, sink);
+        });
+    }
+    if (options.scormPath) {
+        return writeScorm(*options.scormPath, result, *exercise,
+                          options.scormVersion.value_or(trace::ScormVersion::scorm12));
     }
     if (options.svgPath) {
         return writeOutput(*options.svgPath, trace::madeOf(trace::svgOf(result)));
     }
     if (options.json) {
-        return writeOutput("-", [&result](trace::Sink& sink) { trace::writeJson(result, sink); });
+        return writeOutput("-",
+                           [&result](const trace::Sink& sink) { trace::writeJson(result, sink); });
     }
     const bool colour = wantsColour();
-    return writeOutput(
-        "-", [&result, colour](trace::Sink& sink) { trace::writeText(result, colour, sink); });
+    return writeOutput("-", [&result, colour](const trace::Sink& sink) {
+        trace::writeText(result, colour, sink);
+    });
 }

@@ -6,6 +6,8 @@
 // values, the mode and ask. An exercise may draw its values in place of
 // listing them: random=N&seed=S, the values --random N --seed S draws, and
 // with per=learner, values drawn for each learner from S and their name.
+// mastery=P is the percentage of the score that passes, for a course
+// system the page reports to.
 
 // The ways of learning by name, and the settings of Ask (a question at
 // every chance, every other, or every fourth), as the page's lists hold them.
@@ -33,11 +35,18 @@ export function parseFragment(hash) {
   return fields;
 }
 
+// The fields of an address, in the order it is written: the trace's, the
+// page's own, then an exercise's.
+const addressFields = ['values', 'random', 'seed', 'per', 'step', 'mode', 'view', 'ask', 'title', 'mastery', 'exercise'];
+
+// The fields an exercise sets, which a page that holds one takes from it.
+export const exerciseFields = addressFields.filter((name) => name !== 'step' && name !== 'view');
+
 // The fragment for fields (an object), in a fixed order, with its #; a
 // field that is null or missing is left out, and commas stay commas.
 export function fragmentOf(fields) {
   const parts = [];
-  for (const name of ['values', 'random', 'seed', 'per', 'step', 'mode', 'view', 'ask', 'title', 'exercise']) {
+  for (const name of addressFields) {
     const value = fields[name];
     if (value !== null && value !== undefined) parts.push(`${name}=${encodeURIComponent(value).replace(/%2C/g, ',')}`);
   }
@@ -72,10 +81,10 @@ function drawOf(fields) {
   return { random, seed: fields.get('seed') ?? '1', perLearner: per === 'learner' };
 }
 
-// The exercise an address sets, with exercise=1: { title, mode, ask, draw },
-// a missing mode watch and ask 2, draw as drawOf gives it; or { error }
-// naming the first field that is not what an exercise takes; or null where
-// the address sets none.
+// The exercise an address sets, with exercise=1: { title, mode, ask, draw,
+// mastery }, a missing mode watch and ask 2, draw as drawOf gives it,
+// mastery a number or null; or { error } naming the first field that is not
+// what an exercise takes; or null where the address sets none.
 export function exerciseOf(fields) {
   if (!fields.has('exercise')) return null;
   const exercise = fields.get('exercise');
@@ -86,6 +95,10 @@ export function exerciseOf(fields) {
   if (!askSettings.includes(ask)) return { error: `ask=${ask} is not one of ${askSettings.join(', ')}` };
   const title = fields.get('title') ?? '';
   if (title.length > longestTitle) return { error: `title is ${title.length} characters long, more than ${longestTitle}` };
+  const mastery = fields.get('mastery') ?? null;
+  if (mastery !== null && !(/^\d{1,3}$/.test(mastery) && Number(mastery) <= 100)) {
+    return { error: `mastery=${mastery} is not a whole number from 0 to 100` };
+  }
   const draw = drawOf(fields);
-  return draw?.error ? draw : { title, mode, ask, draw };
+  return draw?.error ? draw : { title, mode, ask, draw, mastery: mastery === null ? null : Number(mastery) };
 }

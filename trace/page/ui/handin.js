@@ -3,6 +3,7 @@
 // (core/results.js), for a teacher to grade with quicksort-trace --grade.
 
 import { shownView } from './controls.js';
+import { reportToCourse } from './course.js';
 import { elements } from './dom.js';
 import { heldExercise } from './exercise.js';
 import { resultFileName, resultOf } from '../core/results.js';
@@ -32,7 +33,8 @@ export function fixName(name) {
 export function offerResult(mode, records, summary) {
   offered = { mode, records, summary };
   form.hidden = false;
-  status.textContent = '';
+  const reported = reportToCourse(resultNow(), shownView().calls.length);
+  status.textContent = reported ? 'Your result has gone to your course.' : '';
 }
 
 export function withdrawResult() {

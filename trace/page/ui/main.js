@@ -15,6 +15,7 @@
 
 import { bindControls, pageTrace, show, shownView } from './controls.js';
 import { measureMode } from './measure_mode.js';
+import { bindCourse } from './course.js';
 import { bindExercise, useExerciseTracer } from './exercise.js';
 import { bindGlossary } from './glossary.js';
 import { bindHandin, resultNow } from './handin.js';
@@ -42,6 +43,7 @@ bindExercise();
 bindHandin();
 bindAddress();
 followAddress();
+bindCourse();
 loadTracer().then((tracer) => {
   useExerciseTracer(tracer);
   bindPlayground(tracer);

@@ -2,11 +2,29 @@
 // fields): read, changed in place, and followed when the reader edits it,
 // opens a link, or goes back or forward.
 
-import { fragmentOf, parseFragment } from '../core/address.js';
+import { exerciseFields, fragmentOf, parseFragment } from '../core/address.js';
 
-// The fields of the address now.
+// The fields of the exercise the page holds, made for a course
+// (quicksort-trace --exercise with --html or --scorm); null for a page that
+// holds none.
+const heldFields = (() => {
+  const fragment = JSON.parse(document.getElementById('course-exercise').textContent);
+  return fragment === null ? null : parseFragment(fragment);
+})();
+
+// Whether the page holds an exercise of its own.
+export function holdsExercise() {
+  return heldFields !== null;
+}
+
+// The fields of the address now; on a page that holds an exercise, the
+// exercise's fields are its own, whatever the address says.
 export function fragmentFields() {
-  return parseFragment(location.hash);
+  const fields = parseFragment(location.hash);
+  if (heldFields === null) return fields;
+  for (const name of exerciseFields) fields.delete(name);
+  for (const [name, value] of heldFields) fields.set(name, value);
+  return fields;
 }
 
 // Changes fields of the address in place (null removes one), without a new

@@ -1,0 +1,159 @@
+// An exercise's SCORM package in a course system: its page, in a frame of a
+// test page served over HTTP whose SCORM runtime is scorm-again's (as a
+// course system's would be), for SCORM 1.2 and 2004. A learner answers the
+// exercise, one answer wrong; the runtime then holds the status, the score
+// and the interactions that quicksort-trace --grade gives of the result file
+// the same page saves. The harness says how it is run.
+
+import { spawnSync } from 'node:child_process';
+import { mkdirSync, readFileSync, writeFileSync } from 'node:fs';
+import http from 'node:http';
+import path from 'node:path';
+import { test } from 'node:test';
+import assert from 'node:assert/strict';
+import { browser, desktop, moduleFile, program, scratch, traceOf } from './harness.mjs';
+import { expectedFrames, modelAnswer } from '../page/model.mjs';
+import { chooseQuestions } from '../../trace/page/core/questions.js';
+import { makeView } from '../../trace/page/core/playback.js';
+
+const values = ['3', '7', '1', '9', '4'];
+const link = `lab.html#values=${values.join(',')}&mode=predict&ask=1&title=Lab%201&mastery=75&exercise=1`;
+
+// Serves folder over HTTP on a port of its own, with scorm-again's runtime
+// as /scorm-again.js: a course system serves a package from one origin.
+async function serve(folder) {
+  const runtime = readFileSync(moduleFile('scorm-again'));
+  const types = { '.html': 'text/html', '.js': 'text/javascript' };
+  const server = http.createServer((request, response) => {
+    const name = new URL(request.url, 'http://localhost').pathname;
+    try {
+      const body = name === '/scorm-again.js' ? runtime : readFileSync(path.join(folder, path.normalize(name)));
+      response.writeHead(200, { 'content-type': types[path.extname(name)] ?? 'application/octet-stream' });
+      response.end(body);
+    } catch {
+      response.writeHead(404);
+      response.end();
+    }
+  });
+  await new Promise((resolve) => server.listen(0, '127.0.0.1', resolve));
+  return server;
+}
+
+// The package made for version, unpacked into a folder of its own, beside
+// a test page that holds the runtime and frames the package's page.
+function unpacked(version) {
+  const folder = path.join(scratch, `course-${version}`);
+  mkdirSync(folder);
+  const zip = path.join(folder, 'lab.zip');
+  const made = spawnSync(program, ['--scorm', zip, '--scorm-version', version, '--exercise', link], { encoding: 'utf8' });
+  assert.equal(made.status, 0, made.stderr);
+  const unzip = spawnSync('python3', ['-c', 'import sys, zipfile; zipfile.ZipFile(sys.argv[1]).extractall(sys.argv[2])', zip, folder]);
+  assert.equal(unzip.status, 0, String(unzip.stderr));
+  const runtime = version === '1.2' ? 'window.API = new Scorm12API({ logLevel: 5 });' : 'window.API_1484_11 = new Scorm2004API({ logLevel: 5 });';
+  writeFileSync(path.join(folder, 'course.html'), `<!DOCTYPE html>
+<html lang="en"><head><meta charset="utf-8"><title>A course</title><link rel="icon" href="data:,">
+<script src="/scorm-again.js"></script><script>${runtime}</script></head>
+<body><iframe id="sco" src="index.html" width="1200" height="760"></iframe></body></html>
+`);
+  return folder;
+}
+
+// Answers each question the frame asks, the first wrongly, to the end.
+async function answerAll(frame, trace) {
+  const frames = expectedFrames(trace);
+  let first = true;
+  for (;;) {
+    const kind = await frame.$eval('#task', (task) => task.dataset.kind);
+    if (kind === '') {
+      if (await frame.evaluate(() => document.body.dataset.sorted === 'true')) return;
+      await frame.click('#forward');
+      continue;
+    }
+    const position = await frame.evaluate(() => window.tracePage.position());
+    const { answer } = modelAnswer(trace, frames, kind, position);
+    if (first && answer.length === 1) {
+      await frame.type('#answer', String((answer[0] + 1) % values.length));
+      await frame.page().keyboard.press('Enter');
+      await frame.click('#continue');
+      first = false;
+    } else if (answer.length === 0) {
+      await frame.click('#meet');
+    } else if (answer.length === 2) {
+      for (const k of answer) await frame.click(`#boxes .box[data-index="${k}"]`);
+    } else {
+      await frame.type('#answer', String(answer[0]));
+      await frame.page().keyboard.press('Enter');
+    }
+  }
+}
+
+// What the runtime holds, in the names of SCORM 1.2 or 2004.
+function runtimeHolds(version) {
+  const api = version === '1.2' ? window.API : window.API_1484_11;
+  const cmi = JSON.parse(JSON.stringify(api.cmi));
+  const interactions = Object.values(cmi.interactions?.childArray ?? cmi.interactions ?? {});
+  const score = version === '1.2' ? cmi.core.score : cmi.score;
+  return {
+    status: version === '1.2' ? cmi.core.lesson_status : `${cmi.completion_status} ${cmi.success_status}`,
+    score: { raw: score.raw, min: score.min, max: score.max },
+    results: interactions.map((interaction) => interaction.result),
+    ids: interactions.map((interaction) => interaction.id),
+    kept: interactions.map((interaction) => [interaction.type, interaction.student_response ?? interaction.learner_response, interaction.latency]),
+    sessionTime: version === '1.2' ? cmi.core.session_time : cmi.session_time,
+    finished: api.isTerminated(),
+  };
+}
+
+for (const version of ['1.2', '2004']) {
+  test(`SCORM ${version}: the course system's runtime holds what --grade says of the result`, async () => {
+    const folder = unpacked(version);
+    const server = await serve(folder);
+    const page = await browser.newPage();
+    await page.setViewport(desktop);
+    const problems = [];
+    page.on('pageerror', (error) => problems.push(String(error)));
+    page.on('console', (message) => { if (message.type() === 'error') problems.push(message.text()); });
+    await page.goto(`http://127.0.0.1:${server.address().port}/course.html`, { waitUntil: 'load' });
+    const frame = await (await page.waitForSelector('#sco')).contentFrame();
+    await frame.waitForSelector('body[data-playground="ready"]');
+    const started = await page.evaluate(runtimeHolds, version);
+    assert.equal(started.status, version === '1.2' ? 'incomplete' : 'incomplete unknown', 'at work');
+    assert.equal(started.finished, false);
+    const trace = traceOf(values);
+    await answerAll(frame, trace);
+    const result = await frame.evaluate(() => window.tracePage.result());
+    assert.equal(await frame.$eval('#result-status', (status) => status.textContent), 'Your result has gone to your course.');
+    const file = path.join(folder, 'result.json');
+    writeFileSync(file, JSON.stringify(result));
+    const graded = spawnSync(program, ['--grade', '--csv', '--exercise', link, file], { encoding: 'utf8' });
+    assert.equal(graded.status, 0, graded.stdout);
+    const [heading, row] = graded.stdout.trim().split('\n').map((line) => line.split(','));
+    const cell = (name) => row[heading.indexOf(name)];
+    const [right, asked] = [Number(cell('right')), Number(cell('asked'))];
+    assert.equal(asked, chooseQuestions(makeView(trace), 1).size);
+    assert.equal(right, asked - 1, 'one answer wrong');
+    const held = await page.evaluate(runtimeHolds, version);
+    const passed = (100 * right) / asked >= 75 ? 'passed' : 'failed';
+    assert.equal(held.status, version === '1.2' ? passed : `completed ${passed}`);
+    assert.deepEqual(held.score, { raw: String(right), min: '0', max: String(asked) });
+    const wrong = version === '1.2' ? 'wrong' : 'incorrect';
+    assert.deepEqual(held.results, result.records.map((record) => (record.right ? 'correct' : wrong)));
+    // Each interaction names its question: its kind, call and step.
+    held.ids.forEach((id, k) => {
+      const { kind, call } = result.records[k];
+      assert.match(id, new RegExp(`^q${k + 1}-${kind}-call${call}-step`), `interaction ${k}`);
+    });
+    // Every element of each interaction was taken: the runtime refuses a
+    // value not in its version's form.
+    for (const [type, response, latency] of held.kept) {
+      assert.equal(type, 'fill-in');
+      assert.match(response, /^(\d+( \d+)?|meet|skipped)$/);
+      assert.match(latency, version === '1.2' ? /^\d{2,4}:\d\d:\d\d(\.\d{1,2})?$/ : /^PT/);
+    }
+    assert.notEqual(held.sessionTime, version === '1.2' ? '00:00:00' : 'PT0H0M0S');
+    assert.equal(held.finished, true, 'the session finished at the end');
+    assert.deepEqual(problems, []);
+    await page.close();
+    server.close();
+  });
+}

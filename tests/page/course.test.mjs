@@ -1,0 +1,68 @@
+// What a page made for a course reports to a SCORM runtime: time spans in
+// each version's form, the score as --grade counts it, within what SCORM
+// 1.2 takes, and one interaction for each answer or move.
+
+import { test } from 'node:test';
+import assert from 'node:assert/strict';
+import { endValues, interactionsOf, scoreOf, startValues, timeSpan } from '../../trace/page/core/course_report.js';
+
+test('a time span in each version\'s form', () => {
+  const cases = [[0, '00:00:00.00', 'PT0H0M0S'], [1234, '00:00:01.23', 'PT0H0M1.23S'],
+    [3723450, '01:02:03.45', 'PT1H2M3.45S'], [-5, '00:00:00.00', 'PT0H0M0S'], [360000000, '100:00:00.00', 'PT100H0M0S']];
+  for (const [ms, old, iso] of cases) {
+    assert.equal(timeSpan('1.2', ms), old, `${ms} ms`);
+    assert.equal(timeSpan('2004', ms), iso, `${ms} ms`);
+  }
+});
+
+const predict = {
+  mode: 'predict',
+  records: [
+    { ms: 1500, kind: 'i-stop', call: 0, step: -1, answer: [1], right: true },
+    { ms: 4000, kind: 'exchange', call: 0, step: 2, answer: [], right: false },
+    { ms: 4000, kind: 'pivot', call: 0, step: 5, answer: null, right: false },
+  ],
+  summary: { right: 1, asked: 3, skipped: 1 },
+};
+const partition = {
+  mode: 'partition',
+  records: [
+    { ms: 800, move: 'exchange', answer: [1, 2], right: false },
+    { ms: 900, move: 'restart', answer: [], right: true },
+    { ms: 2000, move: 'exchange', answer: [1, 2], right: true },
+  ],
+  summary: { calls: 3, mistakes: { exchange: 1, pivot: 0, range: 0 } },
+};
+
+test('the score: right answers of those asked, or calls done; a percentage past SCORM 1.2\'s 100', () => {
+  assert.deepEqual(scoreOf('1.2', predict, 0), { raw: 1, min: 0, max: 3 });
+  assert.deepEqual(scoreOf('1.2', partition, 3), { raw: 3, min: 0, max: 3 });
+  const many = { mode: 'predict', records: Array.from({ length: 300 }, (_, k) => ({ right: k < 200 })) };
+  assert.deepEqual(scoreOf('1.2', many, 0), { raw: 66.67, min: 0, max: 100 });
+  assert.deepEqual(scoreOf('2004', many, 0), { raw: 200, min: 0, max: 300 });
+});
+
+test('one interaction for each answer or move, a restart left out, each with the time since the record before', () => {
+  assert.deepEqual(interactionsOf(predict), [
+    { id: 'q1-i-stop-call0-step0', response: '1', right: true, latency: 1500 },
+    { id: 'q2-exchange-call0-step3', response: 'meet', right: false, latency: 2500 },
+    { id: 'q3-pivot-call0-step6', response: 'skipped', right: false, latency: 0 },
+  ]);
+  assert.deepEqual(interactionsOf(partition).map(({ id, latency }) => [id, latency]), [['move1-exchange', 800], ['move2-exchange', 1100]]);
+});
+
+test('the status while at work and at the end, passed or failed against the mastery score', () => {
+  assert.deepEqual(startValues('1.2'), [['cmi.core.lesson_status', 'incomplete']]);
+  assert.deepEqual(startValues('2004'), [['cmi.completion_status', 'incomplete']]);
+  const status = (version, mastery) => new Map(endValues(version, { result: predict, mastery, elapsed: 5000 }));
+  assert.equal(status('1.2', null).get('cmi.core.lesson_status'), 'completed');
+  assert.equal(status('1.2', 33).get('cmi.core.lesson_status'), 'passed');
+  assert.equal(status('1.2', 34).get('cmi.core.lesson_status'), 'failed');
+  const ended = status('2004', 50);
+  assert.deepEqual(['cmi.completion_status', 'cmi.success_status', 'cmi.score.scaled', 'cmi.score.raw', 'cmi.score.max', 'cmi.exit']
+    .map((name) => ended.get(name)), ['completed', 'failed', '0.3333', '1', '3', 'normal']);
+  assert.equal(ended.get('cmi.interactions.1.result'), 'incorrect');
+  assert.equal(status('1.2', null).get('cmi.interactions.1.result'), 'wrong');
+  // Left before the end: the time alone, the attempt to be taken up again.
+  assert.deepEqual(endValues('1.2', { elapsed: 61000 }), [['cmi.core.session_time', '00:01:01.00'], ['cmi.core.exit', 'suspend']]);
+});

@@ -1,0 +1,75 @@
+// A page that holds an exercise of its own (quicksort-trace --exercise with
+// --html or --scorm), opened by a course system as a SCO: it finds the
+// system's SCORM runtime (SCORM 2004's API_1484_11, or SCORM 1.2's API) in
+// the frames around it or the window that opened it, says the learner is at
+// work, and at the end of the exercise reports the result (see
+// core/course_report.js) and finishes; a learner who leaves first ends the
+// session unfinished. Without a runtime, or on a page without an exercise
+// of its own, nothing here does anything.
+
+import { endValues, startValues } from '../core/course_report.js';
+import { heldExercise } from './exercise.js';
+import { holdsExercise } from './navigation.js';
+
+// The calls of each version's runtime.
+const calls = {
+  '1.2': { name: 'API', start: 'LMSInitialize', set: 'LMSSetValue', commit: 'LMSCommit', finish: 'LMSFinish' },
+  2004: { name: 'API_1484_11', start: 'Initialize', set: 'SetValue', commit: 'Commit', finish: 'Terminate' },
+};
+
+// The runtime open to this session, with its version, or null.
+let session = null;
+
+// The object named name in win or the windows above it, the nearest first;
+// null where none has it, or where a window above is another site's.
+function foundAbove(win, name) {
+  for (let at = win, steps = 0; at && steps < 10; steps++) {
+    try {
+      if (at[name]) return at[name];
+    } catch {
+      return null;
+    }
+    if (at.parent === at) break;
+    at = at.parent;
+  }
+  return null;
+}
+
+function findRuntime() {
+  for (const version of ['2004', '1.2']) {
+    const api = foundAbove(window, calls[version].name) ?? (window.opener ? foundAbove(window.opener, calls[version].name) : null);
+    if (api) return { api, version };
+  }
+  return null;
+}
+
+function setAll(values) {
+  const { api, version } = session;
+  for (const [element, value] of values) api[calls[version].set](element, value);
+  api[calls[version].commit]('');
+}
+
+function finish(values) {
+  setAll(values);
+  session.api[calls[session.version].finish]('');
+  session = null;
+}
+
+// Reports result, the end of the exercise, to the runtime, once: true
+// where it went to one.
+export function reportToCourse(result, callCount) {
+  if (session === null) return false;
+  finish(endValues(session.version, { result, calls: callCount, mastery: heldExercise()?.mastery ?? null, elapsed: performance.now() }));
+  return true;
+}
+
+export function bindCourse() {
+  if (!holdsExercise()) return;
+  const found = findRuntime();
+  if (found === null || String(found.api[calls[found.version].start]('')) !== 'true') return;
+  session = found;
+  setAll(startValues(session.version));
+  window.addEventListener('pagehide', () => {
+    if (session !== null) finish(endValues(session.version, { elapsed: performance.now() }));
+  });
+}
