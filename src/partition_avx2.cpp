@@ -21,8 +21,7 @@ int partitionAvx2(int* array, int low, int high) {
 }
 
 void quickSortAvx2(int* array, int low, int high) {
-    NoObserver nothing;
-    quickSortWith<InSort<Avx2, blockLength, tableLength>>(array, low, high, nothing);
+    batchedSortWith<Avx2, blockLength, tableLength>(array, low, high);
 }
 
 void observedQuickSortAvx2(int* array, int low, int high, SortObserver& observer) {

@@ -25,6 +25,119 @@ constexpr int pendingCapacity = 32;
 // All ones in choose picks a, all zeros b.
 inline int selected(int choose, int a, int b) { return (a & choose) | (b & ~choose); }
 
+// What quickSortWith does with a short range: nothing, it is partitioned at
+// once, in the recursion's order.
+struct NoBatch {
+    template <typename Observer>
+    static bool take(int /*low*/, int /*high*/, int /*depth*/, int* /*array*/,
+                     const int* /*sortEnd*/, Observer& /*observer*/) {
+        return false;
+    }
+    template <typename Observer>
+    static void finish(int* /*array*/, const int* /*sortEnd*/, Observer& /*observer*/) {}
+};
+
+// Short ranges, of 2 to ShortValues values, kept back and partitioned in
+// batches, first in first out: those of more than TableValues values, then
+// those of 2 to TableValues, each call's parts of two values or more put at
+// the end of their list by counts, not branches. The calls are the
+// recursion's calls, on the same ranges with the same values: a range is
+// disjoint from every other waiting, so the order in which they are worked
+// changes no call's input or result. What it saves is the loop's branches
+// on short ranges' lengths, which no predictor guesses, and each call's wait
+// for the values the call before it stored. The lists live on the stack,
+// about 30 KB: every call removes its pivot, so a batch's calls number at
+// most the values of the ranges it was given.
+template <typename Partitioner, int ShortValues, int TableValues>
+class Batch {
+public:
+    // Takes [low, high] if it is short, working the batch once it is full.
+    template <typename Observer>
+    bool take(int low, int high, int depth, int* array, const int* sortEnd, Observer& observer) {
+        if (high - low >= ShortValues) {
+            return false;
+        }
+        const int isLong = static_cast<int>(high - low >= TableValues);
+        longRanges_[longCount_] = {low, high, depth};
+        shortRanges_[shortCount_] = {low, high, depth};
+        longCount_ += isLong;
+        shortCount_ += 1 - isLong;
+        if (longCount_ >= longRoots || shortCount_ >= shortRoots) {
+            finish(array, sortEnd, observer);
+        }
+        return true;
+    }
+
+    // Partitions every range waiting, and their parts, to the end.
+    template <typename Observer>
+    void finish(int* array, const int* sortEnd, Observer& observer) {
+        for (int next = 0; next < longCount_; ++next) {
+            const Range range = longRanges_[next];
+            const int p = partitionOne(range, array, sortEnd, observer);
+            keep(range.low, p - 1, range.depth + 1);
+            keep(rightOf(p, range.high), range.high, range.depth + 1);
+        }
+        // Short ranges have short parts only.
+        for (int next = 0; next < shortCount_; ++next) {
+            const Range range = shortRanges_[next];
+            const int p = partitionOne(range, array, sortEnd, observer);
+            shortRanges_[shortCount_] = {range.low, p - 1, range.depth + 1};
+            shortCount_ += static_cast<int>(p - range.low >= 2);
+            shortRanges_[shortCount_] = {rightOf(p, range.high), range.high, range.depth + 1};
+            shortCount_ += static_cast<int>(range.high - p >= 2);
+        }
+        longCount_ = 0;
+        shortCount_ = 0;
+    }
+
+private:
+    struct Range {
+        int low;
+        int high;
+        int depth;
+    };
+
+    // A long range holds more than this many values: more than the table
+    // takes, and two at the least.
+    static constexpr int longFrom = TableValues > 1 ? TableValues : 1;
+    // A batch is worked once it was given this many ranges of either kind.
+    static constexpr int longRoots = 16;
+    static constexpr int shortRoots = 64;
+    // Room for every range a batch's calls make, and one more written past
+    // the count by each unconditional store.
+    static constexpr int longCapacity = longRoots * ShortValues + 1;
+    static constexpr int shortCapacity = longRoots * ShortValues + shortRoots * TableValues + 1;
+
+    template <typename Observer>
+    [[gnu::always_inline]] static int partitionOne(const Range& range, int* array,
+                                                   const int* sortEnd, Observer& observer) {
+        observer.beforePartition(array, range.low, range.high, range.depth, 0);
+        const int p = Partitioner::partition(array, range.low, range.high, sortEnd);
+        observer.afterPartition(array, range.low, range.high, p);
+        return p;
+    }
+
+    // Where the right part of a call on [.., high] that returned p begins:
+    // p + 1, or high itself where p is high, so that p + 1 cannot pass
+    // INT_MAX; a part of one value needs no sorting either way.
+    static int rightOf(int p, int high) { return p + static_cast<int>(p < high); }
+
+    // Puts a part in the list its length names, or in neither where it
+    // holds one value or none.
+    [[gnu::always_inline]] void keep(int low, int high, int depth) {
+        const int values = high - low + 1;
+        longRanges_[longCount_] = {low, high, depth};
+        shortRanges_[shortCount_] = {low, high, depth};
+        longCount_ += static_cast<int>(values > longFrom);
+        shortCount_ += static_cast<int>(values >= 2) & static_cast<int>(values <= TableValues);
+    }
+
+    Range longRanges_[longCapacity];
+    Range shortRanges_[shortCapacity];
+    int longCount_ = 0;
+    int shortCount_ = 0;
+};
+
 // Sorts array[low..high] as quickSort does, with Partitioner::partition(array,
 // low, high, sortEnd), which leaves partition's result, may read any value
 // before sortEnd and writes back unchanged what it reads outside [low, high].
@@ -35,7 +148,9 @@ inline int selected(int choose, int a, int b) { return (a & choose) | (b & ~choo
 // would keep it in the frame that recursed. depth is a range's level in the
 // tree of partitions; frame is the number of parts waiting when it is
 // partitioned, which is the recursion's level on its call stack.
-template <typename Partitioner, typename Observer>
+// Shorts, NoBatch or a Batch, takes the short ranges it will partition
+// itself; with a Batch those calls come in its order, not the recursion's.
+template <typename Partitioner, typename Observer, typename Shorts = NoBatch>
 void quickSortWith(int* array, int low, int high, Observer& observer) {
     struct Pending {
         int low;
@@ -57,8 +172,12 @@ void quickSortWith(int* array, int low, int high, Observer& observer) {
     // belongs to this sort. Formed from array + high, as high + 1 could pass
     // INT_MAX.
     const int* const sortEnd = array + high + 1;
+    Shorts shorts;
     for (;;) {
         while (low < high) {
+            if (shorts.take(low, high, depth, array, sortEnd, observer)) {
+                break;
+            }
             observer.beforePartition(array, low, high, depth, pendingCount);
             const int p = Partitioner::partition(array, low, high, sortEnd);
             observer.afterPartition(array, low, high, p);
@@ -91,6 +210,7 @@ void quickSortWith(int* array, int low, int high, Observer& observer) {
             }
         }
         if (pendingCount == 0) {
+            shorts.finish(array, sortEnd, observer);
             return;
         }
         --pendingCount;

@@ -15,11 +15,13 @@
 namespace quicksort_internal {
 
 // A variant's partition, and quickSort's loop with that variant's partition
-// in the sort, observed.
+// in the sort, observed: in the recursion's order, and with short ranges in
+// batches, as quickSort ships it.
 struct PartitionVariant {
     const char* name;
     int (*partition)(int* array, int low, int high);
     void (*sort)(int* array, int low, int high, SortObserver& observer);
+    void (*batchedSort)(int* array, int low, int high, SortObserver& observer);
 };
 
 template <typename Isa, int BlockLength, int TableLength>
@@ -28,9 +30,16 @@ void observedSortWith(int* array, int low, int high, SortObserver& observer) {
 }
 
 template <typename Isa, int BlockLength, int TableLength>
+void observedBatchedSortWith(int* array, int low, int high, SortObserver& observer) {
+    quickSortWith<InSort<Isa, BlockLength, TableLength>, SortObserver,
+                  BatchOf<Isa, BlockLength, TableLength>>(array, low, high, observer);
+}
+
+template <typename Isa, int BlockLength, int TableLength>
 constexpr PartitionVariant variant(const char* name) {
     return {name, partitionWith<Isa, BlockLength, TableLength>,
-            observedSortWith<Isa, BlockLength, TableLength>};
+            observedSortWith<Isa, BlockLength, TableLength>,
+            observedBatchedSortWith<Isa, BlockLength, TableLength>};
 }
 
 // The path as shipped first (the library's own functions, not a copy), then

@@ -19,6 +19,7 @@
 #include <numeric>
 #include <random>
 #include <string>
+#include <tuple>
 #include <vector>
 
 namespace {
@@ -138,9 +139,55 @@ std::vector<Input> inputs() {
     return all;
 }
 
+// Records each call of the batched loop without its stack frame, which the
+// batch has none of; on short arrays checks that the call changed nothing
+// outside its range.
+class BatchRecording {
+public:
+    explicit BatchRecording(const std::vector<int>& array) : array_(array) {}
+
+    void beforePartition(const int* /*array*/, int /*low*/, int /*high*/, int depth,
+                         int /*frame*/) {
+        depth_ = depth;
+        if (array_.size() <= wholeArrayLimit) {
+            before_ = array_;
+        }
+    }
+    void afterPartition(const int* /*array*/, int low, int high, int p) {
+        const int* const data = array_.data();
+        calls.push_back({low, high, p, depth_, 0, hashOf(data + low, data + high + 1), {}});
+        if (array_.size() <= wholeArrayLimit) {
+            std::vector<int> outside = array_;
+            std::copy(before_.begin() + low, before_.begin() + high + 1, outside.begin() + low);
+            touchedOutside = touchedOutside || outside != before_;
+        }
+    }
+
+    std::vector<Call> calls;
+    bool touchedOutside = false;
+
+private:
+    const std::vector<int>& array_;
+    std::vector<int> before_;
+    int depth_ = 0;
+};
+
+// The calls of a batched loop and of the recursion, in one order.
+std::vector<Call> inOneOrder(std::vector<Call> calls) {
+    for (Call& call : calls) {
+        call.frame = 0;
+        call.wholeArray.clear();
+    }
+    std::sort(calls.begin(), calls.end(), [](const Call& a, const Call& b) {
+        return std::tie(a.low, a.high) < std::tie(b.low, b.high);
+    });
+    return calls;
+}
+
 struct Sort {
     std::string name;
     void (*sort)(int* array, int low, int high, quicksort_internal::SortObserver& observer);
+    void (*batchedSort)(int* array, int low, int high, quicksort_internal::SortObserver& observer);
 };
 
 void PrintTo(const Sort& sort, std::ostream* os) { *os << sort.name; }
@@ -149,7 +196,8 @@ std::vector<Sort> allSorts() {
     std::vector<Sort> sorts;
     for (const auto& path : runnablePartitionPaths()) {
         for (const auto& variant : path.variants) {
-            sorts.push_back({std::string(path.name) + variant.name, variant.sort});
+            sorts.push_back(
+                {std::string(path.name) + variant.name, variant.sort, variant.batchedSort});
         }
     }
     return sorts;
@@ -157,24 +205,51 @@ std::vector<Sort> allSorts() {
 
 class SortCallsTest : public testing::TestWithParam<Sort> {};
 
+// The scan model's calls on input, with modelArray, its values, left sorted.
+std::vector<Call> modelCalls(const Input& input, std::vector<int>& modelArray) {
+    modelArray = input.values;
+    CallList model(modelArray);
+    auto visit = [&model](int low, int high, int p, int depth, int frame) {
+        model.add(low, high, p, depth, frame);
+    };
+    scanModelSort(modelArray.data(), input.low, input.high, visit);
+    return model.calls;
+}
+
 TEST_P(SortCallsTest, AreThePlainRecursions) {
     for (const Input& input : inputs()) {
-        std::vector<int> modelArray = input.values;
-        CallList model(modelArray);
-        auto visit = [&model](int low, int high, int p, int depth, int frame) {
-            model.add(low, high, p, depth, frame);
-        };
-        scanModelSort(modelArray.data(), input.low, input.high, visit);
+        std::vector<int> modelArray;
+        const std::vector<Call> modelCallList = modelCalls(input, modelArray);
 
         std::vector<int> array = input.values;
         Recording recording(array);
         quicksort_internal::SortObserver observer(recording);
         GetParam().sort(array.data(), input.low, input.high, observer);
 
-        ASSERT_EQ(recording.calls().size(), model.calls.size()) << input.name;
-        for (std::size_t k = 0; k < model.calls.size(); ++k) {
-            ASSERT_EQ(recording.calls()[k], model.calls[k]) << input.name << ", call " << k;
+        ASSERT_EQ(recording.calls().size(), modelCallList.size()) << input.name;
+        for (std::size_t k = 0; k < modelCallList.size(); ++k) {
+            ASSERT_EQ(recording.calls()[k], modelCallList[k]) << input.name << ", call " << k;
         }
+        ASSERT_EQ(array, modelArray) << input.name;
+    }
+}
+
+// With short ranges in batches, as quickSort ships the loop, the calls come
+// in another order but are the recursion's calls: the same ranges, pivot
+// places, levels in the tree and values after each, and none changes
+// anything outside its range.
+TEST_P(SortCallsTest, AreTheRecursionsCallsWhenBatched) {
+    for (const Input& input : inputs()) {
+        std::vector<int> modelArray;
+        const std::vector<Call> modelCallList = modelCalls(input, modelArray);
+
+        std::vector<int> array = input.values;
+        BatchRecording recording(array);
+        quicksort_internal::SortObserver observer(recording);
+        GetParam().batchedSort(array.data(), input.low, input.high, observer);
+
+        ASSERT_FALSE(recording.touchedOutside) << input.name;
+        ASSERT_EQ(inOneOrder(recording.calls), inOneOrder(modelCallList)) << input.name;
         ASSERT_EQ(array, modelArray) << input.name;
     }
 }

@@ -17,7 +17,8 @@ using Avx2 = Avx2Compares<Avx2VariantsTag>;
 
 std::span<const PartitionVariant> avx2Variants() {
     static constexpr auto variants =
-        variantsOf<Avx2>({"Shipped", partitionAvx2, observedQuickSortAvx2});
+        variantsOf<Avx2>({"Shipped", partitionAvx2, observedQuickSortAvx2,
+                          observedBatchedSortWith<Avx2, blockLength, tableLength>});
     return variants;
 }
 

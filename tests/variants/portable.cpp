@@ -15,7 +15,8 @@ using Portable = PortableCompares<PortableVariantsTag>;
 
 std::span<const PartitionVariant> portableVariants() {
     static constexpr auto variants =
-        variantsOf<Portable>({"Shipped", partitionPortable, observedQuickSortPortable});
+        variantsOf<Portable>({"Shipped", partitionPortable, observedQuickSortPortable,
+                              observedBatchedSortWith<Portable, blockLength, tableLength>});
     return variants;
 }
 

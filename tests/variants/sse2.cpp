@@ -15,7 +15,8 @@ using Sse2 = Sse2Compares<Sse2VariantsTag>;
 
 std::span<const PartitionVariant> sse2Variants() {
     static constexpr auto variants =
-        variantsOf<Sse2>({"Shipped", partitionSse2, observedQuickSortSse2});
+        variantsOf<Sse2>({"Shipped", partitionSse2, observedQuickSortSse2,
+                          observedBatchedSortWith<Sse2, blockLength, tableLength>});
     return variants;
 }
 
