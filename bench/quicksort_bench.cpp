@@ -25,6 +25,7 @@
 #include <numeric>
 #include <random>
 #include <string>
+#include <string_view>
 #include <vector>
 
 namespace {
@@ -70,10 +71,18 @@ void vqsort(int* values, std::size_t count) {
 #endif
 
 // qs takes the widest path this processor has; the narrower ones are timed
-// too, by their own entry points, so that one run shows what each gives.
+// too, by their own entry points, so that one run shows what each gives
+// (qs-avx2 where the processor has AVX2, which is qs itself without AVX-512).
 const Sorter sorters[] = {
     {"qs", [](int* values, std::size_t count) { qs(values, 0, static_cast<int>(count) - 1); },
      nullptr},
+#ifdef QUICKSORT_HAVE_AVX2
+    {"qs-avx2",
+     [](int* values, std::size_t count) {
+         quicksort_internal::quickSortAvx2(values, 0, static_cast<int>(count) - 1);
+     },
+     nullptr},
+#endif
 #ifdef QUICKSORT_HAVE_SSE2
     {"qs-sse2",
      [](int* values, std::size_t count) {
@@ -212,6 +221,10 @@ void registerBenchmarks() {
     for (const Workload& workload : workloads) {
         for (const std::size_t count : workload.sizes) {
             for (const Sorter& sorter : sorters) {
+                if (std::string_view(sorter.name) == "qs-avx2" &&
+                    !quicksort_internal::processorFeatures().avx2) {
+                    continue;
+                }
                 const std::string name =
                     std::string(sorter.name) + "/" + workload.shape + "/" + std::to_string(count);
                 benchmark::RegisterBenchmark(name.c_str(), sortCopies, sorter, workload, count)

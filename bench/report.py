@@ -23,11 +23,11 @@ from collections import defaultdict
 
 DEFAULT_RESULTS = os.path.join("build", "bench", "benchmark.json")
 SHAPES = ["demo", "uniform", "16-distinct", "ascending", "descending", "all-equal"]
-SORTERS = ["qs", "qs-sse2", "qs-portable", "std::sort", "std::qsort", "pdqsort", "vqsort",
-           "vqsort-avx2"]
+SORTERS = ["qs", "qs-avx2", "qs-sse2", "qs-portable", "std::sort", "std::qsort", "pdqsort",
+           "vqsort", "vqsort-avx2"]
 # The second table gives each of these as a ratio to PEER's time.
 PEER = "pdqsort"
-AGAINST_PEER = ["qs", "qs-sse2", "qs-portable", "vqsort", "vqsort-avx2"]
+AGAINST_PEER = ["qs", "qs-avx2", "qs-sse2", "qs-portable", "vqsort", "vqsort-avx2"]
 # The longest line of a table.
 WIDTH = 100
 # Shapes on which qs does quadratic work; their panels get a 1/n guide line.

@@ -53,9 +53,17 @@ void quickSortAvx2(int* array, int low, int high);
 void observedQuickSortAvx2(int* array, int low, int high, SortObserver& observer);
 #endif
 
+#ifdef QUICKSORT_HAVE_AVX512
+// Only for a processor, and a system, whose features have avx512.
+int partitionAvx512(int* array, int low, int high);
+void quickSortAvx512(int* array, int low, int high);
+void observedQuickSortAvx512(int* array, int low, int high, SortObserver& observer);
+#endif
+
 // What a processor offers that the paths beyond SSE2 need.
 struct ProcessorFeatures {
-    bool avx2 = false;  // AVX2 with BMI1, BMI2 and POPCNT, which its path uses too
+    bool avx2 = false;    // AVX2 with BMI1, BMI2 and POPCNT, which its path uses too
+    bool avx512 = false;  // AVX-512F as well, with the system saving its registers
 };
 
 // This processor's features.

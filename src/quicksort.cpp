@@ -17,6 +17,9 @@ constexpr Path paths[] = {
 #ifdef QUICKSORT_HAVE_AVX2
     {"Avx2", quickSortAvx2, partitionAvx2, observedQuickSortAvx2},
 #endif
+#ifdef QUICKSORT_HAVE_AVX512
+    {"Avx512", quickSortAvx512, partitionAvx512, observedQuickSortAvx512},
+#endif
 };
 
 constexpr int pathCount = sizeof paths / sizeof paths[0];
@@ -29,9 +32,14 @@ std::atomic<const Path*> chosen{nullptr};
 }  // namespace
 
 const Path& pathFor(ProcessorFeatures features) {
-#ifdef QUICKSORT_HAVE_AVX2
-    // The AVX2 path is the last; the one before it needs only SSE2, which
-    // every x86-64 processor has.
+    // The paths beyond SSE2 come last, AVX-512 after AVX2; SSE2 every x86-64
+    // processor has.
+#ifdef QUICKSORT_HAVE_AVX512
+    if (features.avx512) {
+        return paths[pathCount - 1];
+    }
+    return paths[features.avx2 ? pathCount - 2 : pathCount - 3];
+#elif defined(QUICKSORT_HAVE_AVX2)
     return paths[features.avx2 ? pathCount - 1 : pathCount - 2];
 #else
     (void)features;
@@ -42,8 +50,11 @@ const Path& pathFor(ProcessorFeatures features) {
 ProcessorFeatures processorFeatures() {
 #if defined(__x86_64__) || defined(__i386__)
     __builtin_cpu_init();
-    return {__builtin_cpu_supports("avx2") && __builtin_cpu_supports("bmi") &&
-            __builtin_cpu_supports("bmi2") && __builtin_cpu_supports("popcnt")};
+    const bool avx2 = __builtin_cpu_supports("avx2") && __builtin_cpu_supports("bmi") &&
+                      __builtin_cpu_supports("bmi2") && __builtin_cpu_supports("popcnt");
+    // The compiler's runtime counts AVX-512F only where the system saves the
+    // registers too (XCR0).
+    return {avx2, avx2 && __builtin_cpu_supports("avx512f")};
 #else
     return {};
 #endif

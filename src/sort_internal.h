@@ -28,13 +28,14 @@ inline int selected(int choose, int a, int b) { return (a & choose) | (b & ~choo
 // What quickSortWith does with a short range: nothing, it is partitioned at
 // once, in the recursion's order.
 struct NoBatch {
-    template <typename Observer>
+    template <typename Partitioner, typename Observer>
     static bool take(int /*low*/, int /*high*/, int /*depth*/, int* /*array*/,
-                     const int* /*sortEnd*/, Observer& /*observer*/) {
+                     const int* /*sortEnd*/, Partitioner& /*partitioner*/, Observer& /*observer*/) {
         return false;
     }
-    template <typename Observer>
-    static void finish(int* /*array*/, const int* /*sortEnd*/, Observer& /*observer*/) {}
+    template <typename Partitioner, typename Observer>
+    static void finish(int* /*array*/, const int* /*sortEnd*/, Partitioner& /*partitioner*/,
+                       Observer& /*observer*/) {}
 };
 
 // Short ranges, of 2 to ShortValues values, kept back and partitioned in
@@ -53,7 +54,8 @@ class Batch {
 public:
     // Takes [low, high] if it is short, working the batch once it is full.
     template <typename Observer>
-    bool take(int low, int high, int depth, int* array, const int* sortEnd, Observer& observer) {
+    bool take(int low, int high, int depth, int* array, const int* sortEnd,
+              Partitioner& partitioner, Observer& observer) {
         if (high - low >= ShortValues) {
             return false;
         }
@@ -63,24 +65,24 @@ public:
         longCount_ += isLong;
         shortCount_ += 1 - isLong;
         if (longCount_ >= longRoots || shortCount_ >= shortRoots) {
-            finish(array, sortEnd, observer);
+            finish(array, sortEnd, partitioner, observer);
         }
         return true;
     }
 
     // Partitions every range waiting, and their parts, to the end.
     template <typename Observer>
-    void finish(int* array, const int* sortEnd, Observer& observer) {
+    void finish(int* array, const int* sortEnd, Partitioner& partitioner, Observer& observer) {
         for (int next = 0; next < longCount_; ++next) {
             const Range range = longRanges_[next];
-            const int p = partitionOne(range, array, sortEnd, observer);
+            const int p = partitionOne(range, array, sortEnd, partitioner, observer);
             keep(range.low, p - 1, range.depth + 1);
             keep(rightOf(p, range.high), range.high, range.depth + 1);
         }
         // Short ranges have short parts only.
         for (int next = 0; next < shortCount_; ++next) {
             const Range range = shortRanges_[next];
-            const int p = partitionOne(range, array, sortEnd, observer);
+            const int p = partitionOne(range, array, sortEnd, partitioner, observer);
             shortRanges_[shortCount_] = {range.low, p - 1, range.depth + 1};
             shortCount_ += static_cast<int>(p - range.low >= 2);
             shortRanges_[shortCount_] = {rightOf(p, range.high), range.high, range.depth + 1};
@@ -110,9 +112,10 @@ private:
 
     template <typename Observer>
     [[gnu::always_inline]] static int partitionOne(const Range& range, int* array,
-                                                   const int* sortEnd, Observer& observer) {
+                                                   const int* sortEnd, Partitioner& partitioner,
+                                                   Observer& observer) {
         observer.beforePartition(array, range.low, range.high, range.depth, 0);
-        const int p = Partitioner::partition(array, range.low, range.high, sortEnd);
+        const int p = partitioner.partition(array, range.low, range.high, sortEnd);
         observer.afterPartition(array, range.low, range.high, p);
         return p;
     }
@@ -138,9 +141,10 @@ private:
     int shortCount_ = 0;
 };
 
-// Sorts array[low..high] as quickSort does, with Partitioner::partition(array,
-// low, high, sortEnd), which leaves partition's result, may read any value
-// before sortEnd and writes back unchanged what it reads outside [low, high].
+// Sorts array[low..high] as quickSort does, with partition(array, low, high,
+// sortEnd) of a Partitioner made for the sort, which leaves partition's
+// result, may read any value before sortEnd and writes back unchanged what
+// it reads outside [low, high].
 // Tells observer about each partition call before and after it. The order is
 // that of a recursion into the smaller part and a loop over the larger (the
 // right part counts as the smaller when the two are equally long): the
@@ -172,14 +176,16 @@ void quickSortWith(int* array, int low, int high, Observer& observer) {
     // belongs to this sort. Formed from array + high, as high + 1 could pass
     // INT_MAX.
     const int* const sortEnd = array + high + 1;
+    // A partitioner may hold buffers of its own, in this frame.
+    Partitioner partitioner;
     Shorts shorts;
     for (;;) {
         while (low < high) {
-            if (shorts.take(low, high, depth, array, sortEnd, observer)) {
+            if (shorts.take(low, high, depth, array, sortEnd, partitioner, observer)) {
                 break;
             }
             observer.beforePartition(array, low, high, depth, pendingCount);
-            const int p = Partitioner::partition(array, low, high, sortEnd);
+            const int p = partitioner.partition(array, low, high, sortEnd);
             observer.afterPartition(array, low, high, p);
             ++depth;
             // All ones when the left part is the smaller. Chosen by masks,
@@ -210,7 +216,7 @@ void quickSortWith(int* array, int low, int high, Observer& observer) {
             }
         }
         if (pendingCount == 0) {
-            shorts.finish(array, sortEnd, observer);
+            shorts.finish(array, sortEnd, partitioner, observer);
             return;
         }
         --pendingCount;

@@ -26,6 +26,11 @@ inline std::vector<PartitionPath> runnablePartitionPaths() {
         paths.push_back({"Avx2", avx2Variants(), quickSortAvx2});
     }
 #endif
+#ifdef QUICKSORT_HAVE_AVX512
+    if (processorFeatures().avx512) {
+        paths.push_back({"Avx512", avx512Variants(), quickSortAvx512});
+    }
+#endif
     return paths;
 }
 

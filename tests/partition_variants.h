@@ -67,6 +67,10 @@ std::span<const PartitionVariant> sse2Variants();
 // Only for a processor whose features have avx2.
 std::span<const PartitionVariant> avx2Variants();
 #endif
+#ifdef QUICKSORT_HAVE_AVX512
+// Only for a processor, and a system, whose features have avx512.
+std::span<const PartitionVariant> avx512Variants();
+#endif
 
 }  // namespace quicksort_internal
 

@@ -7,6 +7,7 @@
 
 #include <gtest/gtest.h>
 
+#include <algorithm>
 #include <fstream>
 #include <set>
 #include <sstream>
@@ -45,8 +46,14 @@ TEST(PathChoice, TakesTheWidestPathTheFeaturesAllow) {
 #else
     const std::string wide = narrow;
 #endif
-    EXPECT_EQ(pathFor(ProcessorFeatures{false}).name, narrow);
-    EXPECT_EQ(pathFor(ProcessorFeatures{true}).name, wide);
+#ifdef QUICKSORT_HAVE_AVX512
+    const std::string widest = "Avx512";
+#else
+    const std::string widest = wide;
+#endif
+    EXPECT_EQ(pathFor(ProcessorFeatures{false, false}).name, narrow);
+    EXPECT_EQ(pathFor(ProcessorFeatures{true, false}).name, wide);
+    EXPECT_EQ(pathFor(ProcessorFeatures{true, true}).name, widest);
 }
 
 TEST(PathChoice, ReadsTheFeaturesOffTheProcessor) {
@@ -57,6 +64,24 @@ TEST(PathChoice, ReadsTheFeaturesOffTheProcessor) {
     const bool avx2 = flags.contains("avx2") && flags.contains("bmi1") && flags.contains("bmi2") &&
                       flags.contains("popcnt");
     EXPECT_EQ(quicksort_internal::processorFeatures().avx2, avx2);
+    // The kernel lists avx512f only where it saves the registers too.
+    EXPECT_EQ(quicksort_internal::processorFeatures().avx512, avx2 && flags.contains("avx512f"));
+}
+
+// The AVX-512 path's tests run where the processor has it; elsewhere they
+// are left out, and this says so.
+TEST(PathChoice, TestsTheAvx512PathWhereTheProcessorHasIt) {
+#ifdef QUICKSORT_HAVE_AVX512
+    if (!quicksort_internal::processorFeatures().avx512) {
+        GTEST_SKIP() << "this processor has no AVX-512F: the Avx512 path's tests are left out";
+    }
+    const auto paths = runnablePartitionPaths();
+    EXPECT_TRUE(std::any_of(paths.begin(), paths.end(), [](const PartitionPath& path) {
+        return path.name == std::string("Avx512");
+    }));
+#else
+    GTEST_SKIP() << "built without the AVX-512 path (QUICKSORT_AVX512 off, or not x86-64)";
+#endif
 }
 
 // quickSort and partition take the widest of the paths this processor runs,
