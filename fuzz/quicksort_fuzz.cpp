@@ -94,8 +94,11 @@ void checkPartition(const Layout& layout, const std::vector<int>& sorted) {
     require(range == sorted, "partition lost or invented values");
 }
 
-// Checks that qs, and the sort of every path and variant, in the recursion's
-// order and with short ranges in batches, sort the range and nothing else.
+// Checks that qs, and the sort of every path (with short ranges in batches,
+// as shipped) and variant (in the recursion's order), sort the range and
+// nothing else. The variants' batched loops are left to the unit tests,
+// which hold them to the scan model call by call: run here too, they
+// doubled the fuzzer's time.
 void checkSort(const Layout& layout, const std::vector<int>& sorted) {
     Layout shipped = layout;
     qs(shipped.array.data(), shipped.low, shipped.high);
@@ -108,11 +111,9 @@ void checkSort(const Layout& layout, const std::vector<int>& sorted) {
         path.sort(actual.array.data(), actual.low, actual.high);
         require(actual.array == shipped.array, "a path's quickSort sorted otherwise than qs");
         for (const auto& variant : path.variants) {
-            for (const auto sort : {variant.sort, variant.batchedSort}) {
-                actual = layout;
-                sort(actual.array.data(), actual.low, actual.high, observer);
-                require(actual.array == shipped.array, "a variant's sort sorted otherwise than qs");
-            }
+            actual = layout;
+            variant.sort(actual.array.data(), actual.low, actual.high, observer);
+            require(actual.array == shipped.array, "a variant's sort sorted otherwise than qs");
         }
     }
 }
