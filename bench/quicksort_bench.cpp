@@ -25,7 +25,6 @@
 #include <numeric>
 #include <random>
 #include <string>
-#include <string_view>
 #include <vector>
 
 namespace {
@@ -56,6 +55,8 @@ struct Sorter {
     void (*sort)(int* values, std::size_t count);
     // Run before each batch, outside the timed span; may be null.
     void (*prepare)();
+    // Whether this processor runs it; null for every processor.
+    bool (*runs)();
 };
 
 #ifdef QUICKSORT_HAVE_VQSORT
@@ -75,37 +76,38 @@ void vqsort(int* values, std::size_t count) {
 // (qs-avx2 where the processor has AVX2, which is qs itself without AVX-512).
 const Sorter sorters[] = {
     {"qs", [](int* values, std::size_t count) { qs(values, 0, static_cast<int>(count) - 1); },
-     nullptr},
+     nullptr, nullptr},
 #ifdef QUICKSORT_HAVE_AVX2
     {"qs-avx2",
      [](int* values, std::size_t count) {
          quicksort_internal::quickSortAvx2(values, 0, static_cast<int>(count) - 1);
      },
-     nullptr},
+     nullptr, [] { return quicksort_internal::processorFeatures().avx2; }},
 #endif
 #ifdef QUICKSORT_HAVE_SSE2
     {"qs-sse2",
      [](int* values, std::size_t count) {
          quicksort_internal::quickSortSse2(values, 0, static_cast<int>(count) - 1);
      },
-     nullptr},
+     nullptr, nullptr},
 #endif
     {"qs-portable",
      [](int* values, std::size_t count) {
          quicksort_internal::quickSortPortable(values, 0, static_cast<int>(count) - 1);
      },
-     nullptr},
+     nullptr, nullptr},
     {"std::sort", [](int* values, std::size_t count) { std::sort(values, values + count); },
-     nullptr},
+     nullptr, nullptr},
     {"std::qsort",
      [](int* values, std::size_t count) { std::qsort(values, count, sizeof *values, compareInts); },
-     nullptr},
+     nullptr, nullptr},
 #ifdef QUICKSORT_HAVE_PDQSORT
-    {"pdqsort", [](int* values, std::size_t count) { pdqsort(values, values + count); }, nullptr},
+    {"pdqsort", [](int* values, std::size_t count) { pdqsort(values, values + count); }, nullptr,
+     nullptr},
 #endif
 #ifdef QUICKSORT_HAVE_VQSORT
-    {"vqsort", vqsort, [] { hwy::DisableTargets(0); }},
-    {"vqsort-avx2", vqsort, [] { hwy::DisableTargets(avx512Targets); }},
+    {"vqsort", vqsort, [] { hwy::DisableTargets(0); }, nullptr},
+    {"vqsort-avx2", vqsort, [] { hwy::DisableTargets(avx512Targets); }, nullptr},
 #endif
 };
 
@@ -221,8 +223,7 @@ void registerBenchmarks() {
     for (const Workload& workload : workloads) {
         for (const std::size_t count : workload.sizes) {
             for (const Sorter& sorter : sorters) {
-                if (std::string_view(sorter.name) == "qs-avx2" &&
-                    !quicksort_internal::processorFeatures().avx2) {
+                if (sorter.runs != nullptr && !sorter.runs()) {
                     continue;
                 }
                 const std::string name =
