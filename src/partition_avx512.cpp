@@ -22,8 +22,8 @@ int partitionAvx512(int* array, int low, int high) {
 
 void quickSortAvx512(int* array, int low, int high) {
     NoObserver nothing;
-    quickSortWith<Vector, NoObserver, Batch<Vector, blockLength, tableLength>>(array, low, high,
-                                                                               nothing);
+    quickSortWith<Vector, NoObserver, Batch<Vector, NoObserver, blockLength, tableLength>>(
+        array, low, high, nothing);
 }
 
 void observedQuickSortAvx512(int* array, int low, int high, SortObserver& observer) {

@@ -10,6 +10,7 @@
 
 #include <immintrin.h>
 
+#include <algorithm>
 #include <cstddef>
 
 namespace quicksort_internal {
@@ -31,7 +32,8 @@ constexpr int vectorLimit = 16384;
 // k-th from the right takes the k-th from the left; expand toLeft into the
 // left zone's marks in order; exchange the pivot into split. Needs low < high
 // and both lists of room for the fewer of the two zones' values and
-// vectorLanes more, as a whole vector is stored past the last one written.
+// vectorLanes more, all written before, as a list is read a whole vector at
+// a time, past its last value.
 template <typename Tag>
 struct VectorPass {
     static __mmask16 firstLanes(std::ptrdiff_t count) {
@@ -45,11 +47,6 @@ struct VectorPass {
         return _mm512_maskz_permutexvar_epi32(static_cast<__mmask16>(0xffff), from, values);
     }
     static __m512i load(const int* values) { return _mm512_loadu_si512(values); }
-    // The first count values of a list, the rest of the lanes zero: a list
-    // is read only as far as it was written.
-    static __m512i loadFirst(const int* list, int count) {
-        return _mm512_maskz_loadu_epi32(firstLanes(count), list);
-    }
     static void store(int* values, __m512i vector) { _mm512_storeu_si512(values, vector); }
 
     static std::ptrdiff_t countLess(const int* first, const int* last, __m512i pivots) {
@@ -71,16 +68,15 @@ struct VectorPass {
     }
 
     // The left zone [first, split) read in order: with expand false, its
-    // misplaced values are compressed into list; with expand true, list's
-    // values are expanded into their places.
+    // misplaced values are compressed into list; with expand
+    // true, list's values are expanded into their places.
     template <bool Expand>
     static void leftPass(int* first, int* split, __m512i pivots, int* list) {
         for (; split - first >= vectorLanes; first += vectorLanes) {
             const __m512i values = load(first);
             const __mmask16 marks = _mm512_cmpge_epi32_mask(values, pivots);
             if constexpr (Expand) {
-                store(first,
-                      _mm512_mask_expand_epi32(values, marks, loadFirst(list, lanes(marks))));
+                store(first, _mm512_mask_expand_epi32(values, marks, load(list)));
             } else {
                 store(list, _mm512_maskz_compress_epi32(marks, values));
             }
@@ -90,35 +86,46 @@ struct VectorPass {
         const __m512i values = _mm512_maskz_loadu_epi32(tail, first);
         const __mmask16 marks = _mm512_mask_cmpge_epi32_mask(tail, values, pivots);
         if constexpr (Expand) {
-            _mm512_mask_storeu_epi32(
-                first, tail,
-                _mm512_mask_expand_epi32(values, marks, loadFirst(list, lanes(marks))));
+            _mm512_mask_storeu_epi32(first, tail,
+                                     _mm512_mask_expand_epi32(values, marks, load(list)));
         } else {
             store(list, _mm512_maskz_compress_epi32(marks, values));
         }
     }
 
     // One stretch of the right zone, the count values before end (1 to
-    // vectorLanes): its misplaced values, rightmost first, to toLeft; as
-    // many of toRight's, reversed, into their places. Returns how many.
+    // vectorLanes, and vectorLanes when Whole): its misplaced values,
+    // rightmost first, to toLeft; as many of toRight's, reversed, into their
+    // places. Returns how many. A whole stretch takes no masked load or
+    // store, which most stretches are.
+    template <bool Whole>
     static int rightStretch(int* end, std::ptrdiff_t count, __m512i pivots, int* toLeft,
                             const int* toRight) {
         const __mmask16 taken = firstLanes(count);
         int* const start = end - count;
-        const __m512i values = _mm512_maskz_loadu_epi32(taken, start);
-        const __mmask16 marks = _mm512_mask_cmplt_epi32_mask(taken, values, pivots);
+        const __m512i values = Whole ? load(start) : _mm512_maskz_loadu_epi32(taken, start);
+        const __mmask16 marks = Whole ? _mm512_cmplt_epi32_mask(values, pivots)
+                                      : _mm512_mask_cmplt_epi32_mask(taken, values, pivots);
         const int found = lanes(marks);
         // Lane t takes lane found - 1 - t: the list's order turned around.
         const __m512i turned = _mm512_sub_epi32(
             _mm512_set1_epi32(found - 1),
             _mm512_setr_epi32(0, 1, 2, 3, 4, 5, 6, 7, 8, 9, 10, 11, 12, 13, 14, 15));
         store(toLeft, permuted(turned, _mm512_maskz_compress_epi32(marks, values)));
-        const __m512i incoming = permuted(turned, loadFirst(toRight, found));
-        _mm512_mask_storeu_epi32(start, taken, _mm512_mask_expand_epi32(values, marks, incoming));
+        const __m512i incoming = permuted(turned, load(toRight));
+        const __m512i placed = _mm512_mask_expand_epi32(values, marks, incoming);
+        if constexpr (Whole) {
+            store(start, placed);
+        } else {
+            _mm512_mask_storeu_epi32(start, taken, placed);
+        }
         return found;
     }
 
-    static int partition(int* array, int low, int high, int* toRight, int* toLeft) {
+    // Not inlined: the sort's loop and its batch stay small, and a range
+    // this pass takes is long enough that the call costs nothing.
+    [[gnu::noinline]] static int partition(int* array, int low, int high, int* toRight,
+                                           int* toLeft) {
         int* const first = array + low;
         int* const last = array + high;  // the pivot; the region is [first, last)
         const int pivot = *last;
@@ -126,9 +133,12 @@ struct VectorPass {
         int* const split = first + countLess(first, last, pivots);
         leftPass<false>(first, split, pivots, toRight);
         int taken = 0;
-        for (int* end = last; end > split; end -= vectorLanes) {
-            const std::ptrdiff_t count = end - split < vectorLanes ? end - split : vectorLanes;
-            taken += rightStretch(end, count, pivots, toLeft + taken, toRight + taken);
+        int* end = last;
+        for (; end - split >= vectorLanes; end -= vectorLanes) {
+            taken += rightStretch<true>(end, vectorLanes, pivots, toLeft + taken, toRight + taken);
+        }
+        if (end > split) {
+            taken += rightStretch<false>(end, end - split, pivots, toLeft + taken, toRight + taken);
         }
         leftPass<true>(first, split, pivots, toLeft);
         *last = *split;
@@ -146,14 +156,29 @@ struct VectorInSort {
 
     [[gnu::always_inline]] int partition(int* array, int low, int high, const int* sortEnd) {
         if (high - low >= blockLength && high - low < VectorLimit) {
-            return VectorPass<Tag>::partition(array, low, high, toRight, toLeft);
+            // Either zone's misplaced values number at most half the range's.
+            const int room = (high - low) / 2 + vectorLanes;
+            if (room > written_) [[unlikely]] {
+                writeLists(room);
+            }
+            return VectorPass<Tag>::partition(array, low, high, toRight_, toLeft_);
         }
         return partitionInSort<Isa, blockLength, tableLength>(array, low, high, sortEnd);
     }
 
-    // Either zone's misplaced values number at most half the range's.
-    int toRight[VectorLimit / 2 + vectorLanes];
-    int toLeft[VectorLimit / 2 + vectorLanes];
+private:
+    // Writes the lists as far as room, zeros past what they held: the
+    // longest range comes first in a sort, or nearly, so this is done once
+    // or a few times, over no more of the lists than the sort uses.
+    [[gnu::noinline]] void writeLists(int room) {
+        std::fill(toRight_ + written_, toRight_ + room, 0);
+        std::fill(toLeft_ + written_, toLeft_ + room, 0);
+        written_ = room;
+    }
+
+    int toRight_[VectorLimit / 2 + vectorLanes];
+    int toLeft_[VectorLimit / 2 + vectorLanes];
+    int written_ = 0;  // how many of each list's first values were written
 };
 
 // partition by the vector pass where the range fits it, else as the AVX2

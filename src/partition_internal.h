@@ -23,15 +23,15 @@ struct InSort {
 
 // The batch of short ranges for partitionInSort: those of less than a block
 // besides the pivot, which take one block's window or the table.
-template <typename Isa, int BlockLength, int TableLength>
-using BatchOf = Batch<InSort<Isa, BlockLength, TableLength>, BlockLength, TableLength>;
+template <typename Isa, int BlockLength, int TableLength, typename Observer>
+using BatchOf = Batch<InSort<Isa, BlockLength, TableLength>, Observer, BlockLength, TableLength>;
 
 // quickSort as shipped on a path: no observer, short ranges in batches.
 template <typename Isa, int BlockLength, int TableLength>
 void batchedSortWith(int* array, int low, int high) {
     NoObserver nothing;
     quickSortWith<InSort<Isa, BlockLength, TableLength>, NoObserver,
-                  BatchOf<Isa, BlockLength, TableLength>>(array, low, high, nothing);
+                  BatchOf<Isa, BlockLength, TableLength, NoObserver>>(array, low, high, nothing);
 }
 
 // Each path's partition, and quickSort with it. Plain C++: every build has

@@ -19,8 +19,7 @@ int partitionPortable(int* array, int low, int high) {
 }
 
 void quickSortPortable(int* array, int low, int high) {
-    NoObserver nothing;
-    quickSortWith<InSort<Portable, blockLength, tableLength>>(array, low, high, nothing);
+    batchedSortWith<Portable, blockLength, tableLength>(array, low, high);
 }
 
 void observedQuickSortPortable(int* array, int low, int high, SortObserver& observer) {

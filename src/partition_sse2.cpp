@@ -19,8 +19,7 @@ int partitionSse2(int* array, int low, int high) {
 }
 
 void quickSortSse2(int* array, int low, int high) {
-    NoObserver nothing;
-    quickSortWith<InSort<Sse2, blockLength, tableLength>>(array, low, high, nothing);
+    batchedSortWith<Sse2, blockLength, tableLength>(array, low, high);
 }
 
 void observedQuickSortSse2(int* array, int low, int high, SortObserver& observer) {

@@ -18,6 +18,21 @@ struct NoObserver {
     void afterPartition(const int* /*array*/, int /*low*/, int /*high*/, int /*p*/) {}
 };
 
+// A range's level in the tree of partitions, counted only for an observer
+// that is told it: for NoObserver it is empty, and the shipped loop keeps no
+// count of it.
+template <typename Observer>
+struct Level {
+    int value = 0;
+    Level below() const { return {value + 1}; }
+};
+
+template <>
+struct Level<NoObserver> {
+    static constexpr int value = 0;
+    Level below() const { return {}; }
+};
+
 // The parts kept for later: int indices bound a range to fewer than 2^32
 // values, and a range of n values keeps at most log2 n (see quickSortWith).
 constexpr int pendingCapacity = 32;
@@ -29,7 +44,7 @@ inline int selected(int choose, int a, int b) { return (a & choose) | (b & ~choo
 // once, in the recursion's order.
 struct NoBatch {
     template <typename Partitioner, typename Observer>
-    static bool take(int /*low*/, int /*high*/, int /*depth*/, int* /*array*/,
+    static bool take(int /*low*/, int /*high*/, Level<Observer> /*level*/, int* /*array*/,
                      const int* /*sortEnd*/, Partitioner& /*partitioner*/, Observer& /*observer*/) {
         return false;
     }
@@ -49,19 +64,18 @@ struct NoBatch {
 // for the values the call before it stored. The lists live on the stack,
 // about 30 KB: every call removes its pivot, so a batch's calls number at
 // most the values of the ranges it was given.
-template <typename Partitioner, int ShortValues, int TableValues>
+template <typename Partitioner, typename Observer, int ShortValues, int TableValues>
 class Batch {
 public:
     // Takes [low, high] if it is short, working the batch once it is full.
-    template <typename Observer>
-    bool take(int low, int high, int depth, int* array, const int* sortEnd,
+    bool take(int low, int high, Level<Observer> level, int* array, const int* sortEnd,
               Partitioner& partitioner, Observer& observer) {
         if (high - low >= ShortValues) {
             return false;
         }
         const int isLong = static_cast<int>(high - low >= TableValues);
-        longRanges_[longCount_] = {low, high, depth};
-        shortRanges_[shortCount_] = {low, high, depth};
+        longRanges_[longCount_] = {low, high, level};
+        shortRanges_[shortCount_] = {low, high, level};
         longCount_ += isLong;
         shortCount_ += 1 - isLong;
         if (longCount_ >= longRoots || shortCount_ >= shortRoots) {
@@ -71,21 +85,20 @@ public:
     }
 
     // Partitions every range waiting, and their parts, to the end.
-    template <typename Observer>
     void finish(int* array, const int* sortEnd, Partitioner& partitioner, Observer& observer) {
         for (int next = 0; next < longCount_; ++next) {
             const Range range = longRanges_[next];
             const int p = partitionOne(range, array, sortEnd, partitioner, observer);
-            keep(range.low, p - 1, range.depth + 1);
-            keep(rightOf(p, range.high), range.high, range.depth + 1);
+            keep(range.low, p - 1, range.level.below());
+            keep(rightOf(p, range.high), range.high, range.level.below());
         }
         // Short ranges have short parts only.
         for (int next = 0; next < shortCount_; ++next) {
             const Range range = shortRanges_[next];
             const int p = partitionOne(range, array, sortEnd, partitioner, observer);
-            shortRanges_[shortCount_] = {range.low, p - 1, range.depth + 1};
+            shortRanges_[shortCount_] = {range.low, p - 1, range.level.below()};
             shortCount_ += static_cast<int>(p - range.low >= 2);
-            shortRanges_[shortCount_] = {rightOf(p, range.high), range.high, range.depth + 1};
+            shortRanges_[shortCount_] = {rightOf(p, range.high), range.high, range.level.below()};
             shortCount_ += static_cast<int>(range.high - p >= 2);
         }
         longCount_ = 0;
@@ -96,7 +109,7 @@ private:
     struct Range {
         int low;
         int high;
-        int depth;
+        [[no_unique_address]] Level<Observer> level;
     };
 
     // A long range holds more than this many values: more than the table
@@ -110,11 +123,10 @@ private:
     static constexpr int longCapacity = longRoots * ShortValues + 1;
     static constexpr int shortCapacity = longRoots * ShortValues + shortRoots * TableValues + 1;
 
-    template <typename Observer>
     [[gnu::always_inline]] static int partitionOne(const Range& range, int* array,
                                                    const int* sortEnd, Partitioner& partitioner,
                                                    Observer& observer) {
-        observer.beforePartition(array, range.low, range.high, range.depth, 0);
+        observer.beforePartition(array, range.low, range.high, range.level.value, 0);
         const int p = partitioner.partition(array, range.low, range.high, sortEnd);
         observer.afterPartition(array, range.low, range.high, p);
         return p;
@@ -127,10 +139,10 @@ private:
 
     // Puts a part in the list its length names, or in neither where it
     // holds one value or none.
-    [[gnu::always_inline]] void keep(int low, int high, int depth) {
+    [[gnu::always_inline]] void keep(int low, int high, Level<Observer> level) {
         const int values = high - low + 1;
-        longRanges_[longCount_] = {low, high, depth};
-        shortRanges_[shortCount_] = {low, high, depth};
+        longRanges_[longCount_] = {low, high, level};
+        shortRanges_[shortCount_] = {low, high, level};
         longCount_ += static_cast<int>(values > longFrom);
         shortCount_ += static_cast<int>(values >= 2) & static_cast<int>(values <= TableValues);
     }
@@ -159,14 +171,14 @@ void quickSortWith(int* array, int low, int high, Observer& observer) {
     struct Pending {
         int low;
         int high;
-        int depth;
+        [[no_unique_address]] Level<Observer> level;
     };
     // A part is kept only while a smaller one of two values or more is
     // sorted, and that holds at most half of the range the two came from, so
     // at most log2 n parts wait at once for a range of n values.
     Pending pending[pendingCapacity];
     int pendingCount = 0;
-    int depth = 0;
+    Level<Observer> level;
     // A range of one value or none is not read at all, and array may be
     // null then.
     if (low >= high) {
@@ -181,13 +193,13 @@ void quickSortWith(int* array, int low, int high, Observer& observer) {
     Shorts shorts;
     for (;;) {
         while (low < high) {
-            if (shorts.take(low, high, depth, array, sortEnd, partitioner, observer)) {
+            if (shorts.take(low, high, level, array, sortEnd, partitioner, observer)) {
                 break;
             }
-            observer.beforePartition(array, low, high, depth, pendingCount);
+            observer.beforePartition(array, low, high, level.value, pendingCount);
             const int p = partitioner.partition(array, low, high, sortEnd);
             observer.afterPartition(array, low, high, p);
-            ++depth;
+            level = level.below();
             // All ones when the left part is the smaller. Chosen by masks,
             // not by a branch, which on random data would be a coin toss.
             const int leftSmaller = -static_cast<int>(p - low < high - p);
@@ -206,7 +218,7 @@ void quickSortWith(int* array, int low, int high, Observer& observer) {
             // the stack a store and a load on each call of runs of equal
             // values.
             if (smallerLow < smallerHigh) {
-                pending[pendingCount] = {largerLow, largerHigh, depth};
+                pending[pendingCount] = {largerLow, largerHigh, level};
                 ++pendingCount;
                 low = smallerLow;
                 high = smallerHigh;
@@ -222,7 +234,7 @@ void quickSortWith(int* array, int low, int high, Observer& observer) {
         --pendingCount;
         low = pending[pendingCount].low;
         high = pending[pendingCount].high;
-        depth = pending[pendingCount].depth;
+        level = pending[pendingCount].level;
     }
 }
 

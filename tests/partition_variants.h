@@ -32,7 +32,7 @@ void observedSortWith(int* array, int low, int high, SortObserver& observer) {
 template <typename Isa, int BlockLength, int TableLength>
 void observedBatchedSortWith(int* array, int low, int high, SortObserver& observer) {
     quickSortWith<InSort<Isa, BlockLength, TableLength>, SortObserver,
-                  BatchOf<Isa, BlockLength, TableLength>>(array, low, high, observer);
+                  BatchOf<Isa, BlockLength, TableLength, SortObserver>>(array, low, high, observer);
 }
 
 template <typename Isa, int BlockLength, int TableLength>

@@ -23,8 +23,9 @@ void observedVectorSort(int* array, int low, int high, SortObserver& observer) {
 
 template <int Limit>
 void observedBatchedVectorSort(int* array, int low, int high, SortObserver& observer) {
-    quickSortWith<Vector<Limit>, SortObserver, Batch<Vector<Limit>, blockLength, tableLength>>(
-        array, low, high, observer);
+    quickSortWith<Vector<Limit>, SortObserver,
+                  Batch<Vector<Limit>, SortObserver, blockLength, tableLength>>(array, low, high,
+                                                                                observer);
 }
 
 template <int Limit>
