@@ -62,8 +62,8 @@ struct NoBatch {
 // changes no call's input or result. What it saves is the loop's branches
 // on short ranges' lengths, which no predictor guesses, and each call's wait
 // for the values the call before it stored. The lists live on the stack,
-// about 30 KB: every call removes its pivot, so a batch's calls number at
-// most the values of the ranges it was given.
+// about 21 KB for the shipped sort: every call removes its pivot, so a
+// batch's calls number at most the values of the ranges it was given.
 template <typename Partitioner, typename Observer, int ShortValues, int TableValues>
 class Batch {
 public:
