@@ -68,10 +68,11 @@ struct VectorPass {
     }
 
     // The left zone [first, split) read in order: with expand false, its
-    // misplaced values are compressed into list; with expand
-    // true, list's values are expanded into their places.
+    // misplaced values are compressed into list; with expand true, list's
+    // values are expanded into their places. Returns how many there are.
     template <bool Expand>
-    static void leftPass(int* first, int* split, __m512i pivots, int* list) {
+    static int leftPass(int* first, int* split, __m512i pivots, int* list) {
+        const int* const start = list;
         for (; split - first >= vectorLanes; first += vectorLanes) {
             const __m512i values = load(first);
             const __mmask16 marks = _mm512_cmpge_epi32_mask(values, pivots);
@@ -91,6 +92,7 @@ struct VectorPass {
         } else {
             store(list, _mm512_maskz_compress_epi32(marks, values));
         }
+        return static_cast<int>(list - start) + lanes(marks);
     }
 
     // One stretch of the right zone, the count values before end (1 to
@@ -122,16 +124,10 @@ struct VectorPass {
         return found;
     }
 
-    // Not inlined: the sort's loop and its batch stay small, and a range
-    // this pass takes is long enough that the call costs nothing.
-    [[gnu::noinline]] static int partition(int* array, int low, int high, int* toRight,
-                                           int* toLeft) {
-        int* const first = array + low;
-        int* const last = array + high;  // the pivot; the region is [first, last)
-        const int pivot = *last;
-        const __m512i pivots = _mm512_set1_epi32(pivot);
-        int* const split = first + countLess(first, last, pivots);
-        leftPass<false>(first, split, pivots, toRight);
+    // The closed form's exchanges between [first, split) and [split, last),
+    // the left zone's misplaced values in toRight.
+    static void exchangeZones(int* first, int* split, int* last, __m512i pivots, int* toRight,
+                              int* toLeft) {
         int taken = 0;
         int* end = last;
         for (; end - split >= vectorLanes; end -= vectorLanes) {
@@ -141,6 +137,23 @@ struct VectorPass {
             taken += rightStretch<false>(end, end - split, pivots, toLeft + taken, toRight + taken);
         }
         leftPass<true>(first, split, pivots, toLeft);
+    }
+
+    // Not inlined: the sort's loop and its batch stay small, and a range
+    // this pass takes is long enough that the call costs nothing.
+    [[gnu::noinline]] static int partition(int* array, int low, int high, int* toRight,
+                                           int* toLeft) {
+        int* const first = array + low;
+        int* const last = array + high;  // the pivot; the region is [first, last)
+        const int pivot = *last;
+        const __m512i pivots = _mm512_set1_epi32(pivot);
+        int* const split = first + countLess(first, last, pivots);
+        // With none misplaced, as where the pivot is the largest value or
+        // the smallest (sorted input, runs of equal values), the scan
+        // exchanges nothing but the pivot.
+        if (split != first && split != last && leftPass<false>(first, split, pivots, toRight) > 0) {
+            exchangeZones(first, split, last, pivots, toRight, toLeft);
+        }
         *last = *split;
         *split = pivot;
         return static_cast<int>(split - array);
