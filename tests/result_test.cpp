@@ -49,6 +49,13 @@ TEST(JsonInput, ReadsWhatJsonAllowsAndNamesTheFirstFault) {
              {"01", "not a JSON value at byte 2"},
              {"1.", "a number without digits after its point at byte 2"},
              {"1e999", "a number out of range at byte 5"},
+             {"1e", "a number without digits in its exponent at byte 2"},
+             // JSON's white space is these four bytes alone.
+             {"\f1", "not a JSON value at byte 0"},
+             {"[1,\v2]", "not a JSON value at byte 3"},
+             {"\xc2\xa0"
+              "1",
+              "not a JSON value at byte 0"},
              {"true false", "unexpected text at byte 5"},
              {std::string(65, '[') + std::string(65, ']'), "nested too deeply at byte 64"},
          }) {
@@ -189,6 +196,12 @@ TEST(Result, NamesWhereAFileDepartsFromTheTrace) {
               "record 2 is timed before the one before it"},
              {replaced(p, "\"answer\":[2]", "\"answer\":[2.5]"),
               "record 1 has an answer that is not a list of indices"},
+             {replaced(p, "\"answer\":[2]", "\"answer\":2"),
+              "record 1 has an answer that is not a list of indices"},
+             {replaced(p, "\"step\":2,", "\"step\":\"2\","), "record 2 has no call and step"},
+             {replaced(p, "\"step\":2,", ""), "record 2 has no call and step"},
+             {replaced(p, "\"values\":[3,7,1,9,4],", ""), "its values are not 1 to 1000 ints"},
+             {replaced(p, "[3,7,1,9,4]", "{\"0\":3}"), "its values are not 1 to 1000 ints"},
              {replaced(m, "\"answer\":[1,3],\"right\":false", "\"answer\":[1,3],\"right\":true"),
               "record 1 says its exchange [1, 3] is right, but the trace makes it wrong"},
              {replaced(m, "{\"ms\":2500,\"move\":\"place-pivot\",\"answer\":[],\"right\":true},",
@@ -231,6 +244,24 @@ TEST(Result, NamesWhereAFileDepartsFromTheTrace) {
         EXPECT_EQ(trace::gradeResult(text).problem, problem) << text.substr(0, 80);
     }
     EXPECT_EQ(trace::gradeResult(m).problem, "");
+    // Values whose trace passes the step budget are named as such, before
+    // any record is replayed.
+    std::string ascending = "[0";
+    for (int v = 1; v < 1000; ++v) {
+        ascending += ',';
+        ascending += std::to_string(v);
+    }
+    EXPECT_EQ(trace::gradeResult(replaced(p, "[3,7,1,9,4]", ascending + "]")).problem,
+              "the step trace of these 1000 values takes more than 200000 steps");
+    // Each kind of mistake is summed apart.
+    EXPECT_EQ(
+        trace::gradeResult(
+            replaced(replaced(m, "{\"ms\":3000,",
+                              "{\"ms\":2800,\"move\":\"pivot\",\"answer\":[1],\"right\":false},\n"
+                              "{\"ms\":3000,"),
+                     "\"pivot\":0", "\"pivot\":1"))
+            .problem,
+        "");
     // Restart begins again at the first call and keeps the refused move.
     const std::string restarted =
         replaced(m, "{\"ms\":2000,",
@@ -267,6 +298,12 @@ TEST(Result, HoldsEachFileToTheExerciseItsLinkSets) {
     EXPECT_EQ(trace::exerciseProblem(*lab, trace::gradeResult(partitionResult)),
               "its mode is not the exercise's, predict");
     // Only what follows #, the page's defaults, and links that set no exercise.
+    // Every hex digit of an escape, in either case; what is not an escape
+    // stays as written.
+    const std::optional<trace::Exercise> escaped =
+        trace::exerciseOf("values=2,1&mode=predict&exercise=1&title=%4a%4f%4A%4F%39%2x%g1%", error);
+    ASSERT_TRUE(escaped) << error;
+    EXPECT_EQ(escaped->title, "JOJO9%2x%g1%");
     const std::optional<trace::Exercise> bare =
         trace::exerciseOf("values=2,1&mode=partition&exercise=1", error);
     ASSERT_TRUE(bare) << error;
@@ -279,6 +316,8 @@ TEST(Result, HoldsEachFileToTheExerciseItsLinkSets) {
              {"values=2,1&mode=predict&ask=3&exercise=1", "the link's ask is not 1, 2 or 4"},
              {"values=2,x&mode=predict&exercise=1",
               "the link's values are not values the page takes"},
+             {"values=2,1&mode=predict&exercise=1&mastery=101",
+              "the link's mastery= takes a number from 0 to 100, not 101"},
          }) {
         EXPECT_FALSE(trace::exerciseOf(link, error)) << link;
         EXPECT_EQ(error, problem);
