@@ -5,6 +5,9 @@
 
 #include <sys/stat.h>
 
+#include <cerrno>
+#include <cstring>
+
 #include <fstream>
 #include <string>
 
@@ -65,6 +68,31 @@ TEST(Grade, ReadsWhatALearnerHandsInAndRefusesTheRestAtOnce) {
         EXPECT_EQ(run.exitStatus, 2) << file;
         EXPECT_NE(run.out.find("does not check out: " + problem), std::string::npos) << run.out;
     }
+}
+
+// A file whose read fails is named with the reason, and the files after it
+// are graded still.
+TEST(Grade, SaysWhyAFileCannotBeReadAndGoesOn) {
+    if (std::string(QUICKSORT_STRACE_PATH).empty()) {
+        GTEST_SKIP() << "strace not found (Debian package strace)";
+    }
+    const quicksort_tests::ScratchFolder folder;
+    const std::string failing = folder.path() + "failing.json";
+    const std::string good = folder.path() + "good.json";
+    write(failing, wholeRun);
+    write(good, wholeRun);
+    // -P: only the reads of that one file fail.
+    const quicksort_tests::CommandRun run = quicksort_tests::runCommand(
+        {QUICKSORT_STRACE_PATH, "-o", "/dev/null", "-E", "ASAN_OPTIONS=detect_leaks=0", "-P",
+         failing, "-e", "trace=read", "-e", "inject=read:error=EIO", QUICKSORT_TRACE_PATH,
+         "--grade", "--csv", failing, good});
+    EXPECT_EQ(run.exitStatus, 2) << run.err;
+    EXPECT_NE(run.out.find(std::string("failing.json,,,,,,,,,,,,,,,,,,,,,,,,,cannot read it: ") +
+                           std::strerror(EIO)),
+              std::string::npos)
+        << run.out;
+    EXPECT_NE(run.out.find("good.json,Ada,,predict,1,3 7 1 9 4,8,8,0,"), std::string::npos)
+        << run.out;
 }
 
 }  // namespace

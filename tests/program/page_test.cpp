@@ -33,6 +33,8 @@ TEST(Trace, PackagesAnExerciseForACourse) {
     EXPECT_NE(page.out.find("\"values=3,7,1,9,4&mode=predict&ask=2&title=Lab%20%26%201&"),
               std::string::npos)
         << "the page holds the exercise";
+    EXPECT_NE(page.out.find("\"input\":[3,7,1,9,4]"), std::string::npos)
+        << "and the trace of its values";
     const std::vector<std::string> common = {"<title>Lab &amp; 1</title>",
                                              "<item identifier=\"item\" identifierref=\"page\">",
                                              "<resource identifier=\"page\" type=\"webcontent\" ",
