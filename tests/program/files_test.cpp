@@ -365,6 +365,25 @@ CommandRun underStrace(const std::string& calls, const std::string& inject,
 
 bool haveStrace() { return !std::string(QUICKSORT_STRACE_PATH).empty(); }
 
+// A device written straight into, whose close fails too: the write's error
+// is the one reported, and where the write went well, the close's.
+TEST(Trace, ReportsTheFirstErrorOfADeviceItWrites) {
+    if (!haveStrace() || access("/dev/full", W_OK) != 0) {
+        GTEST_SKIP() << "needs strace (Debian package strace) and /dev/full";
+    }
+    for (const auto& [device, error] :
+         std::vector<std::pair<std::string, int>>{{"/dev/full", ENOSPC}, {"/dev/null", EIO}}) {
+        // -P: only the closes of the device fail.
+        const CommandRun run = runCommand({QUICKSORT_STRACE_PATH, "-o", "/dev/null", "-E",
+                                           "ASAN_OPTIONS=detect_leaks=0", "-P", device, "-e",
+                                           "trace=close", "-e", "inject=close:error=EIO",
+                                           QUICKSORT_TRACE_PATH, "--html", device, "3", "1", "2"});
+        EXPECT_EQ(run.exitStatus, 1) << device;
+        EXPECT_EQ(run.err,
+                  std::string("quicksort-trace: write error: ") + std::strerror(error) + "\n");
+    }
+}
+
 // What is at the page's path before a run: nothing, a file of its own, or
 // one with a second name, which is rewritten in place.
 enum class Before { nothing, file, linked };
