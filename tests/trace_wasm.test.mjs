@@ -154,6 +154,13 @@ test('a learner\'s name is compared trimmed, its white space one space, lower-ca
     [' \u00a0\n', ''],
   ];
   for (const [name, normalised] of cases) assert.equal(learnerSeedWith(tracer, 1, name).normalised, normalised, name);
+  // Every code point of white space, each between two letters.
+  const spaces = [];
+  for (let point = 0; point < 0x110000; point++) {
+    if ((point < 0xd800 || point >= 0xe000) && whiteSpace.test(String.fromCodePoint(point))) spaces.push(String.fromCodePoint(point));
+  }
+  assert.equal(learnerSeedWith(tracer, 1, `a${spaces.join('a')}a`).normalised, Array(spaces.length + 1).fill('a').join(' '),
+    `each of ${spaces.length} code points of white space`);
   // Every code point but white space, each with a space after it: where
   // JavaScript lower-cases it to one code point, the module does the same;
   // where to more, or to none other, the module keeps it. A node of another
