@@ -183,6 +183,10 @@ TEST(Result, NamesWhereAFileDepartsFromTheTrace) {
              {replaced(p, "\"call\":2,\"step\":1", "\"call\":3,\"step\":1"),
               "record 8 asks a question (j-stop in call 3 before step 1) that the trace has no "
               "place for"},
+             {replaced(p, "\"kind\":\"pivot\",\"call\":0,\"step\":0",
+                       "\"kind\":\"pivot\",\"call\":0,\"step\":11"),
+              "record 1 asks a question (pivot in call 0 before step 11) that the trace has no "
+              "place for"},
              {replaced(p, "\"kind\":\"range\",\"call\":1", "\"kind\":\"range\",\"call\":0"),
               "record 4 asks a question (range in call 0 before step -1) that the trace has no "
               "place for"},

@@ -96,4 +96,18 @@ TEST(Trace, DrawsTheDocumentedPlot) {
            "--svg docs/measure.svg";
 }
 
+// The learner's own values, one of them and two: axes whose scale still
+// holds, and a point only where there is a partition to count.
+TEST(Trace, DrawsThePlotOfAFewValues) {
+    for (const auto& [values, file] : std::vector<std::pair<std::vector<std::string>, std::string>>{
+             {{"7"}, "one-value.svg"}, {{"3", "1"}, "two-values.svg"}}) {
+        std::vector<std::string> args = {"--measure", "values", "--svg", "-"};
+        args.insert(args.end(), values.begin(), values.end());
+        const CommandRun run = runTrace(args);
+        ASSERT_EQ(run.exitStatus, 0) << run.err;
+        EXPECT_EQ(run.out, readFile(QUICKSORT_SOURCE_DIR "/tests/program/plots/" + file))
+            << "remake tests/program/plots/" << file << " if the plot changed on purpose";
+    }
+}
+
 }  // namespace
