@@ -97,7 +97,8 @@ TEST(Trace, DrawsTheDocumentedPlot) {
 }
 
 // The learner's own values, one of them and two: axes whose scale still
-// holds, and a point only where there is a partition to count.
+// holds, and a point only where there is a partition to count; and the
+// row of one value.
 TEST(Trace, DrawsThePlotOfAFewValues) {
     for (const auto& [values, file] : std::vector<std::pair<std::vector<std::string>, std::string>>{
              {{"7"}, "one-value.svg"}, {{"3", "1"}, "two-values.svg"}}) {
@@ -108,6 +109,11 @@ TEST(Trace, DrawsThePlotOfAFewValues) {
         EXPECT_EQ(run.out, readFile(QUICKSORT_SOURCE_DIR "/tests/program/plots/" + file))
             << "remake tests/program/plots/" << file << " if the plot changed on purpose";
     }
+    // Its row: log2 of 1 is 0.0, not -0.0.
+    const std::string table = runTrace({"--measure", "values", "7"}).out;
+    EXPECT_EQ(table.substr(0, table.find("\n\n") + 1),
+              "shape   n  calls  comparisons  exchanges  depth  log2 n  stack  ratio  std::sort\n"
+              "values  1      0            0          0      0     0.0      1      -          0\n");
 }
 
 }  // namespace
