@@ -400,6 +400,16 @@ test('predict: moving away from an open question skips it, and each question pas
     assert.equal(await skipped(), questions, 'every question skipped once');
   }
   await page.close();
+  // A jump that lands on the very step a question was to stop before has
+  // passed it too.
+  const landed = await openStill(args, 'landed', desktop, '#mode=predict&ask=2');
+  const second = [...chooseQuestions(makeView(traceOf(args)), 2).keys()][1];
+  await landed.page.$eval('#step', (slider, to) => { slider.value = String(to + 1); slider.dispatchEvent(new Event('input')); }, second);
+  assert.equal(await landed.page.evaluate(() => window.tracePage.position()), second);
+  assert.equal(await landed.page.$$eval('#tally li', (items) => items.reduce((sum, item) => sum + Number(item.dataset.skipped), 0)), 2,
+    'the two questions up to it skipped');
+  assert.deepEqual(landed.problems, []);
+  await landed.page.close();
   const bars = await openStill(['--random', '100'], 'predict-bars', desktop, '#mode=predict');
   const state = await taskState(bars.page);
   assert.equal(state.title, 'Predict the next step');
@@ -518,6 +528,11 @@ test('progress lasts for the trace shown: across the Ask setting and the modes, 
   const end = await taskState(page);
   assert.equal(end.title, 'Done');
   assert.match(await page.$eval('#question', (p) => p.textContent), /^Sorted\. You answered 1 of 1 right/);
+  await page.click('#back');
+  assert.deepEqual(await page.evaluate(() => [document.getElementById('task').hidden, document.getElementById('question').textContent]),
+    [true, ''], 'Back from the end takes the summary away');
+  await page.click('#forward');
+  assert.equal((await taskState(page)).title, 'Done', 'and Forward brings it back');
 
   await page.select('#mode', 'partition');
   const [i, j] = trace.calls[0].exchanges[0];
