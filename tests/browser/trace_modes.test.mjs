@@ -534,7 +534,9 @@ test('progress lasts for the trace shown: across the Ask setting and the modes, 
   await page.click('#forward');
   assert.equal((await taskState(page)).title, 'Done', 'and Forward brings it back');
 
+  const stepControlsOff = () => page.evaluate(() => ['back', 'play', 'forward', 'step', 'call'].map((id) => document.getElementById(id).disabled));
   await page.select('#mode', 'partition');
+  assert.deepEqual(await stepControlsOff(), [true, true, true, true, true], 'the step controls are off while the learner sorts');
   const [i, j] = trace.calls[0].exchanges[0];
   await pick(page, i);
   await pick(page, j);
@@ -543,6 +545,7 @@ test('progress lasts for the trace shown: across the Ask setting and the modes, 
   const back = await taskState(page);
   assert.deepEqual(back.array, expectedFrames(trace).find((frame) => frame.kind === 'exchange').array, 'partitioning goes on where it was');
   assert.match(back.title, /^partition\(0, 5\)/);
+  assert.deepEqual(await stepControlsOff(), [true, true, true, true, true], 'and off again on coming back mid-sort');
   assert.equal(await page.$$eval('#boxes .box.left-zone, #boxes .box.right-zone', (boxes) => boxes.length), 0, 'with the zones out of sight again');
   assert.deepEqual(problems, []);
   await page.close();
@@ -655,6 +658,12 @@ test('free practice: a wrong exchange is made and shown, and the pivot\'s verdic
   let now = await taskState(page);
   assert.match(now.feedback, /^Made: exchange 3 and 1, though the scan would not/);
   assert.deepEqual(await stage(), { values: [1, 7, 3, 9, 4], i: 0, says: 'Your arrangement, from your own exchanges.' });
+  // The learner's arrangement is free practice's alone: Watch shows the
+  // scan's, and coming back shows the learner's again.
+  await page.select('#mode', 'watch');
+  assert.deepEqual((await stage()).values, [3, 7, 1, 9, 4], 'Watch shows the scan\'s arrangement');
+  await page.select('#mode', 'practice');
+  assert.deepEqual((await stage()).values, [1, 7, 3, 9, 4], 'and free practice the learner\'s again');
   await pick(page, 1);
   await pick(page, 2);
   assert.deepEqual((await stage()).values, [1, 3, 7, 9, 4]);
