@@ -679,6 +679,20 @@ test('free practice: a wrong exchange is made and shown, and the pivot\'s verdic
   await page.close();
 });
 
+// With motion, an exchange the scan would not make slides its two values as
+// the scan's own exchanges do.
+test('free practice slides the values of the learner\'s own exchange', async () => {
+  const { page, problems } = await openPage(['3', '7', '1', '9', '4'], 'practice-motion', desktop, '#mode=practice');
+  await page.evaluate(() => {
+    const box = (k) => document.querySelector(`#boxes .box[data-index="${k}"]`);
+    box(0).click();
+    box(2).click();
+  });
+  assert.deepEqual(await page.$$eval('#boxes .box.arrive', (boxes) => boxes.map((box) => Number(box.dataset.index)).sort()), [0, 2]);
+  assert.deepEqual(problems, []);
+  await page.close();
+});
+
 // Saves the result the page offers, with name, through the browser's own
 // download, and returns the file's text beside what the page says it holds.
 async function saveResult(page, name, folder) {
