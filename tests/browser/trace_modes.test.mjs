@@ -185,6 +185,14 @@ test('partition it yourself: the scan\'s moves are taken, others refused with a 
       assert.deepEqual(now.array, after[c], `the arrangement after partition(${call.low}, ${call.high})`);
       assert.equal(await page.evaluate(() => document.body.dataset.arrangement), 'same');
       assert.match(now.feedback, new RegExp(`is exactly what partition\\(${call.low}, ${call.high}\\) left, and it returns ${call.index}\\.`));
+      if (c === 0) {
+        // The whole tree and the keys move nothing while the learner sorts.
+        await page.evaluate(() => document.querySelector('#tree-boxes button[data-call="0"]').click());
+        await page.evaluate(() => document.activeElement?.blur());
+        for (const key of ['Home', 'ArrowLeft']) await page.keyboard.press(key);
+        const still = await taskState(page);
+        assert.deepEqual([still.position, still.array], [now.position, now.array], 'a call of the tree pressed, Home and the left arrow move nothing');
+      }
       const next = trace.calls[c + 1];
       if (!next) break;
       if (c === 0) {
