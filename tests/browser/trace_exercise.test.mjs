@@ -313,13 +313,23 @@ test('Predict\'s answers and tally outlast a reload, Back and Forward, and come 
   await page.close();
 });
 
-test('outside an exercise, ask= in the address sets Ask, and Ask sets the address', async () => {
-  const { page, problems } = await openStill(['3', '7', '1', '9', '4'], 'ask-address', '#mode=predict&ask=4');
+test('outside an exercise, ask= in the address sets Ask, and Ask sets the address; a mode switch stops playing', async () => {
+  const args = ['3', '7', '1', '9', '4'];
+  const { page, problems } = await openStill(args, 'ask-address', '#mode=predict&ask=4');
   assert.deepEqual(await page.evaluate(() => [document.getElementById('often').value, document.getElementById('often').disabled]), ['4', false]);
   await page.select('#often', '1');
   assert.match(await page.evaluate(() => location.hash), /ask=1/);
+  await answerTheNextQuestion(page, traceOf(args));
+  const asked = () => page.$$eval('#tally li', (items) => items.reduce((sum, item) => sum + Number(item.dataset.asked), 0));
+  assert.equal(await asked(), 1);
+  // Each setting is a run of its own, the address's as the list's.
   await page.evaluate(() => { location.hash = '#mode=predict&ask=2'; });
   await page.waitForFunction(() => document.getElementById('often').value === '2');
+  assert.equal(await asked(), 0, 'ask=2 in the address shows its own run');
+  await page.select('#mode', 'watch');
+  await page.click('#play');
+  await page.select('#mode', 'predict');
+  assert.equal(await page.$eval('#play', (button) => button.textContent), 'Play', 'switching modes pauses');
   assert.deepEqual(problems, []);
   await page.close();
 });
