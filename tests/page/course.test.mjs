@@ -66,3 +66,28 @@ test('the status while at work and at the end, passed or failed against the mast
   // Left before the end: the time alone, the attempt to be taken up again.
   assert.deepEqual(endValues('1.2', { elapsed: 61000 }), [['cmi.core.session_time', '00:01:01.00'], ['cmi.core.exit', 'suspend']]);
 });
+
+// Every value a finished attempt reports, in order, named as each version's
+// data model names it.
+test('the whole report of an attempt in each version', () => {
+  assert.deepEqual(endValues('1.2', { result: predict, mastery: 30, elapsed: 5000 }), [
+    ['cmi.core.lesson_status', 'passed'], ['cmi.core.score.raw', '1'], ['cmi.core.score.min', '0'], ['cmi.core.score.max', '3'],
+    ['cmi.interactions.0.id', 'q1-i-stop-call0-step0'], ['cmi.interactions.0.type', 'fill-in'],
+    ['cmi.interactions.0.student_response', '1'], ['cmi.interactions.0.result', 'correct'], ['cmi.interactions.0.latency', '00:00:01.50'],
+    ['cmi.interactions.1.id', 'q2-exchange-call0-step3'], ['cmi.interactions.1.type', 'fill-in'],
+    ['cmi.interactions.1.student_response', 'meet'], ['cmi.interactions.1.result', 'wrong'], ['cmi.interactions.1.latency', '00:00:02.50'],
+    ['cmi.interactions.2.id', 'q3-pivot-call0-step6'], ['cmi.interactions.2.type', 'fill-in'],
+    ['cmi.interactions.2.student_response', 'skipped'], ['cmi.interactions.2.result', 'wrong'],
+    ['cmi.interactions.2.latency', '00:00:00.00'], ['cmi.core.session_time', '00:00:05.00'], ['cmi.core.exit', ''],
+  ]);
+  assert.deepEqual(endValues('2004', { result: predict, mastery: 30, elapsed: 5000 }), [
+    ['cmi.completion_status', 'completed'], ['cmi.success_status', 'passed'], ['cmi.score.scaled', '0.3333'], ['cmi.score.raw', '1'],
+    ['cmi.score.min', '0'], ['cmi.score.max', '3'], ['cmi.interactions.0.id', 'q1-i-stop-call0-step0'],
+    ['cmi.interactions.0.type', 'fill-in'], ['cmi.interactions.0.learner_response', '1'], ['cmi.interactions.0.result', 'correct'],
+    ['cmi.interactions.0.latency', 'PT0H0M1.5S'], ['cmi.interactions.1.id', 'q2-exchange-call0-step3'],
+    ['cmi.interactions.1.type', 'fill-in'], ['cmi.interactions.1.learner_response', 'meet'], ['cmi.interactions.1.result', 'incorrect'],
+    ['cmi.interactions.1.latency', 'PT0H0M2.5S'], ['cmi.interactions.2.id', 'q3-pivot-call0-step6'],
+    ['cmi.interactions.2.type', 'fill-in'], ['cmi.interactions.2.learner_response', 'skipped'], ['cmi.interactions.2.result', 'incorrect'],
+    ['cmi.interactions.2.latency', 'PT0H0M0S'], ['cmi.session_time', 'PT0H0M5S'], ['cmi.exit', 'normal'],
+  ]);
+});

@@ -8,7 +8,7 @@ import { readFileSync } from 'node:fs';
 import { test } from 'node:test';
 import assert from 'node:assert/strict';
 import {
-  MeasureRun, measurePlan, pageBudget, rowCells, slowestComparisons, slownessText, stopText,
+  MeasureRun, measurePlan, pageBudget, rowCells, rowHeadings, slowestComparisons, slownessText, stopText,
 } from '../../trace/page/core/measure.js';
 import { clearMeasurement, instantiateTracer, measureShapeWith, measureValuesWith, plotWith } from '../../trace/page/core/tracer.js';
 
@@ -106,4 +106,5 @@ test('a row\'s cells are the program\'s text columns', { skip }, () => {
   const lines = text.split('\n').slice(1, 7).map((line) => line.trim().split(/\s+/));
   const { rows } = measureJson(['ascending,few', '--sizes', '16..64']);
   assert.deepEqual(rows.map(rowCells), lines);
+  assert.deepEqual(rowHeadings, text.split('\n')[0].trim().split(/\s{2,}/), 'under the program\'s headings');
 });
