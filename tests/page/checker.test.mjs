@@ -214,7 +214,7 @@ test('free practice makes every exchange picked, and judges the arrangement at t
   assert.match(wrong.said, /^Made: exchange 3 and 1, though the scan would not: i would stop on 7 at 1/);
   assert.deepEqual(state.own, [1, 7, 3, 9, 4], 'the exchange is made');
   assert.equal(state.diverged, true);
-  assert.equal(answerPartition(view, state, [1, 2]).said, 'Made: exchange 7 and 3.');
+  assert.deepEqual(answerPartition(view, state, [1, 2]), { ok: true, good: false, said: 'Made: exchange 7 and 3.' });
   assert.deepEqual(state.mistakes, { exchange: 1, pivot: 0, range: 0 }, 'a divergence counts once');
   assert.deepEqual(askToPlacePivot(view, state), { ok: true, said: null });
   placed = answerPartition(view, state, [2]);
@@ -229,4 +229,14 @@ test('free practice makes every exchange picked, and judges the arrangement at t
   assert.deepEqual(state.own, [3, 7, 1, 9, 4]);
   assert.deepEqual(state.mistakes, { exchange: 0, pivot: 0, range: 0 });
   assert.match(partitionTask(view, state).question, /every exchange you pick is made/);
+  // A pivot put outside the call's range is refused with where it may go;
+  // one put elsewhere than the scan puts it counts, and is named.
+  state = start();
+  assert.deepEqual(answerPartition(view, state, [0, 4]), { ok: false, said: 'Pick two different values of [0, 3]: the pivot at 4 moves last.' });
+  askToPlacePivot(view, state);
+  assert.deepEqual(answerPartition(view, state, [5]), { ok: false, said: 'Pick a place in [0, 4].' });
+  assert.deepEqual(state.mistakes, { exchange: 1, pivot: 0, range: 0 });
+  placed = answerPartition(view, state, [0]);
+  assert.match(placed.said, /^Your arrangement 4 7 1 9 3 is not a partition: 1 at 2 is right of the pivot 4 but less than it\. /);
+  assert.deepEqual(state.mistakes, { exchange: 1, pivot: 1, range: 0 });
 });
