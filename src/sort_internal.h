@@ -30,7 +30,7 @@ struct Level {
 template <>
 struct Level<NoObserver> {
     static constexpr int value = 0;
-    Level below() const { return {}; }
+    static Level below() { return {}; }
 };
 
 // The parts kept for later: int indices bound a range to fewer than 2^32
