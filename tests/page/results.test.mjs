@@ -47,6 +47,8 @@ test('the result, and a name that makes a file name no other learner\'s shares',
   assert.match(resultFileName('predict', 'Ana 李', when), /^quicksort-predict-ana-[0-9a-f]{8}\.json$/, 'what has ASCII, and a digest for the rest');
   assert.equal(resultFileName('predict', ' Ada ', when), resultFileName('predict', 'Ada', when));
   assert.equal(resultFileName('partition', '', when), 'quicksort-partition-20261221-150405.json', 'no name: when it was saved');
+  assert.equal(resultFileName('partition', ' \t ', when), 'quicksort-partition-20261221-150405.json', 'white space alone is no name');
+  assert.equal(resultFileName('predict', ' 李雷 ', when), resultFileName('predict', '李雷', when), 'the digest of the name trimmed');
 });
 
 // The page's questions and the grader's are chosen by the same rule: a

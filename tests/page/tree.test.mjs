@@ -67,6 +67,7 @@ test('more values: the calls and values at each depth, log2 n marked, a deep tre
   const rows = depthProfile(random);
   assert.equal(rows.reduce((sum, row) => sum + row.calls, 0), random.calls.length);
   assert.equal(rows[0].values, 5000);
+  assert.equal(rows[1].values, 4999, 'each depth holds every value but the pivots above it');
   assert.deepEqual(rows.filter((row) => row.log2).map((row) => row.depth), [12]);
   assert.equal(profileNote(random), `log2 5000 is 12.3, the depth marked: a tree whose calls split their ranges evenly is about that deep. This one's deepest level is ${random.trace.summary.greatestDepth}.`);
   const ascending = makeView(traceOf(['--calls', '--', ...Array.from({ length: 300 }, (_, k) => String(k))]));
@@ -75,4 +76,7 @@ test('more values: the calls and values at each depth, log2 n marked, a deep tre
   assert.deepEqual(cut[20], { gap: '\u2026 260 more depths \u2026' });
   assert.deepEqual(cut.at(-1), { depth: 298, calls: 1, values: 2, log2: false });
   assert.deepEqual(cut[8], { depth: 8, calls: 1, values: 292, log2: true });
+  // Forty depths are shown whole.
+  const forty = depthProfile(makeView(traceOf(['--calls', '--', ...Array.from({ length: 41 }, (_, k) => String(k))])));
+  assert.deepEqual(forty.map((row) => row.depth), Array.from({ length: 40 }, (_, k) => k));
 });
