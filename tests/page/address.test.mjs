@@ -47,8 +47,8 @@ test('step N is position N - 1, in decimal digits only', () => {
   assert.equal(stepPosition(new Map()), null, 'no step field');
 });
 
-test('the step field says the frame shown, but for the start and partition it yourself', () => {
-  const cases = [[-1, 'watch', null], [0, 'watch', '1'], [15, 'predict', '16'], [4, 'present', '5'], [4, 'partition', null], [-1, 'present', null]];
+test('the step field says the frame shown, but for the start, partition it yourself and its free practice', () => {
+  const cases = [[-1, 'watch', null], [0, 'watch', '1'], [15, 'predict', '16'], [4, 'present', '5'], [4, 'partition', null], [4, 'practice', null], [-1, 'present', null]];
   for (const [position, mode, field] of cases) assert.equal(stepField(position, mode), field, `${mode} at ${position}`);
   for (const position of [0, 15, 9999]) assert.equal(stepPosition(new Map([['step', stepField(position, 'watch')]])), position, 'read back');
 });
