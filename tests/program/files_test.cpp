@@ -30,10 +30,12 @@
 namespace {
 
 using quicksort_tests::CommandRun;
+using quicksort_tests::haveStrace;
 using quicksort_tests::readFile;
 using quicksort_tests::runCommand;
 using quicksort_tests::runTrace;
 using quicksort_tests::ScratchFolder;
+using quicksort_tests::underStrace;
 
 // The pieces one after the other, as a command or a message is put together.
 std::string joined(std::initializer_list<std::string_view> pieces) {
@@ -344,27 +346,6 @@ TEST(Trace, ReportsWriteErrorAndFails) {
               std::string("quicksort-trace: write error: ") + std::strerror(ENOSPC) + "\n");
 }
 
-// quicksort-trace under strace, with calls traced and inject done to them
-// (strace's -e inject: an error, a return value or a signal); strace ends
-// as the program does, by the same status or signal.
-CommandRun underStrace(const std::string& calls, const std::string& inject,
-                       const std::vector<std::string>& args) {
-    std::vector<std::string> command = {QUICKSORT_STRACE_PATH,
-                                        "-o",
-                                        "/dev/null",
-                                        "-E",
-                                        "ASAN_OPTIONS=detect_leaks=0",
-                                        "-e",
-                                        "trace=" + calls,
-                                        "-e",
-                                        "inject=" + calls + ":" + inject,
-                                        QUICKSORT_TRACE_PATH};
-    command.insert(command.end(), args.begin(), args.end());
-    return runCommand(command);
-}
-
-bool haveStrace() { return !std::string(QUICKSORT_STRACE_PATH).empty(); }
-
 // A device written straight into, whose close fails too: the write's error
 // is the one reported, and where the write went well, the close's.
 TEST(Trace, ReportsTheFirstErrorOfADeviceItWrites) {
@@ -373,11 +354,9 @@ TEST(Trace, ReportsTheFirstErrorOfADeviceItWrites) {
     }
     for (const auto& [device, error] :
          std::vector<std::pair<std::string, int>>{{"/dev/full", ENOSPC}, {"/dev/null", EIO}}) {
-        // -P: only the closes of the device fail.
-        const CommandRun run = runCommand({QUICKSORT_STRACE_PATH, "-o", "/dev/null", "-E",
-                                           "ASAN_OPTIONS=detect_leaks=0", "-P", device, "-e",
-                                           "trace=close", "-e", "inject=close:error=EIO",
-                                           QUICKSORT_TRACE_PATH, "--html", device, "3", "1", "2"});
+        // Only the closes of the device fail.
+        const CommandRun run =
+            underStrace("close", "error=EIO", {"--html", device, "3", "1", "2"}, device);
         EXPECT_EQ(run.exitStatus, 1) << device;
         EXPECT_EQ(run.err,
                   std::string("quicksort-trace: write error: ") + std::strerror(error) + "\n");

@@ -73,7 +73,7 @@ TEST(Grade, ReadsWhatALearnerHandsInAndRefusesTheRestAtOnce) {
 // A file whose read fails is named with the reason, and the files after it
 // are graded still.
 TEST(Grade, SaysWhyAFileCannotBeReadAndGoesOn) {
-    if (std::string(QUICKSORT_STRACE_PATH).empty()) {
+    if (!quicksort_tests::haveStrace()) {
         GTEST_SKIP() << "strace not found (Debian package strace)";
     }
     const quicksort_tests::ScratchFolder folder;
@@ -81,11 +81,9 @@ TEST(Grade, SaysWhyAFileCannotBeReadAndGoesOn) {
     const std::string good = folder.path() + "good.json";
     write(failing, wholeRun);
     write(good, wholeRun);
-    // -P: only the reads of that one file fail.
-    const quicksort_tests::CommandRun run = quicksort_tests::runCommand(
-        {QUICKSORT_STRACE_PATH, "-o", "/dev/null", "-E", "ASAN_OPTIONS=detect_leaks=0", "-P",
-         failing, "-e", "trace=read", "-e", "inject=read:error=EIO", QUICKSORT_TRACE_PATH,
-         "--grade", "--csv", failing, good});
+    // Only the reads of that one file fail.
+    const quicksort_tests::CommandRun run = quicksort_tests::underStrace(
+        "read", "error=EIO", {"--grade", "--csv", failing, good}, failing);
     EXPECT_EQ(run.exitStatus, 2) << run.err;
     EXPECT_NE(run.out.find(std::string("failing.json,,,,,,,,,,,,,,,,,,,,,,,,,cannot read it: ") +
                            std::strerror(EIO)),

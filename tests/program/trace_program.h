@@ -1,8 +1,9 @@
 #ifndef QUICKSORT_TESTS_PROGRAM_TRACE_PROGRAM_H
 #define QUICKSORT_TESTS_PROGRAM_TRACE_PROGRAM_H
 
-// What the end-to-end tests of quicksort-trace share: running it, reading a
-// JSON array of its output, and a folder of a test's own.
+// What the end-to-end tests of quicksort-trace share: running it, under
+// strace too, reading a JSON array of its output, and a folder of a test's
+// own.
 
 #include "run_command.h"
 
@@ -23,6 +24,28 @@ inline CommandRun runTrace(const std::vector<std::string>& args, const std::stri
     std::vector<std::string> command = {QUICKSORT_TRACE_PATH};
     command.insert(command.end(), args.begin(), args.end());
     return runCommand(command, input, outPath);
+}
+
+// Whether the build found strace, which the tests that make system calls
+// fail need.
+inline bool haveStrace() { return !std::string(QUICKSORT_STRACE_PATH).empty(); }
+
+// quicksort-trace under strace, with calls traced and inject done to them
+// (strace's -e inject: an error, a return value or a signal), only on those
+// that touch onlyPath where it is given (strace's -P); strace ends as the
+// program does, by the same status or signal.
+inline CommandRun underStrace(const std::string& calls, const std::string& inject,
+                              const std::vector<std::string>& args,
+                              const std::string& onlyPath = "") {
+    std::vector<std::string> command = {QUICKSORT_STRACE_PATH, "-o", "/dev/null", "-E",
+                                        "ASAN_OPTIONS=detect_leaks=0"};
+    if (!onlyPath.empty()) {
+        command.insert(command.end(), {"-P", onlyPath});
+    }
+    command.insert(command.end(), {"-e", "trace=" + calls, "-e", "inject=" + calls + ":" + inject,
+                                   QUICKSORT_TRACE_PATH});
+    command.insert(command.end(), args.begin(), args.end());
+    return runCommand(command);
 }
 
 // The ints of the JSON array that follows "name": in json.
