@@ -3,7 +3,7 @@
 
 import { test } from 'node:test';
 import assert from 'node:assert/strict';
-import { exerciseOf, fragmentOf, parseFragment, stepField, stepPosition } from '../../trace/page/core/address.js';
+import { exerciseOf, fragmentOf, parseFragment, stepField, stepPosition, withHeldExercise } from '../../trace/page/core/address.js';
 
 test('a fragment\'s fields, good and bad', () => {
   const cases = [
@@ -83,4 +83,20 @@ test('an exercise link sets its title, mode, Ask and the draw of its values, or 
   // Written back, an exercise's fields come after the page's own, in order.
   assert.equal(fragmentOf({ exercise: '1', title: 'Week 3', ask: '1', mode: 'predict', values: '3,7,1', view: 'lecture' }),
     '#values=3,7,1&mode=predict&view=lecture&ask=1&title=Week%203&exercise=1');
+});
+
+test('a page that holds an exercise takes every field from it but the reader\'s step and view', () => {
+  const held = parseFragment('random=20&seed=7&per=learner&mode=predict&ask=1&title=Week%203&mastery=80&exercise=1');
+  const cases = [
+    ['', 'random=20&seed=7&per=learner&mode=predict&ask=1&title=Week 3&mastery=80&exercise=1'],
+    ['values=1,2&random=5&seed=9&per=x&step=4&mode=watch&view=lecture&ask=4&title=Mine&mastery=1&exercise=0',
+      'step=4&view=lecture&random=20&seed=7&per=learner&mode=predict&ask=1&title=Week 3&mastery=80&exercise=1'],
+  ];
+  for (const [fragment, fields] of cases) {
+    const merged = withHeldExercise(parseFragment(fragment), held);
+    assert.deepEqual([...merged].map(([name, value]) => `${name}=${value}`).join('&'), fields, fragment);
+  }
+  // Fields an exercise leaves out are not the reader's to set either.
+  assert.deepEqual(Object.fromEntries(withHeldExercise(parseFragment('values=3,1&seed=2&step=2'), parseFragment('values=5,4&exercise=1'))),
+    { step: '2', values: '5,4', exercise: '1' });
 });

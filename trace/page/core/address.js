@@ -39,8 +39,18 @@ export function parseFragment(hash) {
 // page's own, then an exercise's.
 const addressFields = ['values', 'random', 'seed', 'per', 'step', 'mode', 'view', 'ask', 'title', 'mastery', 'exercise'];
 
-// The fields an exercise sets, which a page that holds one takes from it.
-export const exerciseFields = addressFields.filter((name) => name !== 'step' && name !== 'view');
+// The fields an exercise sets: all but the step and the view, which stay
+// the reader's.
+const exerciseFields = addressFields.filter((name) => name !== 'step' && name !== 'view');
+
+// The fields of an address (a Map) on a page that holds the exercise held
+// (a Map): the exercise's fields in place of any the address names, the
+// reader's step and view kept. fields is changed and returned.
+export function withHeldExercise(fields, held) {
+  for (const name of exerciseFields) fields.delete(name);
+  for (const [name, value] of held) fields.set(name, value);
+  return fields;
+}
 
 // The fragment for fields (an object), in a fixed order, with its #; a
 // field that is null or missing is left out, and commas stay commas.

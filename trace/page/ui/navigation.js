@@ -2,7 +2,7 @@
 // fields): read, changed in place, and followed when the reader edits it,
 // opens a link, or goes back or forward.
 
-import { exerciseFields, fragmentOf, parseFragment } from '../core/address.js';
+import { fragmentOf, parseFragment, withHeldExercise } from '../core/address.js';
 
 // The fields of the exercise the page holds, made for a course
 // (quicksort-trace --exercise with --html or --scorm); null for a page that
@@ -21,10 +21,7 @@ export function holdsExercise() {
 // exercise's fields are its own, whatever the address says.
 export function fragmentFields() {
   const fields = parseFragment(location.hash);
-  if (heldFields === null) return fields;
-  for (const name of exerciseFields) fields.delete(name);
-  for (const [name, value] of heldFields) fields.set(name, value);
-  return fields;
+  return heldFields === null ? fields : withHeldExercise(fields, heldFields);
 }
 
 // Changes fields of the address in place (null removes one), without a new
