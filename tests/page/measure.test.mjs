@@ -26,6 +26,8 @@ test('the plan doubles each shape from 16 to the largest n', () => {
     { shape: 'few', n: 16 }, { shape: 'few', n: 32 }, { shape: 'few', n: 64 },
   ]);
   assert.deepEqual(measurePlan(['random'], 16), [{ shape: 'random', n: 16 }]);
+  const none = new MeasureRun(null, measurePlan([], 64));
+  assert.deepEqual([none.done, none.progress], [true, 1], 'no shape: done at once');
 });
 
 test('a run measures the program\'s rows, and its plot is the program\'s', { skip }, async () => {
@@ -51,6 +53,10 @@ test('a run measures the program\'s rows, and its plot is the program\'s', { ski
   for (const row of run.rows) {
     assert.ok(plot.includes(`<title>${row.shape}, n ${row.n}: ${row.comparisons} comparisons, ${row.exchanges} exchanges, ${row.calls} calls, depth ${row.depth}`), `${row.shape} ${row.n}`);
   }
+  // A new measurement plots its own rows alone.
+  clearMeasurement(tracer);
+  measureShapeWith(tracer, 'few', 32, null, pageBudget);
+  assert.deepEqual([...plotWith(tracer).matchAll(/<title>([^,]+, n \d+):/g)].map((m) => m[1]), ['few, n 32']);
 });
 
 test('the page\'s budget stops a quadratic shape, and the rest of it, where the program goes on', { skip }, async () => {
@@ -82,6 +88,7 @@ test('the slowest n values are sorted ones, whose comparisons the page works out
       assert.equal(measureShapeWith(tracer, shape, n, null, pageBudget).row.comparisons, row.comparisons, `${shape} ${n}`);
     }
   }
+  assert.equal(slowestComparisons(0), 0);
 });
 
 test('the learner\'s values: a row of their own, and how slow they are', { skip }, async () => {
@@ -93,6 +100,8 @@ test('the learner\'s values: a row of their own, and how slow they are', { skip 
   assert.equal(slownessText(measureValuesWith(tracer, '9 8 7 6 5 4 3 2 1').row),
     'Your 9 values took 52 comparisons: as many as 9 values can take. Sorted, reversed or equal values do it too: every call splits off only its pivot.');
   assert.equal(slownessText(measureValuesWith(tracer, '4').row), 'With one value there is nothing to compare: type two or more.');
+  assert.equal(slownessText(measureValuesWith(tracer, '2 1').row),
+    'Your 2 values took 3 comparisons: as many as 2 values can take. Sorted, reversed or equal values do it too: every call splits off only its pivot.');
   assert.deepEqual(measureValuesWith(tracer, '3 x'), { error: 'not an integer: \'x\'' });
   // Each values measured takes the place of the ones before on the plot.
   measureValuesWith(tracer, '5 4 3 2 1');

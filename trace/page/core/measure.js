@@ -11,9 +11,6 @@ import { measureShapeWith } from './tracer.js';
 // program measures further.
 export const pageBudget = 20000000;
 
-export const defaultShapes = ['random', 'ascending', 'few', 'nearly'];
-export const largestSizes = [1024, 4096, 16384, 65536];
-export const defaultLargest = 16384;
 const leastSize = 16;
 
 // The rows to measure, in order: each shape at sizes doubling from 16 to
@@ -62,11 +59,12 @@ export class MeasureRun {
   }
 }
 
-// Why a shape stopped, in the page's words: where the comparisons at n / 2,
-// four times over, pass what the page counts in a row, the figures; else
-// the module's own reason.
+// Why a shape stopped, in the page's words: where the row at n / 2 was
+// measured, the module refuses only where its comparisons, four times
+// over, pass what the page counts in a row, so the figures; else the
+// module's own reason.
 export function stopText({ shape, n, half, error }) {
-  const why = half !== null && 4 * half > pageBudget
+  const why = half !== null
     ? `at ${grouped(n)} values it could take up to ${grouped(4 * half)} comparisons, four times those at ${grouped(n / 2)}, `
       + `more than the ${grouped(pageBudget)} the page counts in one row`
     : error;
