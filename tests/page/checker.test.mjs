@@ -6,7 +6,7 @@
 import { test } from 'node:test';
 import assert from 'node:assert/strict';
 import {
-  answerPartition, askToPlacePivot, partitionTask, startPartition, whyNotPartition,
+  answerPartition, askToPlacePivot, partitionFault, partitionTask, startPartition, whyNotPartition,
 } from '../../trace/page/core/partition_checker.js';
 import { rangeQuestionText } from '../../trace/page/core/questions.js';
 import { closedFormText, saysText } from '../../trace/page/core/sentences.js';
@@ -178,15 +178,73 @@ test('free practice: the scan\'s own moves still sort, each call the library\'s 
     const view = makeView(traceOf(args));
     const state = startPartition(view, true);
     view.calls.forEach((call, c) => {
-      for (const [a, b] of call.exchanges.slice(0, -1)) assert.equal(answerPartition(view, state, [a, b]).good, true);
+      for (const [a, b] of call.exchanges.slice(0, -1)) {
+        const said = `Right: exchange ${state.own[a]} and ${state.own[b]}.`;
+        assert.deepEqual(answerPartition(view, state, [a, b]), { ok: true, good: true, said });
+      }
       assert.deepEqual(askToPlacePivot(view, state), { ok: true, said: null });
       const placed = answerPartition(view, state, [call.index]);
       assert.equal(placed.said, `Your arrangement ${arraysAfterCalls(view.trace)[c].slice(call.low, call.high + 1).join(' ')} is a partition, and exactly the scan's: partition(${call.low}, ${call.high}) returns ${call.index}.`);
+      // The page shows the call's pivot move, and once sorted the sorted array.
+      assert.equal(state.show, c + 1 < view.calls.length ? state.moves.at(-1) : view.events.length - 1);
       const next = view.calls[c + 1];
       if (next) answerPartition(view, state, [next.low, next.high]);
     });
     assert.equal(state.phase, 'sorted');
     assert.deepEqual(state.mistakes, { exchange: 0, pivot: 0, range: 0 });
+    assert.equal(partitionTask(view, state).question,
+      `Sorted, by you: ${view.calls.length} calls done; mistakes: 0 in exchanges, 0 in pivot places, 0 in next ranges.`);
+  }
+});
+
+test('a partition: every value left of the pivot less than it, none right of it less, a value equal to it on the right', () => {
+  const call = { low: 1, high: 4, pivot: 4 };
+  const cases = [
+    [[9, 1, 4, 4, 7, 0], 2, null],
+    [[9, 1, 3, 4, 4, 0], 3, null],
+    [[9, 4, 1, 4, 7, 0], 3, '4 at 1 is left of the pivot 4 but not less than it'],
+    [[9, 1, 4, 7, 2, 0], 2, '2 at 4 is right of the pivot 4 but less than it'],
+    [[9, 4, 1, 7, 2, 0], 1, '1 at 2 is right of the pivot 4 but less than it'],
+  ];
+  for (const [array, at, fault] of cases) assert.equal(partitionFault(array, call, at), fault, `${array} at ${at}`);
+});
+
+test('free practice refuses picks and places outside a later call\'s range, and hints at the scan\'s stop it misses', () => {
+  // partition(0, 4) exchanges 1 and 2 and puts the pivot 4 at 2; then
+  // partition(3, 4).
+  const view = makeView(traceOf(['3', '7', '1', '9', '4']));
+  let state = startPartition(view, true);
+  assert.deepEqual(answerPartition(view, state, [3, 1]), { ok: true, good: false,
+    said: 'Made: exchange 7 and 9, though the scan would not: j would stop on 1 at 2: the first value, scanning from the right, less than the pivot 4. '
+      + 'From here the array is yours until the pivot is placed.' });
+  state = startPartition(view, true);
+  answerPartition(view, state, [1, 2]);
+  assert.deepEqual(answerPartition(view, state, [0, 1]), { ok: true, good: false,
+    said: 'Made: exchange 3 and 1, though the scan would not: i and j meet at 2 before they reach another pair. '
+      + 'From here the array is yours until the pivot is placed.' });
+  askToPlacePivot(view, state);
+  answerPartition(view, state, [2]);
+  answerPartition(view, state, [3, 4]);
+  assert.equal(state.call, 1);
+  assert.deepEqual(answerPartition(view, state, [2, 3]), { ok: false, said: 'Pick two different values of [3, 3]: the pivot at 4 moves last.' });
+  askToPlacePivot(view, state);
+  assert.deepEqual(answerPartition(view, state, [2]), { ok: false, said: 'Pick a place in [3, 4].' });
+  assert.equal(state.phase, 'pivot');
+});
+
+test('a move leaves the indices it is given as they were', () => {
+  const view = makeView(traceOf(['3', '7', '1', '9', '4']));
+  for (const free of [false, true]) {
+    const state = startPartition(view, free);
+    for (const move of [[2, 1], null, [2], [4, 3]]) {
+      if (move === null) {
+        askToPlacePivot(view, state);
+        continue;
+      }
+      const given = move.slice();
+      assert.equal(answerPartition(view, state, given).ok, true, `${move}`);
+      assert.deepEqual(given, move, free ? 'free practice' : 'partition it yourself');
+    }
   }
 });
 

@@ -212,21 +212,20 @@ function tryPivot(view, state, at) {
     const count = call.closedForm.count;
     return refused(state, 'pivot', `${count === 1 ? '1 value of the range is' : `${count} values of the range are`} less than the pivot ${call.pivot}, so it goes at ${call.low} + ${count}.`);
   }
+  // Every move before this one was the scan's, so the arrangement is the
+  // scan's too.
   applySwaps(state.own, [[call.index, call.high]]);
   state.show = state.moves[state.move];
   state.done++;
-  const scan = valuesAfter(view, state.show);
-  const same = state.own.every((value, k) => value === scan[k]);
-  const range = scan.slice(call.low, call.high + 1).join(' ');
+  const range = state.own.slice(call.low, call.high + 1).join(' ');
   if (state.call + 1 >= view.calls.length) {
     state.phase = 'sorted';
     state.show = view.events.length - 1;
   } else {
     state.phase = 'range';
   }
-  return { ok: true, good: same, same, said: same
-    ? `Your arrangement ${range} is exactly what partition(${call.low}, ${call.high}) left, and it returns ${call.index}.`
-    : `Your arrangement differs from what partition(${call.low}, ${call.high}) left: ${range}.` };
+  return { ok: true, good: true, same: true,
+    said: `Your arrangement ${range} is exactly what partition(${call.low}, ${call.high}) left, and it returns ${call.index}.` };
 }
 
 function tryRange(view, state, picked) {
