@@ -81,7 +81,11 @@ test('3 7 1 9 4 asked at every chance: the questions, their answers and reasons'
       'Right: 0 values of the range are less than the pivot 1, so it lands at 0 + 0 = 0.'],
     [20, 'Where j stops', 'Where will j stop? It is at 1 now, and i at 0; the pivot is 1.', '0', 'Right: j stops where i is (it still compares 3 with the pivot first).'],
   ]);
-  assert.match(rangeQuestionText, /smaller part first \(the right one when both are equally long\)/, 'the range question says the rule');
+  assert.equal(rangeQuestionText, 'Which range does quickSort partition next? It recurses into the smaller part first (the right one '
+    + 'when both are equally long) and loops over the other; once both parts of a range are done, the frame below goes on with the range '
+    + 'its loop kept. Pick its first and last values, or type low and high.', 'the range question says the rule');
+  assert.deepEqual([...chooseQuestions(view, 1).values()].filter((question) => question.meets).map((question) => question.kind),
+    ['exchange'], 'only the exchange question takes "i and j meet first"');
   // Each kind at its first chance, then every other or every fourth place.
   assert.deepEqual([...chooseQuestions(view, 2).keys()], [1, 3, 7, 12, 13, 19], 'every other chance');
   assert.deepEqual([...chooseQuestions(view, 4).keys()], [1, 3, 7, 12, 13], 'now and then');
@@ -168,6 +172,24 @@ test('while the learner predicts, no frame of a call shows its future, nor the n
     const { low, high, index } = view.calls[0];
     assert.deepEqual(sortCodeLines(view), ['choose', index - low < high - index ? 'left' : 'right'], 'and the branch quickSort takes');
   }
+});
+
+test('quickSort\'s code lights nothing before the start or once sorted, and by calls each call\'s choice and branch', () => {
+  for (const args of [['3', '7', '1', '9', '4'], ['--calls', '3', '7', '1', '9', '4']]) {
+    const view = makeView(traceOf(args));
+    moveTo(view, -1);
+    assert.deepEqual(sortCodeLines(view), [], `${args.join(' ')}: before the start`);
+    moveTo(view, view.events.length - 1);
+    assert.deepEqual(sortCodeLines(view), [], `${args.join(' ')}: sorted`);
+  }
+  const byCalls = makeView(traceOf(['--calls', '3', '7', '1', '9', '4']));
+  const lit = byCalls.calls.map((call, c) => {
+    moveTo(byCalls, c);
+    return sortCodeLines(byCalls);
+  });
+  // partition(0, 4) leaves [0, 1] and [3, 4], equally long, and recurses
+  // into the right one; the two calls after it leave parts of one value.
+  assert.deepEqual(lit, [['choose', 'right'], ['choose', 'left'], ['choose', 'left']]);
 });
 
 test('Predict on what is drawn as bars says why it asks nothing; the tally counts right, asked and skipped', () => {

@@ -48,6 +48,7 @@ test('every frame forward and back is the JSON\'s, and the counts end at its sum
     const where = args.join(' ').slice(0, 40);
     assert.equal(view.events.length, frames.length, `${where}: one event per frame`);
     assert.deepEqual(frameOf(view).array, trace.input, `${where}: the input before the first event`);
+    assert.deepEqual(view.lastSwaps, [], `${where}: nothing to slide before the first event`);
     for (let p = 0; p < frames.length; p++) {
       moveTo(view, p);
       const frame = frames[p];

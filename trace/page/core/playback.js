@@ -91,9 +91,9 @@ export function concealedNow(view) {
 // future is kept out of sight, those begun so far (before the start, the
 // first, whose range is the whole array).
 export function callsShown(view) {
-  const event = view.events[view.position];
-  if (!view.hidesFuture || event?.kind === 'sorted') return view.calls.length;
-  return Math.min(view.calls.length, (event?.call ?? 0) + 1);
+  if (!view.hidesFuture) return view.calls.length;
+  // The sorted array's event belongs to the last call, so it shows them all.
+  return Math.min(view.calls.length, (view.events[view.position]?.call ?? 0) + 1);
 }
 
 // The array just before call c, kept for the calls looked at last.

@@ -80,8 +80,10 @@ export function rangeQuestion(view, c, p) {
   const before = view.calls[c - 1];
   const next = view.calls[c];
   const { recursed, looped, equal } = partsAfter(before);
-  const both = sizeOf(recursed) >= 2 && sizeOf(looped) >= 2;
-  const neither = sizeOf(recursed) < 2 && sizeOf(looped) < 2;
+  // The part recursed into is never the longer one, so both parts need
+  // sorting where it does, and neither where the other does not.
+  const both = sizeOf(recursed) >= 2;
+  const neither = sizeOf(looped) < 2;
   if (!both && !neither) return null;
   const name = `partition(${before.low}, ${before.high})`;
   const reason = both

@@ -60,8 +60,6 @@ export function describe(view, event) {
         : `exchange the pivot ${p} into index ${call.index}`;
       return `${move}: partition returns ${call.index}.` + parts;
     }
-    default:
-      return '';
   }
 }
 
