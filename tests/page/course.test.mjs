@@ -48,7 +48,8 @@ test('one interaction for each answer or move, a restart left out, each with the
     { id: 'q2-exchange-call0-step3', response: 'meet', right: false, latency: 2500 },
     { id: 'q3-pivot-call0-step6', response: 'skipped', right: false, latency: 0 },
   ]);
-  assert.deepEqual(interactionsOf(partition).map(({ id, latency }) => [id, latency]), [['move1-exchange', 800], ['move2-exchange', 1100]]);
+  assert.deepEqual(interactionsOf(partition).map(({ id, response, latency }) => [id, response, latency]),
+    [['move1-exchange', '1 2', 800], ['move2-exchange', '1 2', 1100]]);
 });
 
 test('the status while at work and at the end, passed or failed against the mastery score', () => {
@@ -63,6 +64,22 @@ test('the status while at work and at the end, passed or failed against the mast
     .map((name) => ended.get(name)), ['completed', 'failed', '0.3333', '1', '3', 'normal']);
   assert.equal(ended.get('cmi.interactions.1.result'), 'incorrect');
   assert.equal(status('1.2', null).get('cmi.interactions.1.result'), 'wrong');
+  // At the edges: a score exactly at the mastery score passes, none is
+  // asked for without one, and nothing asked scores 0, not NaN.
+  const answered = (rights) => ({ mode: 'predict', records: rights.map((right) => ({ ms: 0, kind: 'pivot', call: 0, step: 0, answer: [0], right })) });
+  const cases = [
+    [[true, false, false, false], 25, 'passed', '0.25'],
+    [[true, false, false, false], 26, 'failed', '0.25'],
+    [[true, true, false], 67, 'failed', '0.6667'],
+    [[true, true, false], 66, 'passed', '0.6667'],
+    [[true, true, false], null, 'unknown', '0.6667'],
+    [[], 0, 'passed', '0'],
+    [[], 1, 'failed', '0'],
+  ];
+  for (const [rights, mastery, success, scaled] of cases) {
+    const values = new Map(endValues('2004', { result: answered(rights), mastery, elapsed: 0 }));
+    assert.deepEqual([values.get('cmi.success_status'), values.get('cmi.score.scaled')], [success, scaled], `${rights} against ${mastery}`);
+  }
   // Left before the end: the time alone, the attempt to be taken up again.
   assert.deepEqual(endValues('1.2', { elapsed: 61000 }), [['cmi.core.session_time', '00:01:01.00'], ['cmi.core.exit', 'suspend']]);
 });

@@ -69,22 +69,25 @@ test('the saved frame is the frame shown, with its words escaped and nothing tha
     assert.equal(svg.includes('class="pivot"'), marked, `frame ${p}: the pivot outlined while a call runs`);
     assert.equal(svg.includes('class="i"'), marked, `frame ${p}: i and j while a call runs`);
   }
-  // Every frame of 4 4 1 4 2 4: each cell shaded done from its frame on,
-  // else by the call's range, nothing past either end of it.
-  const other = traceOf(['4', '4', '1', '4', '2', '4']);
-  const shaded = makeView(other);
-  const seen = new Set();
-  expectedFrames(other).forEach((frame, p) => {
-    moveTo(shaded, p);
-    const fills = [...frameSvg(shaded, { says: '', title: '' }).matchAll(/<rect x="[\d.]+" y="32" [^>]* fill="(#\w+)"/g)].map((m) => m[1]);
-    const call = frame.sorted ? null : other.calls[frame.call];
-    assert.deepEqual(fills, other.input.map((_, k) => {
-      if (shaded.doneAt[k] <= p) return '#dfe8d8';
-      return call && k >= call.low && k <= call.high ? '#dce7f8' : '#ffffff';
-    }), `frame ${p}`);
-    fills.forEach((fill) => seen.add(fill));
-  });
-  assert.deepEqual([...seen].sort(), ['#dce7f8', '#dfe8d8', '#ffffff'], 'all three shades come up');
+  // Every frame of 4 4 1 4 2 4 and of 3 7 1 9 4 (whose call on the right
+  // part comes before the left part is done): each cell shaded done from
+  // its frame on, else by the call's range, nothing past either end of it.
+  for (const args of [['4', '4', '1', '4', '2', '4'], ['3', '7', '1', '9', '4']]) {
+    const other = traceOf(args);
+    const shaded = makeView(other);
+    const seen = new Set();
+    expectedFrames(other).forEach((frame, p) => {
+      moveTo(shaded, p);
+      const fills = [...frameSvg(shaded, { says: '', title: '' }).matchAll(/<rect x="[\d.]+" y="32" [^>]* fill="(#\w+)"/g)].map((m) => m[1]);
+      const call = frame.sorted ? null : other.calls[frame.call];
+      assert.deepEqual(fills, other.input.map((_, k) => {
+        if (shaded.doneAt[k] <= p) return '#dfe8d8';
+        return call && k >= call.low && k <= call.high ? '#dce7f8' : '#ffffff';
+      }), `${args.join(' ')}: frame ${p}`);
+      fills.forEach((fill) => seen.add(fill));
+    });
+    assert.deepEqual([...seen].sort(), ['#dce7f8', '#dfe8d8', '#ffffff'], `${args.join(' ')}: all three shades come up`);
+  }
   assert.equal(escapeXml('<a href="x">&</a>'), '&lt;a href=&quot;x&quot;&gt;&amp;&lt;/a&gt;');
   const wide = makeView(traceOf(Array.from({ length: 64 }, (_, k) => String(k % 2 ? 2147483647 - k : -2147483648 + k))));
   const width = Number(frameSvg(wide, { says: '', title: '' }).match(/ width="(\d+)"/)[1]);
@@ -111,6 +114,11 @@ test('the handout lists every frame of the call shown, with the range after each
       assert.equal(row.current, k === 1, 'the frame shown is marked');
     });
   }
+  // Where the future is out of sight, the frames up to the one shown.
+  view.hidesFuture = true;
+  const shown = handoutOf(view).rows;
+  assert.deepEqual(shown.map((row) => row.current), [false, true]);
+  view.hidesFuture = false;
   const last = trace.calls.at(-1);
   assert.equal(handoutOf(view).rows[0].text,
     `partition(${last.low}, ${last.high}): the pivot is ${last.pivot}, the value at high; i starts at ${last.low}, and j at ${last.high}, on the pivot itself.`);

@@ -31,6 +31,18 @@ test('a question is recorded by its call and the step of the call asked before',
   assert.equal(skipped.answer, null);
 });
 
+test('a record and a result keep what they were given, whatever becomes of the caller\'s arrays', () => {
+  const view = makeView(traceOf(['3', '7', '1', '9', '4']));
+  const answer = [1, 2];
+  const values = [3, 1];
+  const records = [questionRecord(view, chooseQuestions(view, 1).values().next().value, answer, true, 5), moveRecord('exchange', answer, true, 9)];
+  const result = resultOf({ page: '', name: '', title: '', mode: 'partition', ask: '2', values, records, summary: {} });
+  answer.push(4);
+  values.reverse();
+  assert.deepEqual(records.map((record) => record.answer), [[1, 2], [1, 2]]);
+  assert.deepEqual(result.values, [3, 1]);
+});
+
 test('the result, and a name that makes a file name no other learner\'s shares', () => {
   const records = [moveRecord('exchange', [1, 2], true, 500)];
   const summary = { calls: 1, mistakes: { exchange: 0, pivot: 0, range: 0 } };
@@ -41,9 +53,11 @@ test('the result, and a name that makes a file name no other learner\'s shares',
   assert.equal(resultFileName('predict', 'Zoë O\'Brien', when), 'quicksort-predict-zoe-o-brien.json');
   assert.equal(resultFileName('partition', '../../etc', when), 'quicksort-partition-etc.json');
   // Names of no ASCII letters: a digest each, so thirty files sit side by side.
-  const chinese = ['李雷', '王芳', '张伟'].map((name) => resultFileName('predict', name, when));
-  assert.equal(new Set(chinese).size, 3, chinese.join(' '));
+  const chinese = ['李雷', '王芳', '张伟', '罗琪'].map((name) => resultFileName('predict', name, when));
+  assert.equal(new Set(chinese).size, 4, chinese.join(' '));
   for (const file of chinese) assert.match(file, /^quicksort-predict-[0-9a-f]{8}\.json$/);
+  assert.equal(chinese[3], 'quicksort-predict-06d46875.json', 'FNV-1a of the UTF-8, to eight digits');
+  assert.equal(resultFileName('predict', 'Ada \u20ac \u2014 2', when), 'quicksort-predict-ada-2.json', 'signs that are no letters need no digest');
   assert.match(resultFileName('predict', 'Ana 李', when), /^quicksort-predict-ana-[0-9a-f]{8}\.json$/, 'what has ASCII, and a digest for the rest');
   assert.equal(resultFileName('predict', ' Ada ', when), resultFileName('predict', 'Ada', when));
   assert.equal(resultFileName('partition', '', when), 'quicksort-partition-20261221-150405.json', 'no name: when it was saved');

@@ -35,7 +35,7 @@ test('every call is a box over its range at its depth, and ranges of one depth n
 
 test('the current call and the ranges above it are marked; before the first and once sorted, none', () => {
   const view = viewOf(['3', '7', '1', '9', '4', '8', '2', '6', '5', '0']);
-  const marked = () => treeNodes(view).filter((node) => node.current || node.onPath).map((node) => [node.call, node.current]);
+  const marked = () => treeNodes(view).filter((node) => node.current || node.onPath).map((node) => [node.call, node.current, node.onPath]);
   moveTo(view, -1);
   assert.equal(currentCall(view), null);
   assert.deepEqual(marked(), []);
@@ -43,7 +43,7 @@ test('the current call and the ranges above it are marked; before the first and 
   moveTo(view, view.firstEventOfCall[deepest]);
   const path = [];
   for (let c = deepest; c >= 0; c = view.treeParents[c]) path.unshift(c);
-  assert.deepEqual(marked(), path.map((c) => [c, c === deepest]));
+  assert.deepEqual(marked(), path.map((c) => [c, c === deepest, c !== deepest]));
   moveTo(view, view.events.length - 1);
   assert.equal(currentCall(view), null, 'sorted');
 });
