@@ -59,10 +59,10 @@ export class MeasureRun {
   }
 }
 
-// Why a shape stopped, in the page's words: where the row at n / 2 was
-// measured, the module refuses only where its comparisons, four times
-// over, pass what the page counts in a row, so the figures; else the
-// module's own reason.
+// Why a shape stopped, in the page's words. Where the row at n / 2 was
+// measured, the module refuses a row only for the budget (four times that
+// row's comparisons pass it), so the figures say why; else the module's
+// own reason.
 export function stopText({ shape, n, half, error }) {
   const why = half !== null
     ? `at ${grouped(n)} values it could take up to ${grouped(4 * half)} comparisons, four times those at ${grouped(n / 2)}, `
