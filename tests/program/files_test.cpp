@@ -644,16 +644,20 @@ TEST(Trace, WritesIntoItsOwnDescriptorsAsTheyStand) {
         EXPECT_EQ(readFile(folder.path() + "log"), before + picture);
         EXPECT_EQ(temporaryFiles(folder.path()), std::vector<std::string>{});
     }
-    const CommandRun closed = runCommand({"/bin/bash", "-c", program + " --svg /dev/fd/9 3 1 2"});
-    EXPECT_EQ(closed.exitStatus, 2);
-    EXPECT_EQ(closed.err, std::string("quicksort-trace: cannot write /dev/fd/9: ") +
-                              std::strerror(EBADF) + "\n");
+    // Closed, or past any descriptor's number.
+    for (const std::string name : {"/dev/fd/9", "/dev/fd/99999999999"}) {
+        const CommandRun closed =
+            runCommand({"/bin/bash", "-c", program + " --svg " + name + " 3 1 2"});
+        EXPECT_EQ(closed.exitStatus, 2);
+        EXPECT_EQ(closed.err,
+                  "quicksort-trace: cannot write " + name + ": " + std::strerror(EBADF) + "\n");
+    }
 }
 
-// A user who is not root keeps a file's group and mode, whatever their own
-// primary group: replaced whole where the new file can take that group (one
-// of the user's), else rewritten in place. Run as the user nobody, in a
-// folder of theirs.
+// A user who is not root keeps a file's owner, group and mode, whatever
+// their own primary group: replaced whole where the new file can take them
+// (the user's own file, in one of the user's groups), else rewritten in
+// place. Run as the user nobody, in a folder of theirs.
 TEST(Trace, KeepsTheGroupOfAFileItsUserRewrites) {
     constexpr uid_t nobody = 65534;
     constexpr gid_t usersGroup = 100;   // one of nobody's groups below, not the primary
@@ -667,15 +671,24 @@ TEST(Trace, KeepsTheGroupOfAFileItsUserRewrites) {
         GTEST_SKIP() << "setpriv (util-linux) cannot run " << program << " as user 65534";
     }
     const std::string picture = runTrace({"--svg", "-", "3", "1", "2"}).out;
-    for (const auto& [group, replaced] :
-         {std::pair{usersGroup, true}, std::pair{otherGroup, false}}) {
-        SCOPED_TRACE("group " + std::to_string(group));
+    struct Case {
+        uid_t owner;
+        gid_t group;
+        mode_t mode;
+        bool replaced;
+    };
+    // The last a file of root's that the group may write: a new file would
+    // be nobody's, so it too is rewritten in place.
+    for (const auto& [owner, group, mode, replaced] :
+         {Case{nobody, usersGroup, 0640, true}, Case{nobody, otherGroup, 0640, false},
+          Case{0, usersGroup, 0660, false}}) {
+        SCOPED_TRACE("owner " + std::to_string(owner) + ", group " + std::to_string(group));
         const ScratchFolder folder;
         ASSERT_EQ(chown(folder.path().c_str(), nobody, nobody), 0);
         const std::string path = folder.path() + "out.svg";
         writeText(path, "old");
-        ASSERT_EQ(chown(path.c_str(), nobody, group), 0);
-        ASSERT_EQ(chmod(path.c_str(), 0640), 0);
+        ASSERT_EQ(chown(path.c_str(), owner, group), 0);
+        ASSERT_EQ(chmod(path.c_str(), mode), 0);
         noteInode(folder.path(), path);
         const CommandRun run =
             runCommand({"/bin/sh", "-c", joined({asNobody, program, " --svg '", path, "' 3 1 2"})});
@@ -683,9 +696,9 @@ TEST(Trace, KeepsTheGroupOfAFileItsUserRewrites) {
         EXPECT_EQ(readFile(path), picture);
         struct stat status {};
         ASSERT_EQ(stat(path.c_str(), &status), 0);
-        EXPECT_EQ(status.st_uid, nobody);
+        EXPECT_EQ(status.st_uid, owner);
         EXPECT_EQ(status.st_gid, group);
-        EXPECT_EQ(status.st_mode & 07777, 0640U);
+        EXPECT_EQ(status.st_mode & 07777, mode);
         EXPECT_EQ(sameInode(folder.path(), path), !replaced);
         EXPECT_EQ(temporaryFiles(folder.path()), std::vector<std::string>{});
     }

@@ -7,12 +7,14 @@
 
 #include <atomic>
 #include <cerrno>
+#include <charconv>
 #include <csignal>
 #include <cstdio>
 #include <cstdlib>
 #include <cstring>
 #include <iterator>
 #include <optional>
+#include <system_error>
 
 namespace trace {
 
@@ -129,12 +131,11 @@ struct Target {
 // The descriptor path names where it is one of the program's own: a name of
 // digits in the folder /proc/self/fd (as /dev/fd, /dev/stdout and
 // /dev/stderr lead to) or a thread's fd folder, however the folder is named.
+// A number past any int names no open descriptor: -1.
 std::optional<int> descriptorNamed(const std::string& path) {
     const std::size_t slash = path.rfind('/');
     const std::string name = slash == std::string::npos ? path : path.substr(slash + 1);
-    constexpr std::size_t mostDigits = 9;
-    if (name.empty() || name.size() > mostDigits ||
-        name.find_first_not_of("0123456789") != std::string::npos) {
+    if (name.empty() || name.find_first_not_of("0123456789") != std::string::npos) {
         return std::nullopt;
     }
     const std::string folder = folderOf(path);
@@ -150,7 +151,13 @@ std::optional<int> descriptorNamed(const std::string& path) {
         resolved == process + "/fd" ||
         (resolved.rfind(threads, 0) == 0 && resolved.size() > threads.size() + 3 &&
          resolved.compare(resolved.size() - 3, 3, "/fd") == 0);
-    return ownFolder ? std::optional<int>(std::stoi(name)) : std::nullopt;
+    if (!ownFolder) {
+        return std::nullopt;
+    }
+    int descriptor = -1;
+    const std::from_chars_result read =
+        std::from_chars(name.data(), name.data() + name.size(), descriptor);
+    return read.ec == std::errc{} ? descriptor : -1;
 }
 
 std::optional<Target> followLinks(std::string path, int& error) {
