@@ -19,20 +19,35 @@
 
 namespace {
 
+// count objects or arrays, each opened by open and closed by close, around 0.
+std::string nested(const std::string& open, int count, const std::string& close) {
+    std::string text;
+    for (int k = 0; k < count; ++k) {
+        text += open;
+    }
+    text += '0';
+    for (int k = 0; k < count; ++k) {
+        text += close;
+    }
+    return text;
+}
+
 TEST(JsonInput, ReadsWhatJsonAllowsAndNamesTheFirstFault) {
     std::string error;
     const auto value = trace::parseJson(
-        R"( {"a": [1, -2.5e1, true, false, null], "b": "x\"\\\/\n\u00e9\ud83d\ude00", "c": {}} )",
+        R"( {"a": [1, -2.5e1, true, false, null, 1E+2, 250e-1], "b": "x\"\\\/\n\u00e9\ud83d\ude00", "c": {}} )",
         error);
     ASSERT_TRUE(value) << error;
     const trace::JsonValue* a = value->member("a");
     ASSERT_NE(a, nullptr);
-    ASSERT_EQ(a->items.size(), 5U);
+    ASSERT_EQ(a->items.size(), 7U);
     EXPECT_TRUE(a->items[0].isInt());
     EXPECT_EQ(a->items[1].number, -25);
     EXPECT_TRUE(a->items[1].isInt()) << "a whole number, in whatever notation";
     EXPECT_TRUE(a->items[2].boolean);
     EXPECT_EQ(a->items[4].kind, trace::JsonValue::Kind::null);
+    EXPECT_EQ(a->items[5].number, 100) << "an exponent's sign";
+    EXPECT_EQ(a->items[6].number, 25);
     EXPECT_EQ(value->member("b")->string, "x\"\\/\n\xc3\xa9\xf0\x9f\x98\x80");
     EXPECT_EQ(value->member("c")->kind, trace::JsonValue::Kind::object);
     EXPECT_EQ(value->member("d"), nullptr);
@@ -50,6 +65,11 @@ TEST(JsonInput, ReadsWhatJsonAllowsAndNamesTheFirstFault) {
              {"1.", "a number without digits after its point at byte 2"},
              {"1e999", "a number out of range at byte 5"},
              {"1e", "a number without digits in its exponent at byte 2"},
+             {"[1e 5]", "a number without digits in its exponent at byte 3"},
+             {"[1e,5]", "a number without digits in its exponent at byte 3"},
+             {"\"\\u00zz\"", "a \\u escape without four hex digits at byte 3"},
+             {"\"\\u0041", "a string without its closing quote at byte 7"},
+             {"\"\\u004", "a \\u escape cut short at byte 3"},
              // JSON's white space is these four bytes alone.
              {"\f1", "not a JSON value at byte 0"},
              {"[1,\v2]", "not a JSON value at byte 3"},
@@ -58,9 +78,14 @@ TEST(JsonInput, ReadsWhatJsonAllowsAndNamesTheFirstFault) {
               "not a JSON value at byte 0"},
              {"true false", "unexpected text at byte 5"},
              {std::string(65, '[') + std::string(65, ']'), "nested too deeply at byte 64"},
+             {nested(R"({"a":)", 65, "}"), "nested too deeply at byte 320"},
          }) {
         EXPECT_FALSE(trace::parseJson(text, error)) << text;
         EXPECT_EQ(error, said) << text;
+    }
+    // As deep as it may be nested, and no deeper.
+    for (const auto& [open, close] : {std::pair{R"({"a":)", "}"}, std::pair{"[", "]"}}) {
+        EXPECT_TRUE(trace::parseJson(nested(open, 64, close), error)) << open << ": " << error;
     }
 }
 
@@ -130,6 +155,23 @@ TEST(Result, GradesEachFileByTheLibrarysTrace) {
         "before the sorted end, with 1 of 3 calls done\"\r\n");
 }
 
+// Times to the second, in minutes and seconds from 60 s on; more than
+// eight values cut to the first eight and how many in all.
+TEST(Result, ShowsTimesByTheMinuteAndCutsLongValues) {
+    const std::string p = predictResult;
+    const std::vector<std::string> files = {"a", "b", "c", "d"};
+    const std::vector<trace::Grade> graded = {
+        trace::gradeResult(replaced(p, "\"ms\":72000", "\"ms\":59499")),
+        trace::gradeResult(replaced(p, "\"ms\":72000", "\"ms\":59500")),
+        trace::gradeResult(replaced(p, "[3,7,1,9,4]", "[3,7,1,9,4,8,2,6]")),
+        trace::gradeResult(replaced(p, "[3,7,1,9,4]", "[3,7,1,9,4,8,2,6,5]"))};
+    const std::string text = trace::gradesText(files, graded);
+    for (const char* shown :
+         {" 59s\n", " 1m 00s\n", " 3 7 1 9 4 8 2 6  ", " 3 7 1 9 4 8 2 6 ... (9) "}) {
+        EXPECT_NE(text.find(shown), std::string::npos) << shown << " in\n" << text;
+    }
+}
+
 // The class's figures: each question by call, step and kind, the files that
 // answered it and those right; the mistakes over the partition files; the
 // files that do not check out left out.
@@ -175,6 +217,8 @@ TEST(Result, NamesWhereAFileDepartsFromTheTrace) {
              {replaced(p, "\"version\":1", "\"version\":2"), "a result of another version than 1"},
              {replaced(p, "\"mode\":\"predict\"", "\"mode\":\"watch\""),
               "its mode is neither predict nor partition"},
+             {replaced(p, "\"mode\":\"predict\"", "\"mode\":\"measure\""),
+              "its mode is neither predict nor partition"},
              {replaced(p, "[3,7,1,9,4]", "[]"), "its values are not 1 to 1000 ints"},
              {replaced(p, "\"step\":2,\"answer\":[2]", "\"step\":2,\"answer\":[1]"),
               "record 2 says [1] is right, but the trace's answer is [2]"},
@@ -191,6 +235,12 @@ TEST(Result, NamesWhereAFileDepartsFromTheTrace) {
               "record 4 asks a question (range in call 0 before step -1) that the trace has no "
               "place for"},
              {replaced(p, "\"ms\":3100,", ""), "record 2 is not an object with kind, right and ms"},
+             {replaced(p, "\"kind\":\"j-stop\",", ""),
+              "record 2 is not an object with kind, right and ms"},
+             {replaced(p, "\"kind\":\"j-stop\"", "\"kind\":1"),
+              "record 2 is not an object with kind, right and ms"},
+             {replaced(p, "\"answer\":[2],\"right\":true", "\"answer\":[2],\"right\":\"yes\""),
+              "record 1 is not an object with kind, right and ms"},
              // A round where i and j meet exchanges nothing: its answer is no index.
              {replaced(p, "\"answer\":[],\"right\":true", "\"answer\":[3,4],\"right\":true"),
               "record 5 says [3, 4] is right, but the trace's answer is []"},
@@ -214,6 +264,8 @@ TEST(Result, NamesWhereAFileDepartsFromTheTrace) {
              {replaced(m, "\"answer\":[4,3],\"right\":true", "\"answer\":[0,1],\"right\":true"),
               "record 5 says its range [0, 1] is right, but the trace makes it wrong"},
              {replaced(p, "\"right\":6", "\"right\":7"),
+              "its summary is not what its records come to (right 6, asked 7, skipped 1)"},
+             {replaced(p, "\"asked\":7", "\"asked\":8"),
               "its summary is not what its records come to (right 6, asked 7, skipped 1)"},
              // Not the page's whole run: a record left out, one more, another order.
              {replaced(p,
@@ -304,10 +356,10 @@ TEST(Result, HoldsEachFileToTheExerciseItsLinkSets) {
     // Only what follows #, the page's defaults, and links that set no exercise.
     // Every hex digit of an escape, in either case; what is not an escape
     // stays as written.
-    const std::optional<trace::Exercise> escaped =
-        trace::exerciseOf("values=2,1&mode=predict&exercise=1&title=%4a%4f%4A%4F%39%2x%g1%", error);
+    const std::optional<trace::Exercise> escaped = trace::exerciseOf(
+        "values=2,1&mode=predict&exercise=1&title=%4a%4f%4A%4F%39%09%2x%g1%", error);
     ASSERT_TRUE(escaped) << error;
-    EXPECT_EQ(escaped->title, "JOJO9%2x%g1%");
+    EXPECT_EQ(escaped->title, "JOJO9\t%2x%g1%");
     const std::optional<trace::Exercise> bare =
         trace::exerciseOf("values=2,1&mode=partition&exercise=1", error);
     ASSERT_TRUE(bare) << error;
@@ -316,6 +368,8 @@ TEST(Result, HoldsEachFileToTheExerciseItsLinkSets) {
     for (const auto& [link, problem] : std::vector<std::pair<std::string, std::string>>{
              {"values=2,1&mode=predict", "the link has no exercise=1"},
              {"values=2,1&mode=watch&exercise=1",
+              "the link's mode is neither predict nor partition, the modes that save a result"},
+             {"values=2,1&mode=measure&exercise=1",
               "the link's mode is neither predict nor partition, the modes that save a result"},
              {"values=2,1&mode=predict&ask=3&exercise=1", "the link's ask is not 1, 2 or 4"},
              {"values=2,x&mode=predict&exercise=1",
@@ -366,6 +420,8 @@ TEST(Result, DrawsTheValuesOfAnExerciseForEachLearnerByName) {
               "the link's seed= takes a number from 0 to 4294967295, not -1"},
              {"random=5&per=class&mode=predict&exercise=1",
               "the link's per= takes learner, not 'class'"},
+             {"random=5&per=pupil&mode=predict&exercise=1",
+              "the link's per= takes learner, not 'pupil'"},
              {"random=5&values=2,1&mode=predict&exercise=1",
               "the link gives both values= and random="},
              {"values=2,1&per=learner&mode=predict&exercise=1",

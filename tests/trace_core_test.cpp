@@ -487,6 +487,8 @@ TEST(TraceInput, JudgesATokenByItsFirstNonDigitAndStopsPastTheByteLimit) {
              {std::string(trace::byteLimit, '1') + "x",
               "more than " + std::to_string(trace::byteLimit) + " bytes of input"},
              {"x " + std::string(trace::byteLimit, ' '), "not an integer: 'x'"},
+             // The first fault is the one named, whatever comes after it.
+             {"x,1", "not an integer: 'x'"},
          }) {
         EXPECT_EQ(readOf(text), said) << text.substr(0, 60);
     }

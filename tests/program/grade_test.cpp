@@ -59,6 +59,7 @@ TEST(Grade, ReadsWhatALearnerHandsInAndRefusesTheRestAtOnce) {
              {"twice.json", "not JSON: the member name 'name' twice at byte"},
              {"large.json", "more than 524288 bytes, more than a result holds"},
              {"fifo", "not a regular file"},
+             {"missing.json", std::string("cannot read it: ") + std::strerror(ENOENT)},
              // Another version's page may ask otherwise.
              {"older.json",
               "made by 'quicksort-trace 0.9.0', which this build, "
@@ -71,7 +72,7 @@ TEST(Grade, ReadsWhatALearnerHandsInAndRefusesTheRestAtOnce) {
 }
 
 // A file whose read fails is named with the reason, and the files after it
-// are graded still.
+// are graded still; a read interrupted by a signal is no failure.
 TEST(Grade, SaysWhyAFileCannotBeReadAndGoesOn) {
     if (!quicksort_tests::haveStrace()) {
         GTEST_SKIP() << "strace not found (Debian package strace)";
@@ -91,6 +92,13 @@ TEST(Grade, SaysWhyAFileCannotBeReadAndGoesOn) {
         << run.out;
     EXPECT_NE(run.out.find("good.json,Ada,,predict,1,3 7 1 9 4,8,8,0,"), std::string::npos)
         << run.out;
+    // A read that a signal interrupts is made again.
+    const quicksort_tests::CommandRun interrupted = quicksort_tests::underStrace(
+        "read", "error=EINTR:when=1", {"--grade", "--csv", failing}, failing);
+    EXPECT_EQ(interrupted.exitStatus, 0) << interrupted.out << interrupted.err;
+    EXPECT_NE(interrupted.out.find("failing.json,Ada,,predict,1,3 7 1 9 4,8,8,0,"),
+              std::string::npos)
+        << interrupted.out;
 }
 
 }  // namespace
