@@ -150,6 +150,12 @@ export function settle() {
   return new Promise((resolve) => { setTimeout(resolve, 400); });
 }
 
+// Waits for the page to draw two frames, so that what a new viewport sets
+// off (the resize that lays the boxes out again) is done and drawn.
+export function laidOut(page) {
+  return page.evaluate(() => new Promise((resolve) => { requestAnimationFrame(() => requestAnimationFrame(resolve)); }));
+}
+
 // What axe-core finds to fault on the page as it is now. It is run as the
 // DevTools run code, which the page's Content-Security-Policy, letting in
 // only the page's own script, does not stop.

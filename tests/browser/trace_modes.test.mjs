@@ -9,7 +9,7 @@ import { existsSync, readFileSync, writeFileSync } from 'node:fs';
 import path from 'node:path';
 import { test } from 'node:test';
 import assert from 'node:assert/strict';
-import { axeViolations, browser, desktop, expectModule, openPage, phone, program, scratch, traceOf } from './harness.mjs';
+import { axeViolations, browser, desktop, expectModule, laidOut, openPage, phone, program, scratch, traceOf } from './harness.mjs';
 import { arraysAfterCalls, expectedFrames, modelAnswer } from '../page/model.mjs';
 import { modeNames } from '../../trace/page/core/address.js';
 import { chooseQuestions } from '../../trace/page/core/questions.js';
@@ -494,6 +494,7 @@ test('the array and the handout print inside A4 and Letter from any window, thei
       for (const [format, width] of papers) {
         await page.emulateMediaType('print');
         await page.setViewport({ width, height: 1000 });
+        await laidOut(page);
         const outside = await page.evaluate(() => {
           const right = document.documentElement.clientWidth;
           return [...document.querySelectorAll('#boxes .box, #handout table')]
@@ -510,6 +511,7 @@ test('the array and the handout print inside A4 and Letter from any window, thei
         assert.ok(pages <= 3, `${where}: ${pages} pages`);
         await page.emulateMediaType(null);
         await page.setViewport(window);
+        await laidOut(page);
       }
       assert.deepEqual(problems, []);
       await page.close();
