@@ -645,12 +645,12 @@ TEST(Trace, WritesIntoItsOwnDescriptorsAsTheyStand) {
         EXPECT_EQ(temporaryFiles(folder.path()), std::vector<std::string>{});
     }
     // Closed, or past any descriptor's number.
-    for (const std::string name : {"/dev/fd/9", "/dev/fd/99999999999"}) {
+    for (const char* name : {"/dev/fd/9", "/dev/fd/99999999999"}) {
         const CommandRun closed =
-            runCommand({"/bin/bash", "-c", program + " --svg " + name + " 3 1 2"});
+            runCommand({"/bin/bash", "-c", joined({program, " --svg ", name, " 3 1 2"})});
         EXPECT_EQ(closed.exitStatus, 2);
-        EXPECT_EQ(closed.err,
-                  "quicksort-trace: cannot write " + name + ": " + std::strerror(EBADF) + "\n");
+        EXPECT_EQ(closed.err, joined({"quicksort-trace: cannot write ", name, ": ",
+                                      std::strerror(EBADF), "\n"}));
     }
 }
 
