@@ -677,8 +677,8 @@ TEST(Trace, KeepsTheGroupOfAFileItsUserRewrites) {
         mode_t mode;
         bool replaced;
     };
-    // The last a file of root's that the group may write: a new file would
-    // be nobody's, so it too is rewritten in place.
+    // The last case is a file of root's that the group may write: a new
+    // file would be nobody's, so it too is rewritten in place.
     for (const auto& [owner, group, mode, replaced] :
          {Case{nobody, usersGroup, 0640, true}, Case{nobody, otherGroup, 0640, false},
           Case{0, usersGroup, 0660, false}}) {
