@@ -1,10 +1,10 @@
 #ifndef QUICKSORT_PARTITION_AVX512_H
 #define QUICKSORT_PARTITION_AVX512_H
 
-// partition with AVX-512 for the long ranges of the sort, for the processors
-// that have it; blocks and windows as on the AVX2 path. Not installed; only
-// partition_avx512.cpp, compiled for AVX-512F and AVX2, and the tests'
-// variants include it.
+// partition with AVX-512 for every range of more than a block, for the
+// processors that have it; shorter ranges take windows as on the AVX2 path.
+// Not installed; only partition_avx512.cpp, compiled for AVX-512F and AVX2,
+// and the tests' variants include it.
 
 #include "partition_avx2.h"
 
@@ -18,24 +18,29 @@ namespace quicksort_internal {
 // The values every pass takes at once.
 constexpr int vectorLanes = 16;
 
-// Ranges of up to this many values (and more than a block) take the vector
-// pass, whose two lists then take 64 KB of the sort's stack; longer ones,
-// the top few levels of a long sort, take the block pass.
-constexpr int vectorLimit = 16384;
+// The misplaced values of each zone that one round of the vector pass pairs,
+// at the most: its two lists then take 2 KB of the stack, whatever the
+// range's length.
+constexpr int roundValues = 256;
 
 // The closed form of partition_blocks.h, by whole-vector passes with no
 // branch on a value: count c, the values less than the pivot, so the scan
-// meets at split = low + c; put the left zone's misplaced values (not less
-// than the pivot), in order, in toRight; from the right end, put the right
-// zone's misplaced values (less than it), rightmost first, in toLeft, and
-// in the same pass expand toRight, reversed, into their places, so that the
-// k-th from the right takes the k-th from the left; expand toLeft into the
-// left zone's marks in order; exchange the pivot into split. Needs low < high
-// and both lists of room for the fewer of the two zones' values and
-// vectorLanes more, all written before, as a list is read a whole vector at
-// a time, past its last value.
-template <typename Tag>
+// meets at split = low + c. Then, in rounds: put the left zone's next
+// misplaced values (not less than the pivot), in order, in toRight, up to
+// RoundValues of them; from the right end, put as many of the right zone's
+// misplaced values (less than it), rightmost first, in toLeft, and in the
+// same pass expand toRight, reversed, into their places, so that the k-th
+// from the right takes the k-th from the left; expand toLeft into the left
+// zone's marks of the round in order. A value a round has exchanged is no
+// longer misplaced, so the next round reads on from where this one stopped,
+// even within a vector. Last, exchange the pivot into split.
+template <typename Tag, int RoundValues = roundValues>
 struct VectorPass {
+    static_assert(RoundValues % vectorLanes == 0, "a round's list holds whole vectors");
+
+    // Each list is read a whole vector at a time, past its last value.
+    static constexpr int listLength = RoundValues + vectorLanes;
+
     static __mmask16 firstLanes(std::ptrdiff_t count) {
         return count >= vectorLanes ? static_cast<__mmask16>(0xffff)
                                     : static_cast<__mmask16>((1U << count) - 1U);
@@ -67,47 +72,56 @@ struct VectorPass {
         return counts[0] + counts[1] + counts[2] + counts[3];
     }
 
-    // The left zone [first, split) read in order: with expand false, its
-    // misplaced values are compressed into list; with expand true, list's
-    // values are expanded into their places. Returns how many there are.
-    template <bool Expand>
-    static int leftPass(int* first, int* split, __m512i pivots, int* list) {
-        const int* const start = list;
-        for (; split - first >= vectorLanes; first += vectorLanes) {
+    // Reads on from first towards split, whole vectors at a time, while list
+    // has room for another vector's values, compressing the misplaced values
+    // into list; the last vector before split may be a part of one. Returns
+    // where it stopped; count is how many it put in list.
+    static int* gatherLeft(int* first, int* split, __m512i pivots, int* list, int& count) {
+        count = 0;
+        for (; split - first >= vectorLanes && count <= RoundValues - vectorLanes;
+             first += vectorLanes) {
             const __m512i values = load(first);
             const __mmask16 marks = _mm512_cmpge_epi32_mask(values, pivots);
-            if constexpr (Expand) {
-                store(first, _mm512_mask_expand_epi32(values, marks, load(list)));
-            } else {
-                store(list, _mm512_maskz_compress_epi32(marks, values));
-            }
-            list += lanes(marks);
+            store(list + count, _mm512_maskz_compress_epi32(marks, values));
+            count += lanes(marks);
         }
-        const __mmask16 tail = firstLanes(split - first);
-        const __m512i values = _mm512_maskz_loadu_epi32(tail, first);
-        const __mmask16 marks = _mm512_mask_cmpge_epi32_mask(tail, values, pivots);
-        if constexpr (Expand) {
-            _mm512_mask_storeu_epi32(first, tail,
-                                     _mm512_mask_expand_epi32(values, marks, load(list)));
-        } else {
-            store(list, _mm512_maskz_compress_epi32(marks, values));
+        if (first < split && split - first < vectorLanes && count <= RoundValues - vectorLanes) {
+            const __mmask16 tail = firstLanes(split - first);
+            const __m512i values = _mm512_maskz_loadu_epi32(tail, first);
+            const __mmask16 marks = _mm512_mask_cmpge_epi32_mask(tail, values, pivots);
+            store(list + count, _mm512_maskz_compress_epi32(marks, values));
+            count += lanes(marks);
+            first = split;
         }
-        return static_cast<int>(list - start) + lanes(marks);
+        return first;
     }
 
-    // One stretch of the right zone, the count values before end (1 to
-    // vectorLanes, and vectorLanes when Whole): its misplaced values,
-    // rightmost first, to toLeft; as many of toRight's, reversed, into their
-    // places. Returns how many. A whole stretch takes no masked load or
-    // store, which most stretches are.
+    // Expands list, in order, into the misplaced values' places in [first,
+    // last), which gatherLeft read, whole vectors from first, and left as it
+    // found them.
+    static void expandLeft(int* first, int* last, __m512i pivots, const int* list) {
+        for (; last - first >= vectorLanes; first += vectorLanes) {
+            const __m512i values = load(first);
+            const __mmask16 marks = _mm512_cmpge_epi32_mask(values, pivots);
+            store(first, _mm512_mask_expand_epi32(values, marks, load(list)));
+            list += lanes(marks);
+        }
+        if (first < last) {
+            const __mmask16 tail = firstLanes(last - first);
+            const __m512i values = _mm512_maskz_loadu_epi32(tail, first);
+            const __mmask16 marks = _mm512_mask_cmpge_epi32_mask(tail, values, pivots);
+            _mm512_mask_storeu_epi32(first, tail,
+                                     _mm512_mask_expand_epi32(values, marks, load(list)));
+        }
+    }
+
+    // The stretch of the right zone of taken lanes from start, whose values
+    // are values: its lanes of marks, all misplaced, to toLeft rightmost
+    // first, and as many of toRight's values, reversed, into their places.
+    // Returns how many. A whole stretch takes no masked store.
     template <bool Whole>
-    static int rightStretch(int* end, std::ptrdiff_t count, __m512i pivots, int* toLeft,
-                            const int* toRight) {
-        const __mmask16 taken = firstLanes(count);
-        int* const start = end - count;
-        const __m512i values = Whole ? load(start) : _mm512_maskz_loadu_epi32(taken, start);
-        const __mmask16 marks = Whole ? _mm512_cmplt_epi32_mask(values, pivots)
-                                      : _mm512_mask_cmplt_epi32_mask(taken, values, pivots);
+    static int exchangeStretch(int* start, __m512i values, __mmask16 marks, __mmask16 taken,
+                               int* toLeft, const int* toRight) {
         const int found = lanes(marks);
         // Lane t takes lane found - 1 - t: the list's order turned around.
         const __m512i turned = _mm512_sub_epi32(
@@ -124,23 +138,50 @@ struct VectorPass {
         return found;
     }
 
-    // The closed form's exchanges between [first, split) and [split, last),
-    // the left zone's misplaced values in toRight.
-    static void exchangeZones(int* first, int* split, int* last, __m512i pivots, int* toRight,
-                              int* toLeft) {
+    // Exchanges the count values of toRight with the right zone's count
+    // misplaced values nearest end, which it reads down towards split and
+    // puts, rightmost first, in toLeft. Needs that many left there. Returns
+    // the new end: a stretch whose misplaced values are not all taken stays
+    // unread.
+    static int* exchangeRight(int* end, int* split, int count, __m512i pivots, int* toLeft,
+                              const int* toRight) {
         int taken = 0;
-        int* end = last;
-        for (; end - split >= vectorLanes; end -= vectorLanes) {
-            taken += rightStretch<true>(end, vectorLanes, pivots, toLeft + taken, toRight + taken);
+        // Whole stretches all of whose misplaced values are wanted: most of
+        // them, and all but the round's last where any is partly taken.
+        while (taken < count && end - split >= vectorLanes) {
+            const __m512i values = load(end - vectorLanes);
+            const __mmask16 marks = _mm512_cmplt_epi32_mask(values, pivots);
+            if (lanes(marks) > count - taken) {
+                break;
+            }
+            taken += exchangeStretch<true>(end - vectorLanes, values, marks, 0xffff, toLeft + taken,
+                                           toRight + taken);
+            end -= vectorLanes;
         }
-        if (end > split) {
-            taken += rightStretch<false>(end, end - split, pivots, toLeft + taken, toRight + taken);
+        while (taken < count) {
+            const std::ptrdiff_t length = std::min<std::ptrdiff_t>(end - split, vectorLanes);
+            const __mmask16 inZone = firstLanes(length);
+            int* const start = end - length;
+            const __m512i values = _mm512_maskz_loadu_epi32(inZone, start);
+            __mmask16 marks = _mm512_mask_cmplt_epi32_mask(inZone, values, pivots);
+            const int wanted = count - taken;
+            const int found = lanes(marks);
+            if (found > wanted) {
+                // The rightmost wanted marks, the highest lanes; the others
+                // wait for the next round.
+                marks = static_cast<__mmask16>(_pdep_u32(~0U << (found - wanted), marks));
+            } else {
+                end = start;
+            }
+            taken += exchangeStretch<false>(start, values, marks, inZone, toLeft + taken,
+                                            toRight + taken);
         }
-        leftPass<true>(first, split, pivots, toLeft);
+        return end;
     }
 
     // Not inlined: the sort's loop and its batch stay small, and a range
-    // this pass takes is long enough that the call costs nothing.
+    // this pass takes is long enough that the call costs nothing. Needs low
+    // < high, and lists of listLength values each, all written before.
     [[gnu::noinline]] static int partition(int* array, int low, int high, int* toRight,
                                            int* toLeft) {
         int* const first = array + low;
@@ -150,9 +191,18 @@ struct VectorPass {
         int* const split = first + countLess(first, last, pivots);
         // With none misplaced, as where the pivot is the largest value or
         // the smallest (sorted input, runs of equal values), the scan
-        // exchanges nothing but the pivot.
-        if (split != first && split != last && leftPass<false>(first, split, pivots, toRight) > 0) {
-            exchangeZones(first, split, last, pivots, toRight, toLeft);
+        // exchanges nothing but the pivot: no round at all where every value
+        // is less than it, and one that finds nothing where none is.
+        int* left = split == last ? split : first;
+        int* right = last;
+        while (left < split) {
+            int* const round = left;
+            int count = 0;
+            left = gatherLeft(left, split, pivots, toRight, count);
+            if (count > 0) {
+                right = exchangeRight(right, split, count, pivots, toLeft, toRight);
+                expandLeft(round, left, pivots, toLeft);
+            }
         }
         *last = *split;
         *split = pivot;
@@ -160,46 +210,43 @@ struct VectorPass {
     }
 };
 
-// partitionInSort with the ranges of more than a block, up to VectorLimit
-// values, taken by the vector pass, whose lists it holds: an object of it
-// lives in the sort's frame, VectorLimit + 2 * vectorLanes values in all.
-template <typename Tag, int VectorLimit>
+// partitionInSort with the ranges of more than a block taken by the vector
+// pass, whose lists it holds: an object of it lives in the sort's frame.
+template <typename Tag, int RoundValues = roundValues>
 struct VectorInSort {
     using Isa = Avx2Compares<Tag>;
+    using Pass = VectorPass<Tag, RoundValues>;
 
     [[gnu::always_inline]] int partition(int* array, int low, int high, const int* sortEnd) {
-        if (high - low >= blockLength && high - low < VectorLimit) {
-            // Either zone's misplaced values number at most half the range's.
-            const int room = (high - low) / 2 + vectorLanes;
-            if (room > written_) [[unlikely]] {
-                writeLists(room);
+        if (high - low >= blockLength) {
+            if (!written_) [[unlikely]] {
+                writeLists();
             }
-            return VectorPass<Tag>::partition(array, low, high, toRight_, toLeft_);
+            return Pass::partition(array, low, high, toRight_, toLeft_);
         }
         return partitionInSort<Isa, blockLength, tableLength>(array, low, high, sortEnd);
     }
 
 private:
-    // Writes the lists as far as room, zeros past what they held: the
-    // longest range comes first in a sort, or nearly, so this is done once
-    // or a few times, over no more of the lists than the sort uses.
-    [[gnu::noinline]] void writeLists(int room) {
-        std::fill(toRight_ + written_, toRight_ + room, 0);
-        std::fill(toLeft_ + written_, toLeft_ + room, 0);
-        written_ = room;
+    // Zeros in both lists, written at the first vector pass of a sort, so
+    // that a sort of short ranges alone pays nothing for them.
+    [[gnu::noinline]] void writeLists() {
+        std::fill(std::begin(toRight_), std::end(toRight_), 0);
+        std::fill(std::begin(toLeft_), std::end(toLeft_), 0);
+        written_ = true;
     }
 
-    int toRight_[VectorLimit / 2 + vectorLanes];
-    int toLeft_[VectorLimit / 2 + vectorLanes];
-    int written_ = 0;  // how many of each list's first values were written
+    int toRight_[Pass::listLength];
+    int toLeft_[Pass::listLength];
+    bool written_ = false;
 };
 
-// partition by the vector pass where the range fits it, else as the AVX2
-// path partitions.
-// Its sort's end at high + 1 reads no window past the range.
-template <typename Tag, int VectorLimit>
+// partition by the vector pass where the range is longer than a block, else
+// as the AVX2 path partitions. Its sort's end at high + 1 reads no window
+// past the range.
+template <typename Tag, int RoundValues = roundValues>
 int vectorPartitionWith(int* array, int low, int high) {
-    VectorInSort<Tag, VectorLimit> partitioner;
+    VectorInSort<Tag, RoundValues> partitioner;
     return partitioner.partition(array, low, high, array + high + 1);
 }
 

@@ -8,6 +8,9 @@
 
 #include "observed/observed_sort.h"
 
+#include <algorithm>
+#include <bit>
+
 namespace quicksort_internal {
 
 // What quickSort reports: nothing. Its empty members inline away, so the
@@ -53,6 +56,12 @@ struct NoBatch {
                        Observer& /*observer*/) {}
 };
 
+// The entries of a ring for ranges that wait at once, and the one an
+// unconditional store writes past its count: a power of two.
+constexpr int ringFor(int ranges) {
+    return static_cast<int>(std::bit_ceil(static_cast<unsigned>(ranges) + 1));
+}
+
 // Short ranges, of 2 to ShortValues values, kept back and partitioned in
 // batches, first in first out: those of more than TableValues values, then
 // those of 2 to TableValues, each call's parts of two values or more put at
@@ -62,8 +71,8 @@ struct NoBatch {
 // changes no call's input or result. What it saves is the loop's branches
 // on short ranges' lengths, which no predictor guesses, and each call's wait
 // for the values the call before it stored. The lists live on the stack,
-// about 21 KB for the shipped sort: every call removes its pivot, so a
-// batch's calls number at most the values of the ranges it was given.
+// 4.5 KB for the shipped sort: each is a ring, and the ranges waiting in it
+// are disjoint, so it holds at most as many as the batch's values allow.
 template <typename Partitioner, typename Observer, int ShortValues, int TableValues>
 class Batch {
 public:
@@ -74,8 +83,8 @@ public:
             return false;
         }
         const int isLong = static_cast<int>(high - low >= TableValues);
-        longRanges_[longCount_] = {low, high, level};
-        shortRanges_[shortCount_] = {low, high, level};
+        longRanges_[longCount_ & longMask] = {low, high, level};
+        shortRanges_[shortCount_ & shortMask] = {low, high, level};
         longCount_ += isLong;
         shortCount_ += 1 - isLong;
         if (longCount_ >= longRoots || shortCount_ >= shortRoots) {
@@ -87,18 +96,19 @@ public:
     // Partitions every range waiting, and their parts, to the end.
     void finish(int* array, const int* sortEnd, Partitioner& partitioner, Observer& observer) {
         for (int next = 0; next < longCount_; ++next) {
-            const Range range = longRanges_[next];
+            const Range range = longRanges_[next & longMask];
             const int p = partitionOne(range, array, sortEnd, partitioner, observer);
             keep(range.low, p - 1, range.level.below());
             keep(rightOf(p, range.high), range.high, range.level.below());
         }
         // Short ranges have short parts only.
         for (int next = 0; next < shortCount_; ++next) {
-            const Range range = shortRanges_[next];
+            const Range range = shortRanges_[next & shortMask];
             const int p = partitionOne(range, array, sortEnd, partitioner, observer);
-            shortRanges_[shortCount_] = {range.low, p - 1, range.level.below()};
+            shortRanges_[shortCount_ & shortMask] = {range.low, p - 1, range.level.below()};
             shortCount_ += static_cast<int>(p - range.low >= 2);
-            shortRanges_[shortCount_] = {rightOf(p, range.high), range.high, range.level.below()};
+            shortRanges_[shortCount_ & shortMask] = {rightOf(p, range.high), range.high,
+                                                     range.level.below()};
             shortCount_ += static_cast<int>(range.high - p >= 2);
         }
         longCount_ = 0;
@@ -116,12 +126,19 @@ private:
     // takes, and two at the least.
     static constexpr int longFrom = TableValues > 1 ? TableValues : 1;
     // A batch is worked once it was given this many ranges of either kind.
-    static constexpr int longRoots = 16;
-    static constexpr int shortRoots = 64;
-    // Room for every range a batch's calls make, and one more written past
-    // the count by each unconditional store.
-    static constexpr int longCapacity = longRoots * ShortValues + 1;
-    static constexpr int shortCapacity = longRoots * ShortValues + shortRoots * TableValues + 1;
+    static constexpr int longRoots = 8;
+    static constexpr int shortRoots = 32;
+    // Each list is a ring indexed by its count, which only grows while a
+    // batch is worked. The ranges that wait in it are disjoint parts of the
+    // batch's values, each of at least longFrom + 1 values in the long list
+    // (whose ranges come from the long roots alone) and of at least two in
+    // the short list, and no more than the roots before the batch is worked.
+    static constexpr int batchValues = longRoots * ShortValues + shortRoots * TableValues;
+    static constexpr int longCapacity =
+        ringFor(std::max(longRoots, longRoots* ShortValues / (longFrom + 1)));
+    static constexpr int shortCapacity = ringFor(std::max(shortRoots, batchValues / 2));
+    static constexpr int longMask = longCapacity - 1;
+    static constexpr int shortMask = shortCapacity - 1;
 
     [[gnu::always_inline]] static int partitionOne(const Range& range, int* array,
                                                    const int* sortEnd, Partitioner& partitioner,
@@ -141,8 +158,8 @@ private:
     // holds one value or none.
     [[gnu::always_inline]] void keep(int low, int high, Level<Observer> level) {
         const int values = high - low + 1;
-        longRanges_[longCount_] = {low, high, level};
-        shortRanges_[shortCount_] = {low, high, level};
+        longRanges_[longCount_ & longMask] = {low, high, level};
+        shortRanges_[shortCount_ & shortMask] = {low, high, level};
         longCount_ += static_cast<int>(values > longFrom);
         shortCount_ += static_cast<int>(values >= 2) & static_cast<int>(values <= TableValues);
     }

@@ -1,7 +1,7 @@
-// The AVX-512 path's variants: the vector pass up to the shipped limit, and
-// up to limits that short arrays cross. CMake compiles this file as it
-// compiles the library's partition_avx512.cpp; the tests call it only where
-// the processor and the system have AVX-512F.
+// The AVX-512 path's variants: the vector pass in rounds as shipped, and in
+// rounds of one and two vectors' values, which short arrays cross many times.
+// CMake compiles this file as it compiles the library's partition_avx512.cpp;
+// the tests call it only where the processor and the system have AVX-512F.
 
 #include "partition_avx512.h"
 #include "partition_variants.h"
@@ -13,37 +13,35 @@ namespace {
 // A type of this file's own (see partition_blocks.h).
 struct Avx512VariantsTag {};
 
-template <int Limit>
-using Vector = VectorInSort<Avx512VariantsTag, Limit>;
+template <int RoundValues>
+using Vector = VectorInSort<Avx512VariantsTag, RoundValues>;
 
-template <int Limit>
+template <int RoundValues>
 void observedVectorSort(int* array, int low, int high, SortObserver& observer) {
-    quickSortWith<Vector<Limit>>(array, low, high, observer);
+    quickSortWith<Vector<RoundValues>>(array, low, high, observer);
 }
 
-template <int Limit>
+template <int RoundValues>
 void observedBatchedVectorSort(int* array, int low, int high, SortObserver& observer) {
-    quickSortWith<Vector<Limit>, SortObserver,
-                  Batch<Vector<Limit>, SortObserver, blockLength, tableLength>>(array, low, high,
-                                                                                observer);
+    quickSortWith<Vector<RoundValues>, SortObserver,
+                  Batch<Vector<RoundValues>, SortObserver, blockLength, tableLength>>(
+        array, low, high, observer);
 }
 
-template <int Limit>
+template <int RoundValues>
 constexpr PartitionVariant vectorVariant(const char* name) {
-    return {name, vectorPartitionWith<Avx512VariantsTag, Limit>, observedVectorSort<Limit>,
-            observedBatchedVectorSort<Limit>};
+    return {name, vectorPartitionWith<Avx512VariantsTag, RoundValues>,
+            observedVectorSort<RoundValues>, observedBatchedVectorSort<RoundValues>};
 }
 
 }  // namespace
 
 std::span<const PartitionVariant> avx512Variants() {
-    // Up to 100 values a range crosses from the vector pass to the blocks;
-    // 66 leaves the vector pass only the ranges of 65 and 66 values.
     static constexpr std::array<PartitionVariant, 3> variants = {{
         {"Shipped", partitionAvx512, observedQuickSortAvx512,
-         observedBatchedVectorSort<vectorLimit>},
-        vectorVariant<100>("Vector100"),
-        vectorVariant<66>("Vector66"),
+         observedBatchedVectorSort<roundValues>},
+        vectorVariant<2 * vectorLanes>("Rounds32"),
+        vectorVariant<vectorLanes>("Rounds16"),
     }};
     return variants;
 }
