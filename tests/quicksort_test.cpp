@@ -1,7 +1,7 @@
 #include "quicksort.h"
+#include "small_stack.h"
 
 #include <gtest/gtest.h>
-#include <pthread.h>
 
 #include <algorithm>
 #include <climits>
@@ -60,23 +60,6 @@ INSTANTIATE_TEST_SUITE_P(Entries, SortTest,
                          [](const testing::TestParamInfo<SortEntry>& info) {
                              return info.param.name;
                          });
-
-// Runs body on a thread whose stack is stackBytes, far smaller than the
-// default, so that deep recursion overflows it.
-template <typename Body>
-void runOnStackOf(std::size_t stackBytes, Body& body) {
-    pthread_attr_t attr;
-    ASSERT_EQ(pthread_attr_init(&attr), 0);
-    ASSERT_EQ(pthread_attr_setstacksize(&attr, stackBytes), 0);
-    pthread_t thread;
-    const auto trampoline = [](void* arg) -> void* {
-        (*static_cast<Body*>(arg))();
-        return nullptr;
-    };
-    ASSERT_EQ(pthread_create(&thread, &attr, trampoline, &body), 0);
-    ASSERT_EQ(pthread_join(thread, nullptr), 0);
-    pthread_attr_destroy(&attr);
-}
 
 // On these shapes every partition leaves the pivot at one end of its range.
 // Recursing into both parts in turn would nest about n calls deep and
