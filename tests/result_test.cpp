@@ -353,29 +353,24 @@ TEST(Result, HoldsEachFileToTheExerciseItsLinkSets) {
     }
     EXPECT_EQ(trace::exerciseProblem(*lab, trace::gradeResult(partitionResult)),
               "its mode is not the exercise's, predict");
-    // Only what follows #, the page's defaults, and links that set no exercise.
-    // Every hex digit of an escape, in either case; what is not an escape
-    // stays as written.
-    const std::optional<trace::Exercise> escaped = trace::exerciseOf(
-        "values=2,1&mode=predict&exercise=1&title=%4a%4f%4A%4F%39%09%2x%g1%", error);
-    ASSERT_TRUE(escaped) << error;
-    EXPECT_EQ(escaped->title, "JOJO9\t%2x%g1%");
+    // Only what follows #, the page's defaults, and links that set no
+    // exercise; tests/exercise_links.json holds the grammar's cases.
     const std::optional<trace::Exercise> bare =
         trace::exerciseOf("values=2,1&mode=partition&exercise=1", error);
     ASSERT_TRUE(bare) << error;
     EXPECT_EQ(bare->ask, 2);
     EXPECT_EQ(bare->title, "");
+    EXPECT_TRUE(trace::savesResult(*bare));
+    for (const char* mode : {"watch", "practice", "present", "measure"}) {
+        const std::optional<trace::Exercise> shown =
+            trace::exerciseOf("values=2,1&exercise=1&mode=" + std::string(mode), error);
+        ASSERT_TRUE(shown) << error;
+        EXPECT_FALSE(trace::savesResult(*shown)) << mode;
+    }
     for (const auto& [link, problem] : std::vector<std::pair<std::string, std::string>>{
-             {"values=2,1&mode=predict", "the link has no exercise=1"},
-             {"values=2,1&mode=watch&exercise=1",
-              "the link's mode is neither predict nor partition, the modes that save a result"},
-             {"values=2,1&mode=measure&exercise=1",
-              "the link's mode is neither predict nor partition, the modes that save a result"},
-             {"values=2,1&mode=predict&ask=3&exercise=1", "the link's ask is not 1, 2 or 4"},
-             {"values=2,x&mode=predict&exercise=1",
-              "the link's values are not values the page takes"},
-             {"values=2,1&mode=predict&exercise=1&mastery=101",
-              "the link's mastery= takes a number from 0 to 100, not 101"},
+             {"values=2,1&mode=predict", "the link sets no exercise: it has no exercise=1"},
+             {"values=2,1&mode=predict&ask=3&exercise=1",
+              "This exercise link cannot be followed: its ask=3 is not one of 1, 2, 4."},
          }) {
         EXPECT_FALSE(trace::exerciseOf(link, error)) << link;
         EXPECT_EQ(error, problem);
@@ -412,20 +407,11 @@ TEST(Result, DrawsTheValuesOfAnExerciseForEachLearnerByName) {
     EXPECT_EQ(trace::exerciseProblem(*own, copied),
               "it has no name, which the exercise draws each learner's values from");
     for (const auto& [link, problem] : std::vector<std::pair<std::string, std::string>>{
-             {"random=0&mode=predict&exercise=1",
-              "the link's random= takes a number from 1 to 1000, not 0"},
-             {"random=1001&mode=predict&exercise=1",
-              "the link's random= takes a number from 1 to 1000, not 1001"},
-             {"random=5&seed=-1&mode=predict&exercise=1",
-              "the link's seed= takes a number from 0 to 4294967295, not -1"},
+             {"random=65&mode=predict&exercise=1",
+              "This exercise link cannot be followed: its random=65 is not a whole number from 1 "
+              "to 64, the most values mode=predict takes."},
              {"random=5&per=class&mode=predict&exercise=1",
-              "the link's per= takes learner, not 'class'"},
-             {"random=5&per=pupil&mode=predict&exercise=1",
-              "the link's per= takes learner, not 'pupil'"},
-             {"random=5&values=2,1&mode=predict&exercise=1",
-              "the link gives both values= and random="},
-             {"values=2,1&per=learner&mode=predict&exercise=1",
-              "the link's seed= and per= go with random="},
+              "This exercise link cannot be followed: its per=class should be per=learner."},
          }) {
         EXPECT_FALSE(trace::exerciseOf(link, error)) << link;
         EXPECT_EQ(error, problem);

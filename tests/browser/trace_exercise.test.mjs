@@ -417,7 +417,7 @@ test('values drawn for each learner: asked by name first, and a copy under anoth
   await alike.page.evaluate(() => { location.hash = '#random=5000&mode=partition&exercise=1'; });
   await alike.page.waitForFunction(() => document.body.dataset.exercise === undefined);
   assert.equal(await alike.page.$eval('#exercise', (line) => line.textContent),
-    'This exercise link cannot be followed: its random= takes a number from 1 to 1000, not 5000.');
+    'This exercise link cannot be followed: its random=5000 is not a whole number from 1 to 64, the most values mode=partition takes.');
   assert.deepEqual(alike.problems, []);
   await alike.page.close();
 });

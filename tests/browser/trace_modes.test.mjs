@@ -11,7 +11,7 @@ import { test } from 'node:test';
 import assert from 'node:assert/strict';
 import { axeViolations, browser, desktop, expectModule, laidOut, openPage, phone, program, scratch, traceOf } from './harness.mjs';
 import { arraysAfterCalls, expectedFrames, modelAnswer } from '../page/model.mjs';
-import { modeNames } from '../../trace/page/core/address.js';
+import { modeNames } from '../../trace/page/core/rules.js';
 import { chooseQuestions } from '../../trace/page/core/questions.js';
 import { makeView } from '../../trace/page/core/playback.js';
 

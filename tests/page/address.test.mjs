@@ -3,7 +3,7 @@
 
 import { test } from 'node:test';
 import assert from 'node:assert/strict';
-import { exerciseOf, fragmentOf, parseFragment, stepField, stepPosition, withHeldExercise } from '../../trace/page/core/address.js';
+import { fragmentOf, parseFragment, stepField, stepPosition, withHeldExercise } from '../../trace/page/core/address.js';
 
 test('a fragment\'s fields, good and bad', () => {
   const cases = [
@@ -53,34 +53,7 @@ test('the step field says the frame shown, but for the start, partition it yours
   for (const position of [0, 15, 9999]) assert.equal(stepPosition(new Map([['step', stepField(position, 'watch')]])), position, 'read back');
 });
 
-test('an exercise link sets its title, mode, Ask and the draw of its values, or names its first wrong field', () => {
-  const listed = { draw: null, mastery: null };
-  const cases = [
-    ['values=3,7,1&mode=predict', null],
-    ['values=3,7,1&mode=predict&ask=1&title=Week%203&exercise=1', { title: 'Week 3', mode: 'predict', ask: '1', ...listed }],
-    ['exercise=1', { title: '', mode: 'watch', ask: '2', ...listed }],
-    ['mode=partition&exercise=1&ask=4', { title: '', mode: 'partition', ask: '4', ...listed }],
-    ['exercise=yes', { error: 'exercise=yes should be exercise=1' }],
-    ['mode=guess&exercise=1', { error: 'mode=guess is not one of watch, predict, partition, practice, present, measure' }],
-    ['mode=predict&ask=3&exercise=1', { error: 'ask=3 is not one of 1, 2, 4' }],
-    ['mode=guess&ask=3&exercise=1', { error: 'mode=guess is not one of watch, predict, partition, practice, present, measure' }],
-    [`title=${'x'.repeat(201)}&exercise=1`, { error: 'title is 201 characters long, more than 200' }],
-    [`title=${'x'.repeat(200)}&exercise=1`, { title: 'x'.repeat(200), mode: 'watch', ask: '2', ...listed }],
-    ['random=20&seed=7&per=learner&mode=predict&exercise=1',
-      { title: '', mode: 'predict', ask: '2', draw: { random: '20', seed: '7', perLearner: true }, mastery: null }],
-    ['random=x&mode=partition&exercise=1',
-      { title: '', mode: 'partition', ask: '2', draw: { random: 'x', seed: '1', perLearner: false }, mastery: null }],
-    ['values=3,1&mode=predict&mastery=80&exercise=1', { title: '', mode: 'predict', ask: '2', draw: null, mastery: 80 }],
-    ['values=3,1&mastery=100&exercise=1', { title: '', mode: 'watch', ask: '2', draw: null, mastery: 100 }],
-    ['values=3,1&mastery=101&exercise=1', { error: 'mastery=101 is not a whole number from 0 to 100' }],
-    ['values=3,1&mastery=8.5&exercise=1', { error: 'mastery=8.5 is not a whole number from 0 to 100' }],
-    ['random=20&per=class&exercise=1', { error: 'per=class should be per=learner' }],
-    ['random=20&values=3,1&exercise=1', { error: 'values= and random= cannot both be given' }],
-    ['values=3,1&seed=7&exercise=1', { error: 'seed= and per= go with random=' }],
-    ['per=learner&exercise=1', { error: 'seed= and per= go with random=' }],
-  ];
-  for (const [fragment, exercise] of cases) assert.deepEqual(exerciseOf(parseFragment(fragment)), exercise, fragment);
-  // Written back, an exercise's fields come after the page's own, in order.
+test('an exercise\'s fields come after the page\'s own, in order', () => {
   assert.equal(fragmentOf({ exercise: '1', title: 'Week 3', ask: '1', mode: 'predict', values: '3,7,1', view: 'lecture' }),
     '#values=3,7,1&mode=predict&view=lecture&ask=1&title=Week%203&exercise=1');
 });

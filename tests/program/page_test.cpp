@@ -88,8 +88,14 @@ TEST(Trace, PackagesAnExerciseForACourse) {
              {{"--html", "-", "--exercise", link, "3", "1"},
               "--exercise fixes the values; values, --random and --demo cannot be given with it"},
              {{"--scorm", "lab.zip", "--exercise", "values=3,1&mode=watch&exercise=1"},
-              "--exercise: the link's mode is neither predict nor partition, the modes that save "
-              "a result"},
+              "--exercise: mode=watch saves no result to grade or report; --scorm takes an "
+              "exercise in predict or partition"},
+             {{"--grade", "r.json", "--exercise", "values=3,1&mode=measure&exercise=1"},
+              "--exercise: mode=measure saves no result to grade or report; --grade takes an "
+              "exercise in predict or partition"},
+             {{"--html", "-", "--exercise", "mode=predict&exercise=1"},
+              "--exercise: the link lists no values and draws none, so it is an exercise on the "
+              "values of the page it is opened on; give values= or random= to make or grade one"},
          }) {
         const CommandRun refused = runTrace(args);
         EXPECT_EQ(refused.exitStatus, 2) << message;

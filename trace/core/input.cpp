@@ -278,4 +278,23 @@ std::string describe(InputError error, std::string_view token, std::size_t limit
     return "";
 }
 
+std::string jsonString(std::string_view text) {
+    constexpr char hex[] = "0123456789abcdef";
+    std::string json = "\"";
+    for (const char c : text) {
+        const auto byte = static_cast<unsigned char>(c);
+        if (c == '"' || c == '\\') {
+            json += '\\';
+            json += c;
+        } else if (byte < 0x20 || c == '<') {
+            json += "\\u00";
+            json += hex[byte >> 4];
+            json += hex[byte & 0xf];
+        } else {
+            json += c;
+        }
+    }
+    return json + '"';
+}
+
 }  // namespace trace

@@ -8,6 +8,8 @@
 // Values are separated by white space, by one comma, or by both ("3 1",
 // "3,1", "3, 1"); a comma needs a value before it and after it.
 
+#include "page_rules.h"
+
 #include <charconv>
 #include <cstddef>
 #include <cstdint>
@@ -24,7 +26,7 @@ constexpr std::size_t valueLimit = 100000;
 // The most values the page traces step by step, and so the most a learner's
 // result holds: with the page's budget of steps, this keeps every trace well
 // under a second to compute and draw.
-constexpr std::size_t pageValueLimit = 1000;
+using rules::pageValueLimit;
 
 // The most bytes of text values are read from: ten times what the most
 // values take in their longest form and a separator each, so that endless
@@ -139,6 +141,11 @@ std::string escaped(std::string_view text, std::size_t most = std::string_view::
 // token in quotes, escaped, and one longer than shownBytes cut short at a
 // character's end.
 std::string quoted(std::string_view token);
+
+// text as a JSON string, fit to stand inside a script element too: quotes,
+// backslashes and control characters escaped, and '<' as well, so that no
+// "</script>" ends the element early.
+std::string jsonString(std::string_view text);
 
 // What went wrong, in words, naming the token: "not an integer: 'abc'".
 std::string describe(InputError error, std::string_view token, std::size_t limit = valueLimit);

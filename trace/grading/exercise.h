@@ -6,37 +6,25 @@
 // for all or for each learner, its mode, Ask and title, which each graded
 // file must share. No exceptions; drawing values reseeds rand().
 
+#include "core/exercise_link.h"
 #include "grading/result.h"
 
-#include <cstdint>
 #include <optional>
 #include <string>
 #include <string_view>
-#include <vector>
 
 namespace trace {
 
-// Values a link draws in place of listing them: count of them after
-// srand(seed), or for each learner after srand(learnerSeed(seed, name)).
-struct Draw {
-    int count = 0;
-    std::uint32_t seed = 1;
-    bool perLearner = false;
-};
+// An exercise as a teacher's link sets it; values drawn alike for all are
+// drawn into values too.
+using Exercise = ExerciseLink;
 
-struct Exercise {
-    std::string fragment;     // the link's part after #, as the page reads it
-    std::vector<int> values;  // listed, or drawn alike for all; empty per learner
-    std::optional<Draw> draw;
-    std::optional<int> mastery;  // the percentage of the score that passes
-    std::string mode;
-    int ask = 2;
-    std::string title;
-};
-
-// The exercise link sets (the whole link, or what follows its #), or
-// nothing, with error saying which field is not an exercise's.
+// The exercise link (the whole link, or what follows its #) sets, as the
+// page takes it, or nothing, with error saying why.
 std::optional<Exercise> exerciseOf(std::string_view link, std::string& error);
+
+// The modes whose learners save a result, which --grade and --scorm take.
+bool savesResult(const Exercise& exercise);
 
 // Which field of grade is not the exercise's, in words; "" where all are.
 // Per learner, the values must be those drawn for the name grade holds.

@@ -1,5 +1,6 @@
 #include "output/html_output.h"
 
+#include "core/input.h"
 #include "output/base64.h"
 #include "output/json_output.h"
 
@@ -26,28 +27,6 @@ struct Filling {
     Producer content;
 };
 
-// text as a JSON string inside a script element: quotes, backslashes and
-// control characters escaped, and '<' too, so that no "</script>" ends the
-// element early.
-std::string scriptString(std::string_view text) {
-    constexpr char hex[] = "0123456789abcdef";
-    std::string json = "\"";
-    for (const char c : text) {
-        const auto byte = static_cast<unsigned char>(c);
-        if (c == '"' || c == '\\') {
-            json += '\\';
-            json += c;
-        } else if (byte < 0x20 || c == '<') {
-            json += "\\u00";
-            json += hex[byte >> 4];
-            json += hex[byte & 0xf];
-        } else {
-            json += c;
-        }
-    }
-    return json + '"';
-}
-
 }  // namespace
 
 void writeHtml(const Trace& trace, std::string_view exercise, const Sink& sink) {
@@ -56,7 +35,7 @@ void writeHtml(const Trace& trace, std::string_view exercise, const Sink& sink) 
     const std::vector<Filling> fillings = {
         {"/* trace.json */", [&trace](const Sink& out) { writeJson(trace, out); }},
         {"/* trace.wasm */", madeOf(base64(traceWasm, traceWasmSize))},
-        {"/* exercise.json */", madeOf(exercise.empty() ? "null" : scriptString(exercise))},
+        {"/* exercise.json */", madeOf(exercise.empty() ? "null" : jsonString(exercise))},
         {"/* page.css */", [](const Sink& out) { out(pageCss); }},
         {"/* scripts */",
          [](const Sink& out) {

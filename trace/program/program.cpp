@@ -504,7 +504,8 @@ int runMeasure(const Options& options) {
 }
 
 // The bytes of a result file, up to a bound no result of the page's comes
-// near (the page asks on at most 64 values); or why they cannot be read.
+// near (it asks on at most rules::boxLimit values); or why they cannot be
+// read.
 constexpr std::size_t resultBytes = 1 << 19;
 
 // Reads fd to its end, growing as it reads, or up to one byte past the
@@ -571,6 +572,16 @@ std::optional<trace::Exercise> exerciseGiven(const Options& options) {
     std::optional<trace::Exercise> exercise = trace::exerciseOf(*options.exercise, error);
     if (!exercise) {
         fail("--exercise: " + error);
+    }
+    if (exercise->values.empty() && !exercise->draw) {
+        fail(
+            "--exercise: the link lists no values and draws none, so it is an exercise on the "
+            "values of the page it is opened on; give values= or random= to make or grade one");
+    }
+    if ((options.grade || options.scormPath) && !trace::savesResult(*exercise)) {
+        fail("--exercise: mode=" + exercise->mode + " saves no result to grade or report; " +
+             (options.grade ? "--grade" : "--scorm") +
+             " takes an exercise in predict or partition");
     }
     return exercise;
 }

@@ -2,6 +2,7 @@
 // typed text into the input buffer, runs the trace, and reads back the JSON
 // (or the message that says what was wrong). No I/O and no exceptions.
 
+#include "core/exercise_link.h"
 #include "core/input.h"
 #include "core/learner.h"
 #include "core/measure.h"
@@ -81,6 +82,17 @@ extern "C" __attribute__((export_name("learner_seed"))) std::uint32_t learnerSee
     std::uint32_t seed) {
     output = trace::normalisedName(input);
     return trace::learnerSeed(seed, input);
+}
+
+// Reads the input buffer as what follows an address's #, by the program's
+// grammar of exercise links. The output is the exercise's JSON, "null"
+// where the address sets none, or the sentence that says why the link
+// cannot be followed.
+extern "C" __attribute__((export_name("exercise_link"))) int exerciseLink() {
+    std::string error;
+    const std::optional<trace::ExerciseLink> exercise = trace::exerciseLinkOf(input, error);
+    output = exercise ? trace::exerciseJson(*exercise) : error.empty() ? "null" : error;
+    return exercise || error.empty() ? succeeded : badInput;
 }
 
 namespace {

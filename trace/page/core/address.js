@@ -7,13 +7,8 @@
 // listing them: random=N&seed=S, the values --random N --seed S draws, and
 // with per=learner, values drawn for each learner from S and their name.
 // mastery=P is the percentage of the score that passes, for a course
-// system the page reports to.
-
-// The ways of learning by name, and the settings of Ask (a question at
-// every chance, every other, or every fourth), as the page's lists hold them.
-export const modeNames = ['watch', 'predict', 'partition', 'practice', 'present', 'measure'];
-export const askSettings = ['1', '2', '4'];
-const longestTitle = 200;
+// system the page reports to. The page reads an exercise's fields by the
+// program's own grammar, through its module (core/tracer.js exerciseWith).
 
 // The fields of the fragment hash (with or without its #), each decoded.
 // A field without = is left out; a malformed escape stays as it was typed,
@@ -75,40 +70,4 @@ export function stepField(position, mode) {
 export function stepPosition(fields) {
   const step = fields.get('step');
   return step !== undefined && /^\d+$/.test(step) ? Number(step) - 1 : null;
-}
-
-// The draw of an exercise's values that fields ask for: null where they list
-// values, else { random, seed, perLearner }, random and seed as typed (the
-// module reads them as numbers), seed 1 where none is given; or { error }.
-function drawOf(fields) {
-  const random = fields.get('random');
-  if (random === undefined) {
-    return fields.has('seed') || fields.has('per') ? { error: 'seed= and per= go with random=' } : null;
-  }
-  if (fields.has('values')) return { error: 'values= and random= cannot both be given' };
-  const per = fields.get('per');
-  if (per !== undefined && per !== 'learner') return { error: `per=${per} should be per=learner` };
-  return { random, seed: fields.get('seed') ?? '1', perLearner: per === 'learner' };
-}
-
-// The exercise an address sets, with exercise=1: { title, mode, ask, draw,
-// mastery }, a missing mode watch and ask 2, draw as drawOf gives it,
-// mastery a number or null; or { error } naming the first field that is not
-// what an exercise takes; or null where the address sets none.
-export function exerciseOf(fields) {
-  if (!fields.has('exercise')) return null;
-  const exercise = fields.get('exercise');
-  if (exercise !== '1') return { error: `exercise=${exercise} should be exercise=1` };
-  const mode = fields.get('mode') ?? 'watch';
-  if (!modeNames.includes(mode)) return { error: `mode=${mode} is not one of ${modeNames.join(', ')}` };
-  const ask = fields.get('ask') ?? '2';
-  if (!askSettings.includes(ask)) return { error: `ask=${ask} is not one of ${askSettings.join(', ')}` };
-  const title = fields.get('title') ?? '';
-  if (title.length > longestTitle) return { error: `title is ${title.length} characters long, more than ${longestTitle}` };
-  const mastery = fields.get('mastery') ?? null;
-  if (mastery !== null && !(/^\d{1,3}$/.test(mastery) && Number(mastery) <= 100)) {
-    return { error: `mastery=${mastery} is not a whole number from 0 to 100` };
-  }
-  const draw = drawOf(fields);
-  return draw?.error ? draw : { title, mode, ask, draw, mastery: mastery === null ? null : Number(mastery) };
 }

@@ -11,7 +11,8 @@ import { applySwaps } from './frames.js';
 import { rangeQuestion, rangeQuestionText } from './questions.js';
 import { nothingToPartition } from './sentences.js';
 import { counted, rangeText, valueText } from './text.js';
-import { boxLimit, valuesAfter, valuesBeforeCall } from './playback.js';
+import { valuesAfter, valuesBeforeCall } from './playback.js';
+import { boxLimit } from './rules.js';
 
 const mistakeKinds = { exchange: 'exchanges', pivot: 'pivot places', range: 'next ranges' };
 

@@ -5,9 +5,7 @@
 import {
   applySwaps, buildCallStacks, buildCounts, buildDoneAt, buildEvents, buildTreeParents,
 } from './frames.js';
-
-// Up to this many values are drawn as boxes with numbers, more as bars.
-export const boxLimit = 64;
+import { boxLimit } from './rules.js';
 
 // What a frame keeps out of sight: the parts its call leaves, which name
 // the next range (parts); the zones, which show the count of values less

@@ -6,7 +6,7 @@
 import { applySwaps, partsAfter, sizeOf } from './frames.js';
 import { describe, nothingToPartition } from './sentences.js';
 import { counted, rangeText, sameIndices, valueText } from './text.js';
-import { boxLimit } from './playback.js';
+import { boxLimit } from './rules.js';
 
 export const questionKinds = {
   'i-stop': 'Where i stops',

@@ -56,6 +56,18 @@ export function numberWith(tracer, option, text, lowest, highest) {
   return status === 0 ? { number: Number(text) } : { error: outputOf(tracer) };
 }
 
+// The exercise an address's fragment (its text after #, as written) sets,
+// by the program's grammar of exercise links: { mode, ask, title, mastery,
+// values, draw } (values a list, or null where draw, { random, seed,
+// perLearner }, draws them), null where it sets none, or { error }, the
+// sentence that says why the link cannot be followed.
+export function exerciseWith(tracer, fragment) {
+  putInput(tracer, fragment);
+  const status = tracer.exercise_link();
+  const out = outputOf(tracer);
+  return status === 0 ? JSON.parse(out) : { error: out };
+}
+
 // The seed the values of the learner named name are drawn after, from the
 // exercise's seed, and the name as the module compares names (trimmed, its
 // runs of white space one space, lower-cased): { seed, normalised }.

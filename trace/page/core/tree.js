@@ -4,7 +4,8 @@
 
 import { treePath } from './frames.js';
 import { counted } from './text.js';
-import { boxLimit, callsShown, marksOf } from './playback.js';
+import { callsShown, marksOf } from './playback.js';
+import { boxLimit } from './rules.js';
 
 // The profile lists at most this many depths: the first profileTop, a line
 // for those left out, then the last ones.

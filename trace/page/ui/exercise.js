@@ -1,16 +1,16 @@
 // Exercise links: a teacher's address with exercise=1 fixes the values, the
-// mode and the Ask setting and may carry a title (see core/address.js); the page
+// mode and the Ask setting and may carry a title (see core/address.js), read
+// by the program's own grammar through the page's module; the page
 // then hides the values box and the presets, holds the mode and Ask, and
 // says in a line that the exercise is set, or which field of the link is
 // wrong. An exercise may draw its values, the same for all, or for each
 // learner from the name they type before the first step.
 
-import { exerciseOf } from '../core/address.js';
 import { presetValues } from '../core/random.js';
-import { learnerSeedWith, numberWith, valueLimitOf } from '../core/tracer.js';
+import { exerciseWith, learnerSeedWith } from '../core/tracer.js';
 import { elements } from './dom.js';
 import { fixName } from './handin.js';
-import { addressFollowers, followAddress, updateAddress } from './navigation.js';
+import { addressFollowers, exerciseFragment, followAddress, updateAddress } from './navigation.js';
 import { loadWork, saveWork } from './saved_work.js';
 
 const line = document.getElementById('exercise');
@@ -23,8 +23,8 @@ const pageTitle = document.title;
 // of its link, or its draw. Once set, an address edited to the same values
 // keeps its mode, Ask and title.
 let held = null;
-// The page's module, which draws an exercise's values: undefined until it
-// has loaded, null where it did not.
+// The page's module, which reads an exercise link and draws its values:
+// undefined until it has loaded, null where it did not.
 let tracer;
 
 // The exercise set, or null: the modes move through its questions alone.
@@ -47,8 +47,8 @@ function valuesKey(fields) {
 function exerciseIn(fields) {
   const key = valuesKey(fields);
   if (held === null || key !== held.key) {
-    const exercise = exerciseOf(fields);
-    held = exercise === null || exercise.error ? null : { ...exercise, key };
+    const exercise = linkExercise(fields);
+    held = exercise === null || exercise.error || exercise.pending ? null : { ...exercise, key };
     return exercise;
   }
   const kept = { mode: held.mode === 'watch' ? null : held.mode, ask: held.ask, title: held.title === '' ? null : held.title, exercise: '1' };
@@ -60,6 +60,15 @@ function exerciseIn(fields) {
   return held;
 }
 
+// The exercise the link sets, as the module reads it: null where it sets
+// none, { pending } until the module has loaded, or { error }.
+function linkExercise(fields) {
+  if (!fields.has('exercise')) return null;
+  if (tracer === undefined) return { pending: true };
+  if (tracer === null) return { error: 'This exercise link cannot be followed: the page\'s WebAssembly module, which reads it, did not load.' };
+  return exerciseWith(tracer, exerciseFragment());
+}
+
 // The learner's name for the held draw, kept for the tab so that a reload
 // draws the same values; '' where none is typed yet.
 function learnerOf(draw) {
@@ -67,30 +76,24 @@ function learnerOf(draw) {
 }
 
 // The values the held exercise draws, as the address lists values, or
-// { error } for a number the module refuses, or { waiting } until the
-// module has loaded or, per learner, until a name is typed.
+// { waiting } per learner until a name is typed.
 function drawnValues(draw) {
-  if (tracer === undefined) return { waiting: true };
-  if (tracer === null) return { error: 'random= is drawn by the page\'s WebAssembly module, which did not load' };
-  const count = numberWith(tracer, 'random=', draw.random, 1, valueLimitOf(tracer));
-  const seed = numberWith(tracer, 'seed=', draw.seed, 0, 4294967295);
-  const wrong = count.error ?? seed.error;
-  if (wrong) return { error: wrong };
-  if (!draw.perLearner) return { values: presetValues('random', count.number, seed.number).join(',') };
+  if (!draw.perLearner) return { values: presetValues('random', draw.random, draw.seed).join(',') };
   const name = learnerOf(draw);
   if (name === '') return { waiting: true };
-  return { values: presetValues('random', count.number, learnerSeedWith(tracer, seed.number, name).seed).join(','), name };
+  return { values: presetValues('random', draw.random, learnerSeedWith(tracer, draw.seed, name).seed).join(','), name };
 }
 
-// The values of an exercise that draws them go into fields, for the
-// playground to trace; the exercise, or { error } where they cannot be drawn.
-function withDrawnValues(exercise, fields) {
-  if (exercise === null || exercise.error || exercise.draw === null) return exercise;
-  const drawn = drawnValues(exercise.draw);
-  if (drawn.error) {
-    held = null;
-    return { error: drawn.error };
+// The exercise's values go into fields, as the module read or drew them,
+// for the playground to trace; returns the exercise.
+function withExerciseValues(exercise, fields) {
+  if (exercise === null || exercise.error || exercise.pending) return exercise;
+  if (exercise.draw === null) {
+    // A link that lists no values is an exercise on the page's own.
+    if (exercise.values.length > 0) fields.set('values', exercise.values.join(','));
+    return exercise;
   }
+  const drawn = drawnValues(exercise.draw);
   if (drawn.values) fields.set('values', drawn.values);
   fixName(drawn.name ?? null);
   return { ...exercise, waiting: drawn.waiting === true, learner: drawn.name ?? null };
@@ -99,16 +102,22 @@ function withDrawnValues(exercise, fields) {
 function setExercise(exercise) {
   const set = exercise !== null && !exercise.error;
   line.hidden = exercise === null;
+  elements.mode.disabled = set;
+  elements.often.disabled = set;
+  if (exercise?.pending) {
+    document.body.dataset.exercise = 'waiting';
+    learnerForm.hidden = true;
+    line.textContent = 'The exercise link is read once the page\'s WebAssembly module has loaded.';
+    return;
+  }
   const waiting = set && exercise.waiting;
   if (set) document.body.dataset.exercise = waiting ? 'waiting' : 'set';
   else delete document.body.dataset.exercise;
-  learnerForm.hidden = !(waiting && exercise.draw.perLearner && tracer);
-  elements.mode.disabled = set;
-  elements.often.disabled = set;
+  learnerForm.hidden = !(waiting && exercise.draw.perLearner);
   document.title = set && exercise.title !== '' ? `${exercise.title} - ${pageTitle}` : pageTitle;
   if (exercise === null) return;
   if (exercise.error) {
-    line.textContent = `This exercise link cannot be followed: its ${exercise.error}.`;
+    line.textContent = exercise.error;
     return;
   }
   const asking = exercise.mode === 'predict' ? `, asking ${optionText(elements.often, exercise.ask)}` : '';
@@ -135,15 +144,15 @@ function startAsLearner(event) {
   followAddress();
 }
 
-// The module the page draws with, or null where it did not load. The
-// playground follows the address again once the module is ready; without
-// it, an exercise that draws its values says it cannot be followed.
+// The module the page reads exercise links and draws with, or null where
+// it did not load. The playground follows the address again once the
+// module is ready; without it, an exercise link says it cannot be followed.
 export function useExerciseTracer(module) {
   tracer = module;
-  if (module === null && held?.draw) followAddress();
+  if (module === null) followAddress();
 }
 
 export function bindExercise() {
-  addressFollowers.exercise = (fields) => setExercise(withDrawnValues(exerciseIn(fields), fields));
+  addressFollowers.exercise = (fields) => setExercise(withExerciseValues(exerciseIn(fields), fields));
   learnerForm.addEventListener('submit', startAsLearner);
 }

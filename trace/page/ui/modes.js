@@ -1,8 +1,9 @@
 // The ways of learning, chosen by one control and named in the address:
-// watch (the trace plays), predict, partition it yourself, present, and
-// measure how the cost grows.
+// watch (the trace plays), predict, partition it yourself and its free
+// practice, present, and measure how the cost grows.
 
-import { askSettings, stepField, stepPosition } from '../core/address.js';
+import { stepField, stepPosition } from '../core/address.js';
+import { askSettings } from '../core/rules.js';
 import { modeHooks, pause, seek, shownView } from './controls.js';
 import { measureMode } from './measure_mode.js';
 import { elements } from './dom.js';

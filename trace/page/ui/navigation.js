@@ -7,14 +7,18 @@ import { fragmentOf, parseFragment, withHeldExercise } from '../core/address.js'
 // The fields of the exercise the page holds, made for a course
 // (quicksort-trace --exercise with --html or --scorm); null for a page that
 // holds none.
-const heldFields = (() => {
-  const fragment = JSON.parse(document.getElementById('course-exercise').textContent);
-  return fragment === null ? null : parseFragment(fragment);
-})();
+const heldFragment = JSON.parse(document.getElementById('course-exercise').textContent);
+const heldFields = heldFragment === null ? null : parseFragment(heldFragment);
 
 // Whether the page holds an exercise of its own.
 export function holdsExercise() {
   return heldFields !== null;
+}
+
+// What follows the # of the exercise's link as written: the held
+// exercise's on a page that holds one, else the address's.
+export function exerciseFragment() {
+  return heldFragment ?? location.hash.replace(/^#/, '');
 }
 
 // The fields of the address now; on a page that holds an exercise, the
