@@ -71,6 +71,37 @@ TEST(Grade, ReadsWhatALearnerHandsInAndRefusesTheRestAtOnce) {
     }
 }
 
+// The class summary counts the files that check out and names each other
+// on standard error, with what --grade alone says of it; with only such
+// files it sums nothing but still names them.
+TEST(Grade, SummaryNamesEachFileItLeavesOut) {
+    const quicksort_tests::ScratchFolder folder;
+    const std::string& dir = folder.path();
+    write(dir + "good.json", wholeRun);
+    write(dir + "notaresult.json", "{}");
+    const std::string missing = dir + "missing.json";
+    const quicksort_tests::CommandRun alone =
+        runTrace({"--grade", dir + "notaresult.json", missing});
+    const quicksort_tests::CommandRun summary =
+        runTrace({"--grade", "--summary", dir + "good.json", dir + "notaresult.json", missing});
+    EXPECT_EQ(summary.exitStatus, 2);
+    EXPECT_NE(summary.out, "");
+    const quicksort_tests::CommandRun bad =
+        runTrace({"--grade", "--summary", dir + "notaresult.json", missing});
+    EXPECT_EQ(bad.exitStatus, 2);
+    for (const auto& [file, problem] : std::vector<std::pair<std::string, std::string>>{
+             {dir + "notaresult.json", "not a quicksort-trace result"},
+             {missing, std::string("cannot read it: ") + std::strerror(ENOENT)},
+         }) {
+        EXPECT_NE(alone.out.find("does not check out: " + problem), std::string::npos) << alone.out;
+        const std::string named =
+            "quicksort-trace: " + file + ": left out of the summary: " + problem + "\n";
+        EXPECT_NE(summary.err.find(named), std::string::npos) << summary.err;
+        EXPECT_NE(bad.err.find(named), std::string::npos) << bad.err;
+    }
+    EXPECT_EQ(summary.err.find("good.json"), std::string::npos) << summary.err;
+}
+
 // A file whose read fails is named with the reason, and the files after it
 // are graded still; a read interrupted by a signal is no failure.
 TEST(Grade, SaysWhyAFileCannotBeReadAndGoesOn) {

@@ -630,6 +630,13 @@ int runGrade(const Options& options) {
             graded.back().problem = problemBeyondReplay(graded.back(), exercise);
         }
         allChecked = allChecked && graded.back().problem.empty();
+        // The summary counts only the files that check out: it names each
+        // other, with what --grade alone would say of it.
+        if (options.summary && !graded.back().problem.empty()) {
+            std::fprintf(stderr, "quicksort-trace: %s: left out of the summary: %s\n",
+                         trace::escaped(files.back()).c_str(),
+                         trace::escaped(graded.back().problem).c_str());
+        }
     }
     const std::string grades = options.summary ? trace::classSummary(graded, options.csv)
                                : options.csv   ? trace::gradesCsv(files, graded)
