@@ -5,7 +5,7 @@
 import { test } from 'node:test';
 import assert from 'node:assert/strict';
 import {
-  chooseQuestions, countAnswer, grade, predictSummary, questionKinds, rangeQuestionText, tallyLines, whyNotPredict,
+  chooseQuestions, countAnswer, grade, predictSummary, questionTitles, rangeQuestionText, tallyLines, whyNotPredict,
 } from '../../trace/page/core/questions.js';
 import { closedFormText, saysText, sortCodeLines } from '../../trace/page/core/sentences.js';
 import { handoutOf } from '../../trace/page/core/presentation.js';
@@ -45,7 +45,7 @@ test('every question asked has the answer the trace gives, and could not be read
   // kind the trace offers comes up, the rarest first where two could.
   // The three settings ask fewer and fewer there.
   for (const example of ['3 7 1 9 4', '4 4 1 4 2 4']) {
-    assert.deepEqual([...new Set(asked[`${example} 2`])].sort(), Object.keys(questionKinds).sort(), `every kind on ${example}`);
+    assert.deepEqual([...new Set(asked[`${example} 2`])].sort(), Object.keys(questionTitles).sort(), `every kind on ${example}`);
     const counts = [1, 2, 4].map((every) => asked[`${example} ${every}`].length);
     assert.ok(counts[0] > counts[1] && counts[1] > counts[2], `${example}: ${counts.join(', ')} questions`);
   }
@@ -54,7 +54,7 @@ test('every question asked has the answer the trace gives, and could not be read
   assert.ok([...chooseQuestions(forty, 1)].some(([p, q]) => q.kind === 'i-stop' && q.answer[0] === forty.events[p - 1].i),
     'an i that stops where it stands');
   const random = asked['--random 40 --seed 5 1'];
-  assert.deepEqual([...new Set(random)].sort(), Object.keys(questionKinds).sort(), 'each kind comes up on 40 values');
+  assert.deepEqual([...new Set(random)].sort(), Object.keys(questionTitles).sort(), 'each kind comes up on 40 values');
   assert.ok(asked['--random 40 --seed 5 4'].length * 3 < random.length,
     `${asked['--random 40 --seed 5 4'].length} questions now and then, ${random.length} at every chance`);
   assert.deepEqual([...new Set(asked['--random 300 --seed 2 --calls 1'])].sort(), ['pivot', 'range'], 'by call, the pivot and the range');
@@ -64,7 +64,7 @@ test('3 7 1 9 4 asked at every chance: the questions, their answers and reasons'
   const view = makeView(traceOf(['3', '7', '1', '9', '4']));
   const said = [...chooseQuestions(view, 1)].map(([p, question]) => {
     moveTo(view, p - 1);
-    return [p, questionKinds[question.kind], question.text, question.answer.join(' '), grade(view, question, question.answer).said];
+    return [p, questionTitles[question.kind], question.text, question.answer.join(' '), grade(view, question, question.answer).said];
   });
   assert.deepEqual(said, [
     [1, 'Where the pivot lands', 'partition(0, 4): at which index will the pivot 4 land? Count the values of the range less than it.', '2',

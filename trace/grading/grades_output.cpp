@@ -61,9 +61,12 @@ std::string resultText(const Grade& grade) {
     // A file that checks out reaches the sorted end.
     text.append("sorted, ").append(std::to_string(grade.callsDone)).append(" of ");
     text.append(std::to_string(grade.calls));
-    text.append(" calls; mistakes: exchanges ").append(std::to_string(grade.mistakes[0]));
-    text.append(", pivot places ").append(std::to_string(grade.mistakes[1]));
-    return text.append(", next ranges ").append(std::to_string(grade.mistakes[2]));
+    text.append(" calls; mistakes: ");
+    for (std::size_t k = 0; k < mistakeNames.size(); ++k) {
+        text.append(k > 0 ? ", " : "").append(mistakeNames[k]).append(" ");
+        text.append(std::to_string(grade.mistakes[k]));
+    }
+    return text;
 }
 
 // A field as CSV holds it, from text that may come from a learner's file:
@@ -127,7 +130,11 @@ std::string gradesCsv(const std::vector<std::string>& files, const std::vector<G
     for (const std::string_view kind : questionKinds) {
         csv.append(kind).append(" right,").append(kind).append(" asked,");
     }
-    csv += "calls done,calls,exchange mistakes,pivot mistakes,range mistakes,seconds,problem\r\n";
+    csv += "calls done,calls,";
+    for (const std::string_view kind : mistakeKinds) {
+        csv.append(kind).append(" mistakes,");
+    }
+    csv += "seconds,problem\r\n";
     for (std::size_t k = 0; k < graded.size(); ++k) {
         const Grade& grade = graded[k];
         const bool predict = grade.mode == "predict" && grade.problem.empty();
@@ -147,14 +154,15 @@ std::string gradesCsv(const std::vector<std::string>& files, const std::vector<G
             fields.push_back(count(predict, predict ? grade.right[kind] : 0));
             fields.push_back(count(predict, predict ? grade.asked[kind] : 0));
         }
-        fields.insert(
-            fields.end(),
-            {count(partition, grade.callsDone), count(partition, grade.calls),
-             count(partition, grade.mistakes[0]), count(partition, grade.mistakes[1]),
-             count(partition, grade.mistakes[2]),
-             grade.problem.empty() ? fixedText(static_cast<double>(grade.milliseconds) / 1000, 1)
-                                   : "",
-             grade.problem});
+        fields.push_back(count(partition, grade.callsDone));
+        fields.push_back(count(partition, grade.calls));
+        for (const int made : grade.mistakes) {
+            fields.push_back(count(partition, made));
+        }
+        fields.push_back(grade.problem.empty()
+                             ? fixedText(static_cast<double>(grade.milliseconds) / 1000, 1)
+                             : "");
+        fields.push_back(grade.problem);
         std::vector<std::string> cells;
         cells.reserve(fields.size());
         for (const std::string& field : fields) {
@@ -171,7 +179,7 @@ namespace {
 // order the page asks (by call, then step, then kind), and the mistakes.
 struct ClassTally {
     std::map<std::tuple<int, int, std::size_t>, std::pair<int, int>> questions;  // answered, right
-    int mistakes[3] = {0, 0, 0};
+    std::array<int, mistakeKinds.size()> mistakes{};
     int partitions = 0;
 };
 
@@ -191,7 +199,7 @@ ClassTally tallyOf(const std::vector<Grade>& graded) {
         }
         if (grade.mode == "partition") {
             ++tally.partitions;
-            for (int k = 0; k < 3; ++k) {
+            for (std::size_t k = 0; k < mistakeKinds.size(); ++k) {
                 tally.mistakes[k] += grade.mistakes[k];
             }
         }
@@ -214,9 +222,9 @@ std::string classSummary(const std::vector<Grade>& graded, bool csv) {
                          std::to_string(counts.second)});
     }
     std::vector<std::vector<std::string>> made;
-    constexpr const char* moves[] = {"exchanges", "pivot places", "next ranges"};
-    for (int k = 0; k < 3 && partitions > 0; ++k) {
-        made.push_back({moves[k], std::to_string(partitions), std::to_string(mistakes[k])});
+    for (std::size_t k = 0; k < mistakeNames.size() && partitions > 0; ++k) {
+        made.push_back({std::string(mistakeNames[k]), std::to_string(partitions),
+                        std::to_string(mistakes[k])});
     }
     // Each table that has rows, a blank line between the two.
     std::vector<std::string> tables;

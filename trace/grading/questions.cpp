@@ -1,5 +1,7 @@
 #include "grading/questions.h"
 
+#include "page_rules.h"
+
 #include <algorithm>
 #include <array>
 #include <set>
@@ -9,8 +11,14 @@ namespace trace {
 
 namespace {
 
+using rules::questionKinds;
+
 // The kinds, as indices into questionKinds.
 enum Kind : std::size_t { iStop, jStop, exchange, pivot, range, kinds };
+static_assert(kinds == questionKinds.size() && questionKinds[iStop] == "i-stop" &&
+                  questionKinds[jStop] == "j-stop" && questionKinds[exchange] == "exchange" &&
+                  questionKinds[pivot] == "pivot" && questionKinds[range] == "range",
+              "a Kind for each of questionKinds, in its order");
 
 // An event of the page's replay: a call's start, or one of its steps; by
 // calls, the call whole.

@@ -204,6 +204,15 @@ bool movesAsTheTrace(const Trace& trace, const Replay& replay, const Record& rec
     return sorted(record.answer) == std::vector{next.low, next.high};
 }
 
+// The kind of mistake a wrong move is, as an index into mistakeKinds: the
+// pivot placed while an exchange is left is a mistake in the exchanges, and
+// a restart is never wrong.
+std::size_t mistakeOf(const std::string& move) {
+    const std::string_view kind = move == "place-pivot" ? "exchange" : move;
+    return static_cast<std::size_t>(std::find(mistakeKinds.begin(), mistakeKinds.end(), kind) -
+                                    mistakeKinds.begin());
+}
+
 // Moves replay on by the right move record makes. Restart begins the sort
 // again at the first call; the mistakes made before it stay counted.
 void moveOn(const Trace& trace, Replay& replay, const Record& record, Grade& grade) {
@@ -257,7 +266,7 @@ void gradePartition(const Trace& trace, const std::vector<Record>& records, Grad
         if (record.right) {
             moveOn(trace, replay, record, grade);
         } else {
-            ++grade.mistakes[record.kind == "pivot" ? 1 : record.kind == "range" ? 2 : 0];
+            ++grade.mistakes[mistakeOf(record.kind)];
         }
     }
     // The page saves a result at the sorted end only.
@@ -292,13 +301,15 @@ std::string summaryProblem(const JsonValue* summary, const Grade& grade) {
                std::to_string(sum(grade.asked)) + ", skipped " + std::to_string(sum(grade.skipped));
     } else {
         const JsonValue* mistakes = summary == nullptr ? nullptr : summary->member("mistakes");
-        agrees = count(summary, "calls") == grade.callsDone &&
-                 count(mistakes, "exchange") == grade.mistakes[0] &&
-                 count(mistakes, "pivot") == grade.mistakes[1] &&
-                 count(mistakes, "range") == grade.mistakes[2];
-        said = "calls " + std::to_string(grade.callsDone) + ", mistakes " +
-               std::to_string(grade.mistakes[0]) + ", " + std::to_string(grade.mistakes[1]) +
-               " and " + std::to_string(grade.mistakes[2]);
+        agrees = count(summary, "calls") == grade.callsDone;
+        said = "calls " + std::to_string(grade.callsDone) + ", mistakes ";
+        for (std::size_t k = 0; k < mistakeKinds.size(); ++k) {
+            agrees = agrees && count(mistakes, mistakeKinds[k]) == grade.mistakes[k];
+            said += (k == 0                         ? ""
+                     : k + 1 == mistakeKinds.size() ? " and "
+                                                    : ", ") +
+                    std::to_string(grade.mistakes[k]);
+        }
     }
     return agrees ? "" : "its summary is not what its records come to (" + said + ")";
 }

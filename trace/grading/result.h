@@ -6,6 +6,8 @@
 // the library's own trace of its values. The format is quicksort-trace(1)'s
 // RESULTS. No I/O and no exceptions.
 
+#include "page_rules.h"
+
 #include <array>
 #include <string>
 #include <string_view>
@@ -21,9 +23,9 @@ constexpr int resultVersion = 1;
 // that has one (1), at every other (2), or at every fourth (4).
 constexpr bool isAskSetting(int ask) { return ask == 1 || ask == 2 || ask == 4; }
 
-// Predict's kinds of question, in the page's order.
-constexpr std::array<std::string_view, 5> questionKinds = {"i-stop", "j-stop", "exchange", "pivot",
-                                                           "range"};
+using rules::mistakeKinds;
+using rules::mistakeNames;
+using rules::questionKinds;
 
 // One of Predict's questions as a file answered it: where it was asked, as
 // a call and the step of it that comes next, and how.
@@ -53,9 +55,9 @@ struct Grade {
     // Partition it yourself: the calls done of all, and mistakes by kind.
     int callsDone = 0;
     int calls = 0;
-    int mistakes[3] = {0, 0, 0};  // exchanges, pivot places, next ranges
-    long long milliseconds = 0;   // from the first step to the last record
-    std::string problem;          // empty where the file checks out
+    std::array<int, mistakeKinds.size()> mistakes{};  // in the order of mistakeKinds
+    long long milliseconds = 0;                       // from the first step to the last record
+    std::string problem;                              // empty where the file checks out
 };
 
 // Reads text as a result and replays it against the library's trace.

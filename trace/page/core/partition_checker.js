@@ -12,9 +12,7 @@ import { rangeQuestion, rangeQuestionText } from './questions.js';
 import { nothingToPartition } from './sentences.js';
 import { counted, rangeText, valueText } from './text.js';
 import { valuesAfter, valuesBeforeCall } from './playback.js';
-import { boxLimit } from './rules.js';
-
-const mistakeKinds = { exchange: 'exchanges', pivot: 'pivot places', range: 'next ranges' };
+import { boxLimit, mistakeKinds, mistakeNames } from './rules.js';
 
 // Why the mode cannot work on view's trace, or null where it can: it needs
 // the steps of each call, and values drawn as boxes to pick.
@@ -51,7 +49,7 @@ function exchangeHint(view, event, picked, array) {
 // is true and the page shows own instead.
 export function startPartition(view, free = false) {
   const state = { call: 0, move: 0, phase: 'exchange', moves: [], own: null, done: 0, free,
-    mistakes: { exchange: 0, pivot: 0, range: 0 }, show: view.events.length - 1 };
+    mistakes: Object.fromEntries(mistakeKinds.map((kind) => [kind, 0])), show: view.events.length - 1 };
   if (view.calls.length === 0) state.phase = 'sorted';
   else beginCall(view, state, 0);
   return state;
@@ -79,7 +77,7 @@ export function partitionTask(view, state) {
     case 'range':
       return { title: 'The next range', needed: 2, placePivot: false, question: rangeQuestionText };
     default: {
-      const made = Object.entries(state.mistakes).map(([kind, count]) => `${count} in ${mistakeKinds[kind]}`).join(', ');
+      const made = mistakeKinds.map((kind, k) => `${state.mistakes[kind]} in ${mistakeNames[k]}`).join(', ');
       return { title: 'Sorted', needed: 0, placePivot: false, question: `Sorted, by you: ${counted(state.done, 'call')} done; mistakes: ${made}.` };
     }
   }

@@ -6,15 +6,11 @@
 import { applySwaps, partsAfter, sizeOf } from './frames.js';
 import { describe, nothingToPartition } from './sentences.js';
 import { counted, rangeText, sameIndices, valueText } from './text.js';
-import { boxLimit } from './rules.js';
+import { boxLimit, questionKinds } from './rules.js';
 
-export const questionKinds = {
-  'i-stop': 'Where i stops',
-  'j-stop': 'Where j stops',
-  exchange: 'The next exchange',
-  pivot: 'Where the pivot lands',
-  range: 'The next range',
-};
+// Each kind of question's title, by kind, in the order of questionKinds.
+const titles = ['Where i stops', 'Where j stops', 'The next exchange', 'Where the pivot lands', 'The next range'];
+export const questionTitles = Object.fromEntries(questionKinds.map((kind, k) => [kind, titles[k]]));
 
 // The position of the stop that ends the run of one index's scan that
 // starts at event p.
@@ -189,7 +185,7 @@ export function countAnswer(tally, kind, outcome) {
 
 // The tally's lines, one a kind asked, in the order of the kinds.
 export function tallyLines(tally) {
-  return Object.entries(questionKinds).filter(([kind]) => tally[kind]).map(([kind, title]) => {
+  return Object.entries(questionTitles).filter(([kind]) => tally[kind]).map(([kind, title]) => {
     const { right, asked, skipped } = tally[kind];
     // A kind only skipped says so alone, not "0 of 0".
     const answered = asked > 0 ? `${right} of ${asked}` : '';

@@ -13,7 +13,7 @@ import { goTo, hideFuture, isPlaying, pause, play, shownView } from './controls.
 import { elements } from './dom.js';
 import { listItem } from './draw.js';
 import {
-  chooseQuestions, countAnswer, grade, predictSummary, predictTotals, questionKinds, tallyLines, whyNotPredict,
+  chooseQuestions, countAnswer, grade, predictSummary, predictTotals, questionTitles, tallyLines, whyNotPredict,
 } from '../core/questions.js';
 import { offerResult } from './handin.js';
 import { questionRecord } from '../core/results.js';
@@ -128,7 +128,7 @@ export const predictMode = {
     if (!question || this.answered.has(p)) return false;
     this.asking = { question, resume: isPlaying() };
     pause();
-    const title = questionKinds[question.kind];
+    const title = questionTitles[question.kind];
     openTask({ title: this.practice(p) ? `Practice: ${title}` : title, question: question.text, needed: question.meets ? 2 : question.answer.length,
       meets: question.meets, kind: question.kind, onAnswer: (indices) => this.answer(indices) });
     return true;
