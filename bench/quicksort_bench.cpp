@@ -3,7 +3,7 @@
 // sorter/shape/size and reports elements sorted per second.
 
 #include "demo_data.h"
-#include "partition_internal.h"
+#include "path_dispatch.h"
 #include "quicksort.h"
 
 #include <benchmark/benchmark.h>

@@ -3,7 +3,7 @@
 // processor has them.
 
 #include "partition_avx2.h"
-#include "partition_internal.h"
+#include "path_dispatch.h"
 
 namespace quicksort_internal {
 

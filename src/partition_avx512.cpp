@@ -3,7 +3,7 @@
 // the processor and the system support them.
 
 #include "partition_avx512.h"
-#include "partition_internal.h"
+#include "path_dispatch.h"
 
 namespace quicksort_internal {
 

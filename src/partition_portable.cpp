@@ -1,7 +1,7 @@
 // partition with the compares of plain C++, for any processor.
 
 #include "partition_portable.h"
-#include "partition_internal.h"
+#include "path_dispatch.h"
 
 namespace quicksort_internal {
 

@@ -1,7 +1,7 @@
 // partition with the compares of SSE2, which every x86-64 processor has.
 
 #include "partition_sse2.h"
-#include "partition_internal.h"
+#include "path_dispatch.h"
 
 namespace quicksort_internal {
 

@@ -1,6 +1,6 @@
 #include "quicksort.h"
 
-#include "partition_internal.h"
+#include "path_dispatch.h"
 
 #include <atomic>
 

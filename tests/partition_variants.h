@@ -7,7 +7,7 @@
 // compiled as the library compiles that path; the library holds none of
 // them.
 
-#include "partition_internal.h"
+#include "path_dispatch.h"
 
 #include <array>
 #include <span>

@@ -11,12 +11,12 @@ import { addressFollowers, updateAddress } from './navigation.js';
 import { predictMode } from './predict_mode.js';
 import { presentMode } from './present_mode.js';
 import { bindTask } from './task.js';
-import { practiceMode, yourselfMode } from './partition_mode.js';
+import { partitionMode, practiceMode } from './partition_mode.js';
 
 const modes = {
   watch: { enter() {}, leave() {}, onShow() {}, onFrame() {}, restart() {}, holds: () => false },
   predict: predictMode,
-  partition: yourselfMode,
+  partition: partitionMode,
   practice: practiceMode,
   present: presentMode,
   measure: measureMode,
@@ -91,7 +91,7 @@ export function bindModes() {
     predictMode.reset();
   });
   bindTask();
-  yourselfMode.bind();
+  partitionMode.bind();
   practiceMode.bind();
   presentMode.bind();
   measureMode.bind();

@@ -14,8 +14,9 @@ import { moveRecord } from '../core/results.js';
 import { counted } from '../core/text.js';
 import { closeTask, openTask, sayFeedback } from './task.js';
 
-// The mode, free or not; active while it is the page's mode.
-function partitionMode(free) {
+// Partition it yourself, or its free practice where free; active while it is
+// the page's mode.
+function makePartitionMode(free) {
   return {
     free,
     active: false,
@@ -139,5 +140,5 @@ function partitionMode(free) {
   };
 }
 
-export const yourselfMode = partitionMode(false);
-export const practiceMode = partitionMode(true);
+export const partitionMode = makePartitionMode(false);
+export const practiceMode = makePartitionMode(true);

@@ -1,5 +1,5 @@
-#ifndef QUICKSORT_PARTITION_INTERNAL_H
-#define QUICKSORT_PARTITION_INTERNAL_H
+#ifndef QUICKSORT_PATH_DISPATCH_H
+#define QUICKSORT_PATH_DISPATCH_H
 
 // partition's entry points for each instruction set the build has, which
 // quicksort.cpp chooses from once, and quickSort's loop with each, observed.
