@@ -2,7 +2,7 @@
 // own data and on other sizes and shapes of input. Every benchmark is named
 // sorter/shape/size and reports elements sorted per second.
 
-#include "demo_data.h"
+#include "drawn_values.h"
 #include "path_dispatch.h"
 #include "quicksort.h"
 

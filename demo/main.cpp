@@ -1,7 +1,7 @@
 // Fills an array with pseudo-random values, sorts it with the quicksort and
 // prints the sorted values to standard output.
 
-#include "demo_data.h"
+#include "drawn_values.h"
 #include "quicksort.h"
 
 #include <cerrno>

@@ -4,7 +4,7 @@
 #include "grading/result.h"
 #include "acts_on_reader.h"
 #include "core/learner.h"
-#include "demo_data.h"
+#include "drawn_values.h"
 #include "grading/exercise.h"
 #include "grading/grade_words.h"
 #include "grading/json_input.h"

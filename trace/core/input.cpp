@@ -139,109 +139,6 @@ Values parseValues(std::string_view text, std::size_t limit) {
     return reader.finish();
 }
 
-namespace {
-
-// What a UTF-8 lead byte starts: how many bytes, and the range the second
-// byte must lie in for the character to be neither overlong, a surrogate,
-// nor past U+10FFFF; size 0 for a byte that starts none.
-struct Sequence {
-    std::size_t size = 0;
-    unsigned lowest = 0x80;
-    unsigned highest = 0xbf;
-};
-
-Sequence sequenceOf(unsigned lead) {
-    if (lead >= 0xc2 && lead <= 0xdf) {
-        return {2};
-    }
-    if (lead >= 0xe0 && lead <= 0xef) {
-        return {3, lead == 0xe0 ? 0xa0U : 0x80U, lead == 0xed ? 0x9fU : 0xbfU};
-    }
-    if (lead >= 0xf0 && lead <= 0xf4) {
-        return {4, lead == 0xf0 ? 0x90U : 0x80U, lead == 0xf4 ? 0x8fU : 0xbfU};
-    }
-    return {};
-}
-
-}  // namespace
-
-Utf8Character utf8At(std::string_view text, std::size_t at) {
-    const auto lead = static_cast<unsigned char>(text[at]);
-    if (lead < 0x80) {
-        return {lead, 1};
-    }
-    const Sequence sequence = sequenceOf(lead);
-    if (sequence.size == 0 || at + sequence.size > text.size()) {
-        return {};
-    }
-    char32_t code = lead & (0xffU >> (sequence.size + 1));
-    for (std::size_t k = 1; k < sequence.size; ++k) {
-        const auto next = static_cast<unsigned char>(text[at + k]);
-        const unsigned lowest = k == 1 ? sequence.lowest : 0x80U;
-        const unsigned highest = k == 1 ? sequence.highest : 0xbfU;
-        if (next < lowest || next > highest) {
-            return {};
-        }
-        code = (code << 6) | (next & 0x3fU);
-    }
-    return {code, sequence.size};
-}
-
-namespace {
-
-// Whether a terminal shows the character as itself: not a control
-// character, nor one that reorders or hides the text around it, nor a space
-// other than the ones that separate values, which a reader would take for
-// one of those.
-bool showsAsItself(char32_t code) {
-    const bool control = code < 0x20 || (code >= 0x7f && code < 0xa0);
-    const bool hidesOrReorders = code == 0x61c || (code >= 0x200b && code <= 0x200f) ||
-                                 (code >= 0x2028 && code <= 0x202e) ||
-                                 (code >= 0x2060 && code <= 0x2069) || code == 0xfeff;
-    const bool looksLikeSpace = code == 0xa0 || code == 0x1680 || code == 0x180e ||
-                                (code >= 0x2000 && code <= 0x200a) || code == 0x202f ||
-                                code == 0x205f || code == 0x3000;
-    return !control && !hidesOrReorders && !looksLikeSpace;
-}
-
-// The bytes of the UTF-8 character that starts text[at], if it is whole and
-// shows as itself; 0 for any other byte.
-std::size_t shownCharacter(std::string_view text, std::size_t at) {
-    const Utf8Character character = utf8At(text, at);
-    return character.size > 0 && showsAsItself(character.code) ? character.size : 0;
-}
-
-}  // namespace
-
-std::string escaped(std::string_view text, std::size_t most) {
-    constexpr char hex[] = "0123456789abcdef";
-    std::string result;
-    std::size_t at = 0;
-    while (at < text.size()) {
-        const std::size_t size = shownCharacter(text, at);
-        if (at + (size == 0 ? 1 : size) > most) {
-            break;
-        }
-        if (size > 0) {
-            result += text.substr(at, size);
-            at += size;
-            continue;
-        }
-        const auto byte = static_cast<unsigned char>(text[at++]);
-        result += "\\x";
-        result += hex[byte >> 4];
-        result += hex[byte & 0xf];
-    }
-    return result;
-}
-
-std::string quoted(std::string_view token) {
-    std::string result = "'";
-    result += escaped(token, shownBytes);
-    result += token.size() > shownBytes ? "'..." : "'";
-    return result;
-}
-
 std::string readOptionNumber(std::string_view option, std::string_view text, long long lowest,
                              long long highest, long long& number) {
     const InputError error = parseInteger(text, number);
@@ -276,25 +173,6 @@ std::string describe(InputError error, std::string_view token, std::size_t limit
             return "more than " + std::to_string(byteLimit) + " bytes of input";
     }
     return "";
-}
-
-std::string jsonString(std::string_view text) {
-    constexpr char hex[] = "0123456789abcdef";
-    std::string json = "\"";
-    for (const char c : text) {
-        const auto byte = static_cast<unsigned char>(c);
-        if (c == '"' || c == '\\') {
-            json += '\\';
-            json += c;
-        } else if (byte < 0x20 || c == '<') {
-            json += "\\u00";
-            json += hex[byte >> 4];
-            json += hex[byte & 0xf];
-        } else {
-            json += c;
-        }
-    }
-    return json + '"';
 }
 
 }  // namespace trace

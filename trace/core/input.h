@@ -8,6 +8,7 @@
 // Values are separated by white space, by one comma, or by both ("3 1",
 // "3,1", "3, 1"); a comma needs a value before it and after it.
 
+#include "core/text.h"
 #include "page_rules.h"
 
 #include <charconv>
@@ -32,9 +33,6 @@ using rules::pageValueLimit;
 // values take in their longest form and a separator each, so that endless
 // input ends even where it is white space or one token.
 constexpr std::size_t byteLimit = 10 * valueLimit * 13;
-
-// Of a bad token, this many bytes are shown; a longer one is cut short.
-constexpr std::size_t shownBytes = 40;
 
 enum class InputError : std::uint8_t {
     none,
@@ -121,31 +119,6 @@ Values parseValues(std::string_view text, std::size_t limit = valueLimit);
 // "--seed takes a number from 0 to 4294967295, not -5".
 std::string readOptionNumber(std::string_view option, std::string_view text, long long lowest,
                              long long highest, long long& number);
-
-// A character of UTF-8 text: its code point and its bytes, size 0 where
-// the bytes there are not a whole, well-formed character.
-struct Utf8Character {
-    char32_t code = 0;
-    std::size_t size = 0;
-};
-
-// The character that starts text[at], at < text.size().
-Utf8Character utf8At(std::string_view text, std::size_t at);
-
-// text as it can be shown safely on a terminal or in a spreadsheet:
-// characters that show as themselves whole, every other byte (controls,
-// C1, the marks that reorder or hide text, broken UTF-8) as a \xNN escape;
-// of a text longer than most bytes, the characters within them.
-std::string escaped(std::string_view text, std::size_t most = std::string_view::npos);
-
-// token in quotes, escaped, and one longer than shownBytes cut short at a
-// character's end.
-std::string quoted(std::string_view token);
-
-// text as a JSON string, fit to stand inside a script element too: quotes,
-// backslashes and control characters escaped, and '<' as well, so that no
-// "</script>" ends the element early.
-std::string jsonString(std::string_view text);
 
 // What went wrong, in words, naming the token: "not an integer: 'abc'".
 std::string describe(InputError error, std::string_view token, std::size_t limit = valueLimit);

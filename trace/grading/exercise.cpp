@@ -2,7 +2,7 @@
 
 #include "core/input.h"
 #include "core/learner.h"
-#include "demo_data.h"
+#include "drawn_values.h"
 #include "grading/grade_words.h"
 
 namespace trace {

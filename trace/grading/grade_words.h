@@ -1,27 +1,16 @@
 #ifndef QUICKSORT_TRACE_GRADE_WORDS_H
 #define QUICKSORT_TRACE_GRADE_WORDS_H
 
-// The words of the grader's lines and problems: lists joined, numbers as
-// text, indices in brackets, counts summed. Not for other parts.
+// The words of the grader's lines and problems: numbers as text, indices
+// in brackets, counts summed. Not for other parts.
+
+#include "core/text.h"
 
 #include <numeric>
 #include <string>
 #include <vector>
 
 namespace trace {
-
-// The parts one after another, separator between each two. (Appended,
-// since g++ 12 warns wrongly of a short literal added to a string here.)
-inline std::string joined(const std::vector<std::string>& parts, const char* separator) {
-    std::string text;
-    for (const std::string& part : parts) {
-        if (!text.empty()) {
-            text += separator;
-        }
-        text += part;
-    }
-    return text;
-}
 
 inline std::vector<std::string> numbers(const std::vector<int>& values) {
     std::vector<std::string> texts;

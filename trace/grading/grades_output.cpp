@@ -3,9 +3,8 @@
 #include "grading/result.h"
 
 #include "core/input.h"
+#include "core/text.h"
 #include "grading/grade_words.h"
-#include "output/measure_output.h"
-#include "output/text_output.h"
 
 #include <algorithm>
 #include <map>

@@ -1,28 +1,11 @@
 #include "output/measure_output.h"
 
-#include "output/text_output.h"
+#include "core/text.h"
 
 #include <cmath>
 #include <cstddef>
 
 namespace trace {
-
-std::string fixedText(double value, int decimals) {
-    long long scale = 1;
-    for (int k = 0; k < decimals; ++k) {
-        scale *= 10;
-    }
-    const long long scaled = std::llround(value * static_cast<double>(scale));
-    const long long size = scaled < 0 ? -scaled : scaled;
-    std::string text = scaled < 0 ? "-" : "";
-    text += std::to_string(size / scale);
-    if (decimals > 0) {
-        const std::string part = std::to_string(size % scale);
-        text.append(1, '.').append(static_cast<std::size_t>(decimals) - part.size(), '0');
-        text += part;
-    }
-    return text;
-}
 
 std::string ratioText(double ratio) { return fixedText(ratio, 2); }
 

@@ -23,10 +23,6 @@ std::string measureJson(const Measurement& measurement);
 // One row as a JSON object, as measureJson lists them.
 std::string rowJson(const Row& row);
 
-// value rounded to decimals places, "-1.50"; without the C library's
-// formatting, which would tie the page's module to its output functions.
-std::string fixedText(double value, int decimals);
-
 // "3.98": a ratio as both outputs show it.
 std::string ratioText(double ratio);
 

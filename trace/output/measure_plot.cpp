@@ -1,5 +1,6 @@
 #include "output/measure_plot.h"
 
+#include "core/text.h"
 #include "output/measure_output.h"
 
 #include <algorithm>

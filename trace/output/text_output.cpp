@@ -1,5 +1,7 @@
 #include "output/text_output.h"
 
+#include "core/text.h"
+
 #include <algorithm>
 #include <array>
 #include <charconv>
@@ -268,41 +270,15 @@ void writeSteps(const Trace& trace, bool colour, const Sink& sink) {
 
 void writeColumns(const std::vector<std::string>& headings, std::size_t lineCount,
                   const CellsOf& cellsOf, std::size_t leftAligned, const Sink& sink) {
-    std::vector<std::size_t> widths;
-    widths.reserve(headings.size());
-    for (const std::string& heading : headings) {
-        widths.push_back(heading.size());
-    }
+    std::vector<std::size_t> widths(headings.size());
+    widenColumns(widths, headings);
     for (std::size_t line = 0; line < lineCount; ++line) {
-        const std::vector<std::string> cells = cellsOf(line);
-        for (std::size_t k = 0; k < cells.size(); ++k) {
-            widths[k] = std::max(widths[k], cells[k].size());
-        }
+        widenColumns(widths, cellsOf(line));
     }
-    const auto format = [&widths, leftAligned](const std::vector<std::string>& cells) {
-        std::string line;
-        for (std::size_t k = 0; k < cells.size(); ++k) {
-            const bool last = k + 1 == cells.size();
-            line += cat(k == 0 ? "" : "  ", k < leftAligned
-                                                ? (last ? cells[k] : padded(cells[k], widths[k]))
-                                                : rightAligned(cells[k], widths[k]));
-        }
-        return line + "\n";
-    };
-    sink(format(headings));
+    sink(columnLine(headings, widths, leftAligned));
     for (std::size_t line = 0; line < lineCount; ++line) {
-        sink(format(cellsOf(line)));
+        sink(columnLine(cellsOf(line), widths, leftAligned));
     }
-}
-
-std::string columnsText(const std::vector<std::string>& headings,
-                        const std::vector<std::vector<std::string>>& lines,
-                        std::size_t leftAligned) {
-    return madeWhole([&](const Sink& sink) {
-        writeColumns(
-            headings, lines.size(), [&lines](std::size_t k) { return lines[k]; }, leftAligned,
-            sink);
-    });
 }
 
 namespace {

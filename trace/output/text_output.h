@@ -24,17 +24,11 @@ void writeText(const Trace& trace, bool colour, const Sink& sink);
 // The cells of line k of a table.
 using CellsOf = std::function<std::vector<std::string>(std::size_t k)>;
 
-// Lines of cells in columns two spaces apart, each as wide as its widest
-// cell or heading: the first leftAligned columns to the left, the others to
-// the right. Each line's cells are asked for twice, for the widths and to
-// write them, so that no line is kept.
+// Lines of cells in columns, as columnsText of core/text.h lays them out,
+// written to sink. Each line's cells are asked for twice, for the widths
+// and to write them, so that no line is kept.
 void writeColumns(const std::vector<std::string>& headings, std::size_t lineCount,
                   const CellsOf& cellsOf, std::size_t leftAligned, const Sink& sink);
-
-// The same, of lines held already, as one string.
-std::string columnsText(const std::vector<std::string>& headings,
-                        const std::vector<std::vector<std::string>>& lines,
-                        std::size_t leftAligned = 0);
 
 }  // namespace trace
 

@@ -1,7 +1,7 @@
 #include "program/input_given.h"
 
 #include "core/input.h"
-#include "demo_data.h"
+#include "drawn_values.h"
 #include "program/outputs.h"
 
 #include <unistd.h>

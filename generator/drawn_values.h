@@ -1,5 +1,5 @@
-#ifndef QUICKSORT_DEMO_DATA_H
-#define QUICKSORT_DEMO_DATA_H
+#ifndef QUICKSORT_DRAWN_VALUES_H
+#define QUICKSORT_DRAWN_VALUES_H
 
 // The data quicksort-demo sorts, so that quicksort-trace --demo draws exactly
 // the same. Not installed.
