@@ -4,7 +4,7 @@
 // The two-index scan that defines partition's result. Not installed. The
 // fast paths compute exactly what it leaves; the table of short ranges is
 // computed from it at compile time. The scan is written twice more, each
-// for its own reader: tests/scan_model.h, word for word as the algorithm is
+// for its own reader: tests/support/scan_model.h, word for word as the algorithm is
 // worded, is the oracle the tests hold every path to, so that a fault here
 // cannot hide in both; scanSteps in trace/core/trace.cpp records each
 // comparison and exchange for quicksort-trace, which this one must not pay

@@ -5,7 +5,7 @@
 // quicksort.cpp chooses from once, and quickSort's loop with each, observed.
 // Not installed: partition in quicksort.h is the interface. The tests build
 // variants of each path with lowered block and table lengths of their own
-// (tests/partition_variants.h).
+// (tests/support/partition_variants.h).
 
 #include "partition_blocks.h"
 #include "partition_table.h"

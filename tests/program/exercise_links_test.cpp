@@ -1,4 +1,4 @@
-// The shared table of exercise links (tests/exercise_links.json), which the
+// The shared table of exercise links (tests/trace_core/exercise_links.json), which the
 // page's tests read too, through the program's reading of them: the
 // exercise each sets, and quicksort-trace --html --exercise, which makes a
 // page of each good link and refuses each bad one with the page's words.
@@ -36,7 +36,7 @@ const trace::JsonValue& linkTable() {
     static const trace::JsonValue table = [] {
         std::string error;
         const std::optional<trace::JsonValue> read = trace::parseJson(
-            quicksort_tests::readFile(QUICKSORT_SOURCE_DIR "/tests/exercise_links.json"), error);
+            quicksort_tests::readFile(QUICKSORT_SOURCE_DIR "/tests/trace_core/exercise_links.json"), error);
         EXPECT_TRUE(read) << error;
         return read.value_or(trace::JsonValue{});
     }();

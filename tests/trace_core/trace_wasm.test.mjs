@@ -11,7 +11,7 @@ import { execFileSync, spawnSync } from 'node:child_process';
 import { readFileSync } from 'node:fs';
 import { test } from 'node:test';
 import assert from 'node:assert/strict';
-import { instantiateTracer, learnerSeedWith, numberWith, runTrace, traceWith, valueLimitOf } from '../trace/page/core/tracer.js';
+import { instantiateTracer, learnerSeedWith, numberWith, runTrace, traceWith, valueLimitOf } from '../../trace/page/core/tracer.js';
 
 const [program, modulePath] = process.argv.slice(2);
 
@@ -165,7 +165,7 @@ test('a learner\'s name is compared trimmed, its white space one space, lower-ca
   // JavaScript lower-cases it to one code point, the module does the same;
   // where to more, or to none other, the module keeps it. A node of another
   // Unicode than the table's is held only to the letters it maps.
-  const table = readFileSync(new URL('../trace/core/lower_case_table.h', import.meta.url), 'utf8');
+  const table = readFileSync(new URL('../../trace/core/lower_case_table.h', import.meta.url), 'utf8');
   const sameUnicode = table.includes(`lowerCaseUnicode = "${process.versions.unicode}"`);
   const points = [];
   for (let point = 0; point < 0x110000; point++) {

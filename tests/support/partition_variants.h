@@ -3,7 +3,7 @@
 
 // Each path of partition beside variants of it with lowered block and table
 // lengths, which let the tests reach every part of a path with short arrays.
-// The variants of a path are built in a file of their own in tests/variants,
+// The variants of a path are built in a file of their own in tests/support/variants,
 // compiled as the library compiles that path; the library holds none of
 // them.
 

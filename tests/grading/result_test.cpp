@@ -354,7 +354,7 @@ TEST(Result, HoldsEachFileToTheExerciseItsLinkSets) {
     EXPECT_EQ(trace::exerciseProblem(*lab, trace::gradeResult(partitionResult)),
               "its mode is not the exercise's, predict");
     // Only what follows #, the page's defaults, and links that set no
-    // exercise; tests/exercise_links.json holds the grammar's cases.
+    // exercise; tests/trace_core/exercise_links.json holds the grammar's cases.
     const std::optional<trace::Exercise> bare =
         trace::exerciseOf("values=2,1&mode=partition&exercise=1", error);
     ASSERT_TRUE(bare) << error;
