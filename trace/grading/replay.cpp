@@ -208,7 +208,8 @@ bool movesAsTheTrace(const Trace& trace, const Replay& replay, const Record& rec
 // pivot placed while an exchange is left is a mistake in the exchanges, and
 // a restart is never wrong.
 std::size_t mistakeOf(const std::string& move) {
-    const std::string_view kind = move == "place-pivot" ? "exchange" : move;
+    const std::string_view kind =
+        move == "place-pivot" ? std::string_view("exchange") : std::string_view(move);
     return static_cast<std::size_t>(std::find(mistakeKinds.begin(), mistakeKinds.end(), kind) -
                                     mistakeKinds.begin());
 }
