@@ -213,7 +213,7 @@ test('an exercise moves forward only through its questions, each held to its fir
   // The address cannot change the mode or Ask while the exercise is held.
   await page.evaluate(() => { location.hash = '#mode=watch&ask=4'; });
   await page.waitForFunction(() => location.hash.includes('exercise=1'));
-  assert.deepEqual(await page.evaluate(() => [document.getElementById('mode').value, document.getElementById('often').value]), ['predict', '1']);
+  assert.deepEqual(await page.evaluate(() => [document.getElementById('mode').value, document.getElementById('ask').value]), ['predict', '1']);
   assert.equal(await taskKind(page), kind, 'the question stays open');
   // A wrong first answer is the one kept: after Restart it is practice,
   // and the questions not yet answered count as their first answers.
@@ -316,15 +316,15 @@ test('Predict\'s answers and tally outlast a reload, Back and Forward, and come 
 test('outside an exercise, ask= in the address sets Ask, and Ask sets the address; a mode switch stops playing', async () => {
   const args = ['3', '7', '1', '9', '4'];
   const { page, problems } = await openStill(args, 'ask-address', '#mode=predict&ask=4');
-  assert.deepEqual(await page.evaluate(() => [document.getElementById('often').value, document.getElementById('often').disabled]), ['4', false]);
-  await page.select('#often', '1');
+  assert.deepEqual(await page.evaluate(() => [document.getElementById('ask').value, document.getElementById('ask').disabled]), ['4', false]);
+  await page.select('#ask', '1');
   assert.match(await page.evaluate(() => location.hash), /ask=1/);
   await answerTheNextQuestion(page, traceOf(args));
   const asked = () => page.$$eval('#tally li', (items) => items.reduce((sum, item) => sum + Number(item.dataset.asked), 0));
   assert.equal(await asked(), 1);
   // Each setting is a run of its own, the address's as the list's.
   await page.evaluate(() => { location.hash = '#mode=predict&ask=2'; });
-  await page.waitForFunction(() => document.getElementById('often').value === '2');
+  await page.waitForFunction(() => document.getElementById('ask').value === '2');
   assert.equal(await asked(), 0, 'ask=2 in the address shows its own run');
   await page.select('#mode', 'watch');
   await page.click('#play');

@@ -62,9 +62,9 @@ async function nextQuestion(page, playing) {
 // questions asked so far); picks boxes for two-index answers, presses "i and
 // j meet first" for none and types the rest. Returns the kinds of the
 // questions asked, and the page's state at the end.
-async function predictAll(page, trace, { wrongAt = new Set(), playing = false, every = '1' } = {}) {
+async function predictAll(page, trace, { wrongAt = new Set(), playing = false, ask = '1' } = {}) {
   const frames = expectedFrames(trace);
-  await page.select('#often', every);
+  await page.select('#ask', ask);
   await page.$eval('#speed', (slider) => { slider.value = slider.max; });
   // Each reply the page gives, as it gives it: while playing, the next
   // question may open, with nothing said to it, before the test reads on.
@@ -113,7 +113,7 @@ async function predictAll(page, trace, { wrongAt = new Set(), playing = false, e
 test('predict: the page stops for each question, marks a wrong answer, and keeps the tally', async () => {
   const runs = [
     [['3', '7', '1', '9', '4'], { playing: true, wrongAt: new Set([1]) }],
-    [['--random', '40', '--seed', '5'], { every: '4', wrongAt: new Set([0]) }],
+    [['--random', '40', '--seed', '5'], { ask: '4', wrongAt: new Set([0]) }],
   ];
   for (const [args, how] of runs) {
     const trace = traceOf(args);
@@ -125,7 +125,7 @@ test('predict: the page stops for each question, marks a wrong answer, and keeps
     assert.equal(total, asked.length, 'the tally counts every question');
     assert.equal(right, asked.length - how.wrongAt.size, `${args.join(' ')}: right answers`);
     assert.deepEqual(new Set(Object.keys(end.tally)), new Set(asked), 'one line of the tally for each kind asked');
-    if (how.every === '4') {
+    if (how.ask === '4') {
       await page.select('#mode', 'watch');
       await page.click('#restart');
       await page.evaluate(() => {
@@ -528,9 +528,9 @@ test('progress lasts for the trace shown: across the Ask setting and the modes, 
   const { answer } = modelAnswer(trace, expectedFrames(trace), first.kind, first.position);
   await typeAnswer(page, answer);
   // Each Ask setting is a run of its own, kept while the learner tries another.
-  await page.select('#often', '4');
+  await page.select('#ask', '4');
   assert.deepEqual((await taskState(page)).tally, {}, 'now and then: a run of its own');
-  await page.select('#often', '2');
+  await page.select('#ask', '2');
   await page.select('#mode', 'watch');
   await page.select('#mode', 'predict');
   assert.deepEqual((await taskState(page)).tally, { [first.kind]: { right: 1, asked: 1 } }, 'the tally stays');
@@ -587,7 +587,7 @@ test('an exercise link fixes the values, the mode and Ask, with its title; a wro
     values: document.getElementById('values').offsetParent !== null,
     preset: document.getElementById('preset').offsetParent !== null,
     mode: [document.getElementById('mode').value, document.getElementById('mode').disabled],
-    ask: [document.getElementById('often').value, document.getElementById('often').disabled],
+    ask: [document.getElementById('ask').value, document.getElementById('ask').disabled],
     modes: [...document.getElementById('mode').options].map((option) => option.value),
   }));
   assert.deepEqual(state, {

@@ -234,8 +234,8 @@ test('free practice refuses picks and places outside a later call\'s range, and 
 
 test('a move leaves the indices it is given as they were', () => {
   const view = makeView(traceOf(['3', '7', '1', '9', '4']));
-  for (const free of [false, true]) {
-    const state = startPartition(view, free);
+  for (const practice of [false, true]) {
+    const state = startPartition(view, practice);
     for (const move of [[2, 1], null, [2], [4, 3]]) {
       if (move === null) {
         askToPlacePivot(view, state);
@@ -243,7 +243,7 @@ test('a move leaves the indices it is given as they were', () => {
       }
       const given = move.slice();
       assert.equal(answerPartition(view, state, given).ok, true, `${move}`);
-      assert.deepEqual(given, move, free ? 'free practice' : 'partition it yourself');
+      assert.deepEqual(given, move, practice ? 'free practice' : 'partition it yourself');
     }
   }
 });

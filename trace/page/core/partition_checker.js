@@ -44,11 +44,11 @@ function exchangeHint(view, event, picked, array) {
 }
 
 // A learner's sort of view's trace, at its first call, or sorted already
-// where there is no call; free for free practice. show is the position the
+// where there is no call; practice for free practice. show is the position the
 // page shows; where the learner's exchanges have left the scan's, diverged
 // is true and the page shows own instead.
-export function startPartition(view, free = false) {
-  const state = { call: 0, move: 0, phase: 'exchange', moves: [], own: null, done: 0, free,
+export function startPartition(view, practice = false) {
+  const state = { call: 0, move: 0, phase: 'exchange', moves: [], own: null, done: 0, practice,
     mistakes: Object.fromEntries(mistakeKinds.map((kind) => [kind, 0])), show: view.events.length - 1 };
   if (view.calls.length === 0) state.phase = 'sorted';
   else beginCall(view, state, 0);
@@ -69,7 +69,7 @@ export function partitionTask(view, state) {
   switch (state.phase) {
     case 'exchange':
       return { title, needed: 2, placePivot: true,
-        question: state.free
+        question: state.practice
           ? 'Pick two values to exchange (or type their indices): every exchange you pick is made. When you have put the range in order around the pivot, place the pivot.'
           : 'Pick the two values the scan exchanges next (or type their indices); when the scan has no exchange left, place the pivot.' };
     case 'pivot':
@@ -96,7 +96,7 @@ export function askToPlacePivot(view, state) {
   const next = view.events[state.moves[state.move]];
   if (next.kind === 'exchange' && !state.diverged) {
     const hint = `the scan has an exchange left. ${exchangeHint(view, next, [], state.own)}`;
-    if (!state.free) return refused(state, 'exchange', hint);
+    if (!state.practice) return refused(state, 'exchange', hint);
     state.mistakes.exchange++;
     state.diverged = true;
     state.phase = 'pivot';
@@ -130,7 +130,7 @@ export function partitionFault(array, call, at) {
 // In free practice an exchange picked is made, whatever the scan would do:
 // right while it is the scan's next, else counted once as a mistake, after
 // which the learner's arrangement is on its own until the pivot is placed.
-function freeExchange(view, state, picked) {
+function practiceExchange(view, state, picked) {
   const call = view.calls[state.call];
   const [a, b] = picked.slice().sort((x, y) => x - y);
   if (picked.length !== 2 || a === b || a < call.low || b >= call.high) {
@@ -158,7 +158,7 @@ function freeExchange(view, state, picked) {
 // In free practice the pivot goes where it is put; the page says whether
 // that is a partition and how it differs from the scan's, and the sort goes
 // on from the scan's arrangement.
-function freePivot(view, state, at) {
+function practicePivot(view, state, at) {
   const call = view.calls[state.call];
   if (!(at >= call.low && at <= call.high)) {
     return { ok: false, said: `Pick a place in ${rangeText(call.low, call.high)}.` };
@@ -190,7 +190,7 @@ function capitalized(text) {
 }
 
 function tryExchange(view, state, picked) {
-  if (state.free) return freeExchange(view, state, picked);
+  if (state.practice) return practiceExchange(view, state, picked);
   const p = state.moves[state.move];
   const next = view.events[p];
   if (next.kind === 'pivot') {
@@ -205,7 +205,7 @@ function tryExchange(view, state, picked) {
 }
 
 function tryPivot(view, state, at) {
-  if (state.free) return freePivot(view, state, at);
+  if (state.practice) return practicePivot(view, state, at);
   const call = view.calls[state.call];
   if (at !== call.index) {
     const count = call.closedForm.count;

@@ -122,10 +122,10 @@ function candidateQuestions(view) {
 // before, one at most there. At each place with a question, the kind asked
 // least so far, and of those the kind the trace offers least; it is asked
 // at the first chance of its kind, so that each kind comes up, and
-// otherwise at every `every`-th place (the first, then every other or
+// otherwise at every `ask`-th place (the first, then every other or
 // every fourth). An exchange asked makes the question on j's stop in its
 // round moot, and a place left with only moot questions is not counted.
-export function chooseQuestions(view, every) {
+export function chooseQuestions(view, ask) {
   const chosen = new Map();
   const seen = {};
   const moot = new Set();
@@ -142,7 +142,7 @@ export function chooseQuestions(view, every) {
     if (open.length === 0) continue;
     places++;
     const question = open.reduce((best, q) => (sooner(q, best) ? q : best));
-    if ((places - 1) % every !== 0 && seen[question.kind]) continue;
+    if ((places - 1) % ask !== 0 && seen[question.kind]) continue;
     seen[question.kind] = (seen[question.kind] ?? 0) + 1;
     chosen.set(p, question);
     if (question.kind === 'exchange') moot.add(`${question.jRun} j-stop`);

@@ -8,7 +8,7 @@
 // of its own, nothing here does anything.
 
 import { endValues, startValues } from '../core/course_report.js';
-import { heldExercise } from './exercise.js';
+import { heldExercise } from './held_exercise.js';
 import { holdsExercise } from './navigation.js';
 
 // The calls of each version's runtime.

@@ -10,6 +10,7 @@ import { presetValues } from '../core/random.js';
 import { exerciseWith, learnerSeedWith } from '../core/tracer.js';
 import { elements } from './dom.js';
 import { fixName } from './handin.js';
+import { heldExercise, holdExercise } from './held_exercise.js';
 import { addressFollowers, exerciseFragment, followAddress, updateAddress } from './navigation.js';
 import { loadWork, saveWork } from './saved_work.js';
 
@@ -19,18 +20,9 @@ const learnerName = document.getElementById('learner-name');
 const learnerSays = document.getElementById('learner-says');
 const pageTitle = document.title;
 
-// The exercise the page holds, with the key of its values: the values field
-// of its link, or its draw. Once set, an address edited to the same values
-// keeps its mode, Ask and title.
-let held = null;
 // The page's module, which reads an exercise link and draws its values:
 // undefined until it has loaded, null where it did not.
 let tracer;
-
-// The exercise set, or null: the modes move through its questions alone.
-export function heldExercise() {
-  return held;
-}
 
 function optionText(select, value) {
   return [...select.options].find((option) => option.value === value)?.textContent ?? value;
@@ -44,11 +36,14 @@ function valuesKey(fields) {
 // The exercise fields names, or the one held where its values are kept:
 // then fields and the address say the held exercise's mode, Ask and title
 // again, for the modes that follow the address to read.
+// Once set, an address edited to the same values keeps its mode, Ask and
+// title.
 function exerciseIn(fields) {
   const key = valuesKey(fields);
+  const held = heldExercise();
   if (held === null || key !== held.key) {
     const exercise = linkExercise(fields);
-    held = exercise === null || exercise.error || exercise.pending ? null : { ...exercise, key };
+    holdExercise(exercise === null || exercise.error || exercise.pending ? null : { ...exercise, key });
     return exercise;
   }
   const kept = { mode: held.mode === 'watch' ? null : held.mode, ask: held.ask, title: held.title === '' ? null : held.title, exercise: '1' };
@@ -103,7 +98,7 @@ function setExercise(exercise) {
   const set = exercise !== null && !exercise.error;
   line.hidden = exercise === null;
   elements.mode.disabled = set;
-  elements.often.disabled = set;
+  elements.ask.disabled = set;
   if (exercise?.pending) {
     document.body.dataset.exercise = 'waiting';
     learnerForm.hidden = true;
@@ -120,7 +115,7 @@ function setExercise(exercise) {
     line.textContent = exercise.error;
     return;
   }
-  const asking = exercise.mode === 'predict' ? `, asking ${optionText(elements.often, exercise.ask)}` : '';
+  const asking = exercise.mode === 'predict' ? `, asking ${optionText(elements.ask, exercise.ask)}` : '';
   const named = exercise.title === '' ? 'An exercise' : `The exercise \u201c${exercise.title}\u201d`;
   const begin = learnerForm.hidden ? '' : ': type it to begin';
   const yours = exercise.learner ? `, \u201c${exercise.learner}\u201d` : begin;
@@ -140,7 +135,8 @@ function startAsLearner(event) {
   }
   learnerSays.textContent = '';
   learnerName.removeAttribute('aria-invalid');
-  saveWork('learner', [held.draw.random, held.draw.seed], learnerName.value.trim());
+  const { draw } = heldExercise();
+  saveWork('learner', [draw.random, draw.seed], learnerName.value.trim());
   followAddress();
 }
 

@@ -5,7 +5,7 @@
 import { shownView } from './controls.js';
 import { reportToCourse } from './course.js';
 import { elements } from './dom.js';
-import { heldExercise } from './exercise.js';
+import { heldExercise } from './held_exercise.js';
 import { resultFileName, resultOf } from '../core/results.js';
 
 const form = document.getElementById('result-form');
@@ -46,7 +46,7 @@ export function withdrawResult() {
 export function resultNow() {
   if (!offered) return null;
   return resultOf({ page, name: nameBox.value.trim(), title: heldExercise()?.title ?? '', mode: offered.mode,
-    ask: elements.often.value, values: shownView().trace.input, records: offered.records, summary: offered.summary });
+    ask: elements.ask.value, values: shownView().trace.input, records: offered.records, summary: offered.summary });
 }
 
 function save(event) {

@@ -57,8 +57,8 @@ function setMode(name, fromAddress = false) {
 // The Ask setting an address names, where it is one of the settings.
 function followAsk(fields) {
   const ask = fields.get('ask');
-  if (!askSettings.includes(ask) || elements.often.value === ask) return;
-  elements.often.value = ask;
+  if (!askSettings.includes(ask) || elements.ask.value === ask) return;
+  elements.ask.value = ask;
   if (modeName === 'predict') predictMode.reset();
 }
 
@@ -86,8 +86,8 @@ export function bindModes() {
   });
   addressFollowers.modeAndStep = followModeAndStep;
   elements.mode.addEventListener('change', () => setMode(elements.mode.value));
-  elements.often.addEventListener('change', () => {
-    updateAddress({ ask: elements.often.value });
+  elements.ask.addEventListener('change', () => {
+    updateAddress({ ask: elements.ask.value });
     predictMode.reset();
   });
   bindTask();

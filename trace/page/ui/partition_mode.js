@@ -14,11 +14,11 @@ import { moveRecord } from '../core/results.js';
 import { counted } from '../core/text.js';
 import { closeTask, openTask, sayFeedback } from './task.js';
 
-// Partition it yourself, or its free practice where free; active while it is
-// the page's mode.
-function makePartitionMode(free) {
+// Partition it yourself, or its free practice where practice; active while it
+// is the page's mode.
+function makePartitionMode(practice) {
   return {
-    free,
+    practice,
     active: false,
     state: null,
     // The view the learner's sort is of: leaving the mode and coming back to
@@ -76,7 +76,7 @@ function makePartitionMode(free) {
       }
       setStepControls(false);
       hideFuture(true);
-      this.state = startPartition(view, this.free);
+      this.state = startPartition(view, this.practice);
       if (kept) {
         this.state.mistakes = kept.mistakes;
       } else {
@@ -106,7 +106,7 @@ function makePartitionMode(free) {
         document.body.dataset.mistakes = JSON.stringify(this.state.mistakes);
         // Free practice's moves are the learner's own, which --grade does
         // not replay.
-        if (!this.free) offerResult('partition', this.records, { calls: this.state.done, mistakes: { ...this.state.mistakes } });
+        if (!this.practice) offerResult('partition', this.records, { calls: this.state.done, mistakes: { ...this.state.mistakes } });
       }
     },
 

@@ -18,7 +18,7 @@ import {
 import { offerResult } from './handin.js';
 import { questionRecord } from '../core/results.js';
 import { closeTask, focusOnTask, openTask, showAnswer } from './task.js';
-import { heldExercise } from './exercise.js';
+import { heldExercise } from './held_exercise.js';
 import { loadWork, saveWork } from './saved_work.js';
 
 export const predictMode = {
@@ -40,13 +40,13 @@ export const predictMode = {
   since: 0,
 
   enter() {
-    elements.oftenLabel.hidden = false;
+    elements.askLabel.hidden = false;
     // What was done on this trace at this setting is kept, whatever the
     // learner did in between.
     this.reset();
   },
   leave() {
-    elements.oftenLabel.hidden = true;
+    elements.askLabel.hidden = true;
     this.asking = null;
     closeTask();
     hideFuture(false);
@@ -77,13 +77,13 @@ export const predictMode = {
     this.showTally();
     const why = whyNotPredict(view);
     hideFuture(why === null);
-    this.questions = why ? new Map() : chooseQuestions(view, Number(elements.often.value));
+    this.questions = why ? new Map() : chooseQuestions(view, Number(elements.ask.value));
     if (why) openTask({ title: 'Predict the next step', question: why, needed: 0 });
   },
   onShow() { this.reset(); },
   // The name the work is kept under: Predict's at this Ask setting.
   workName() {
-    return `predict ask ${elements.often.value}`;
+    return `predict ask ${elements.ask.value}`;
   },
   // Another round on the same trace: every question again, the tally kept;
   // those answered already are practice, which leaves the record as it is.
