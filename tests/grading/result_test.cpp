@@ -360,12 +360,12 @@ TEST(Result, HoldsEachFileToTheExerciseItsLinkSets) {
     ASSERT_TRUE(bare) << error;
     EXPECT_EQ(bare->ask, 2);
     EXPECT_EQ(bare->title, "");
-    EXPECT_TRUE(trace::savesResult(*bare));
+    EXPECT_TRUE(trace::savesResult(bare->mode));
     for (const char* mode : {"watch", "practice", "present", "measure"}) {
         const std::optional<trace::Exercise> shown =
             trace::exerciseOf("values=2,1&exercise=1&mode=" + std::string(mode), error);
         ASSERT_TRUE(shown) << error;
-        EXPECT_FALSE(trace::savesResult(*shown)) << mode;
+        EXPECT_FALSE(trace::savesResult(shown->mode)) << mode;
     }
     for (const auto& [link, problem] : std::vector<std::pair<std::string, std::string>>{
              {"values=2,1&mode=predict", "the link sets no exercise: it has no exercise=1"},
@@ -390,7 +390,7 @@ TEST(Result, DrawsTheValuesOfAnExerciseForEachLearnerByName) {
         trace::exerciseOf("random=12&seed=7&per=learner&mode=partition&exercise=1", error);
     ASSERT_TRUE(own) << error;
     trace::Grade li;
-    li.mode = "partition";
+    li.mode = trace::Mode::partition;
     li.name = "Li Lei";
     li.values = quicksort_demo::drawnValues(12, trace::learnerSeed(7, "li lei"));
     EXPECT_EQ(trace::exerciseProblem(*own, li), "");

@@ -165,8 +165,9 @@ private:
 
 // The link's values, listed or drawn, for an exercise in its mode.
 void readValues(LinkReader& link, ExerciseLink& exercise) {
-    const std::size_t limit = valueLimitOf(exercise.mode);
-    const std::string takes = " the most values mode=" + exercise.mode + " takes";
+    const std::string mode(nameOf(exercise.mode));
+    const std::size_t limit = valueLimitOf(mode);
+    const std::string takes = " the most values mode=" + mode + " takes";
     if (!link.has("random")) {
         if (link.has("seed") || link.has("per")) {
             link.wrong("seed= and per= go with random=");
@@ -179,7 +180,7 @@ void readValues(LinkReader& link, ExerciseLink& exercise) {
         const std::string text = link.field("values");
         const Values listed = parseValues(text, limit);
         if (listed.error != InputError::none) {
-            link.wrong("values are not what mode=" + exercise.mode +
+            link.wrong("values are not what mode=" + mode +
                        " takes: " + describe(listed.error, listed.token, limit));
         }
         exercise.values = listed.values;
@@ -238,12 +239,11 @@ std::optional<ExerciseLink> exerciseLinkOf(std::string_view link, std::string& e
     if (reader.ok() && marked != "1") {
         reader.wrong("exercise=" + escaped(marked) + " should be exercise=1");
     }
-    exercise.mode = reader.field("mode", "watch");
-    if (reader.ok() && std::find(rules::modeNames.begin(), rules::modeNames.end(), exercise.mode) ==
-                           rules::modeNames.end()) {
-        reader.wrong("mode=" + escaped(exercise.mode) + " is not one of " +
-                     listOf(rules::modeNames));
+    const std::string mode = reader.field("mode", "watch");
+    if (reader.ok() && !modeNamed(mode)) {
+        reader.wrong("mode=" + escaped(mode) + " is not one of " + listOf(rules::modeNames));
     }
+    exercise.mode = modeNamed(mode).value_or(Mode::watch);
     const std::string ask = reader.field("ask", "2");
     if (reader.ok() && std::find(rules::askSettings.begin(), rules::askSettings.end(), ask) ==
                            rules::askSettings.end()) {
@@ -274,8 +274,8 @@ std::optional<ExerciseLink> exerciseLinkOf(std::string_view link, std::string& e
 
 std::string exerciseJson(const ExerciseLink& exercise) {
     std::string json =
-        "{\"mode\":" + jsonString(exercise.mode) + ",\"ask\":\"" + std::to_string(exercise.ask) +
-        "\",\"title\":" + jsonString(exercise.title) +
+        "{\"mode\":" + jsonString(nameOf(exercise.mode)) + ",\"ask\":\"" +
+        std::to_string(exercise.ask) + "\",\"title\":" + jsonString(exercise.title) +
         ",\"mastery\":" + (exercise.mastery ? std::to_string(*exercise.mastery) : "null") +
         ",\"values\":";
     if (exercise.draw) {

@@ -7,6 +7,8 @@
 // ask=, title= and mastery=, each percent-decoded as UTF-8, and what each
 // must be. No I/O.
 
+#include "core/modes.h"
+
 #include <cstdint>
 #include <optional>
 #include <string>
@@ -28,7 +30,7 @@ struct ExerciseLink {
     std::vector<int> values;  // as listed; empty where drawn or, the page's own, not given
     std::optional<Draw> draw;
     std::optional<int> mastery;  // the percentage of the score that passes
-    std::string mode;            // one of rules::modeNames, watch where none is given
+    Mode mode = Mode::watch;     // watch where none is given
     int ask = 2;
     std::string title;
 };

@@ -21,10 +21,6 @@ std::optional<Exercise> exerciseOf(std::string_view link, std::string& error) {
     return exercise;
 }
 
-bool savesResult(const Exercise& exercise) {
-    return exercise.mode == "predict" || exercise.mode == "partition";
-}
-
 std::string exerciseProblem(const Exercise& exercise, const Grade& grade) {
     if (exercise.draw && exercise.draw->perLearner) {
         if (normalisedName(grade.name).empty()) {
@@ -39,9 +35,9 @@ std::string exerciseProblem(const Exercise& exercise, const Grade& grade) {
         return "its values are not the exercise's, " + joined(numbers(exercise.values), " ");
     }
     if (grade.mode != exercise.mode) {
-        return "its mode is not the exercise's, " + exercise.mode;
+        return "its mode is not the exercise's, " + std::string(nameOf(exercise.mode));
     }
-    if (exercise.mode == "predict" && grade.ask != exercise.ask) {
+    if (exercise.mode == Mode::predict && grade.ask != exercise.ask) {
         return "its ask is not the exercise's, " + std::to_string(exercise.ask);
     }
     if (grade.title != exercise.title) {

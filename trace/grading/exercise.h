@@ -23,9 +23,6 @@ using Exercise = ExerciseLink;
 // page takes it, or nothing, with error saying why.
 std::optional<Exercise> exerciseOf(std::string_view link, std::string& error);
 
-// The modes whose learners save a result, which --grade and --scorm take.
-bool savesResult(const Exercise& exercise);
-
 // Which field of grade is not the exercise's, in words; "" where all are.
 // Per learner, the values must be those drawn for the name grade holds.
 std::string exerciseProblem(const Exercise& exercise, const Grade& grade);

@@ -35,9 +35,14 @@ std::string valuesText(const std::vector<int>& values) {
     return text;
 }
 
+// The file's mode by name, "" where it names none the grader takes.
+std::string modeText(const Grade& grade) {
+    return grade.mode ? std::string(nameOf(*grade.mode)) : "";
+}
+
 std::string resultText(const Grade& grade) {
     std::string text;
-    if (grade.mode == "predict") {
+    if (grade.mode == Mode::predict) {
         std::vector<std::string> kinds;
         for (std::size_t k = 0; k < questionKinds.size(); ++k) {
             // A question skipped is a question not answered right: the score
@@ -93,7 +98,7 @@ std::string csvField(const std::string& text) {
 // How often Predict asked, as the Ask setting: "1", "2" or "4"; empty for
 // Partition it yourself, which asks nothing.
 std::string askText(const Grade& grade) {
-    return grade.mode == "predict" && grade.ask > 0 ? std::to_string(grade.ask) : "";
+    return grade.mode == Mode::predict && grade.ask > 0 ? std::to_string(grade.ask) : "";
 }
 
 // What the text output says of a file that does not check out.
@@ -114,7 +119,7 @@ std::string gradesText(const std::vector<std::string>& files, const std::vector<
         // shown escaped: none may move the cursor or forge a line.
         lines.push_back({escaped(files[k]), grade.name.empty() ? "-" : quoted(grade.name),
                          grade.title.empty() ? "-" : quoted(grade.title),
-                         grade.mode.empty() ? "-" : escaped(grade.mode),
+                         modeText(grade).empty() ? "-" : modeText(grade),
                          askText(grade).empty() ? "-" : askText(grade),
                          grade.values.empty() ? "-" : valuesText(grade.values),
                          ok ? resultText(grade) : failureText(grade.problem),
@@ -136,14 +141,14 @@ std::string gradesCsv(const std::vector<std::string>& files, const std::vector<G
     csv += "seconds,problem\r\n";
     for (std::size_t k = 0; k < graded.size(); ++k) {
         const Grade& grade = graded[k];
-        const bool predict = grade.mode == "predict" && grade.problem.empty();
-        const bool partition = grade.mode == "partition" && grade.problem.empty();
+        const bool predict = grade.mode == Mode::predict && grade.problem.empty();
+        const bool partition = grade.mode == Mode::partition && grade.problem.empty();
         const auto count = [](bool shown, int value) { return shown ? std::to_string(value) : ""; };
         const std::string values = joined(numbers(grade.values), " ");
         std::vector<std::string> fields = {files[k],
                                            grade.name,
                                            grade.title,
-                                           grade.mode,
+                                           modeText(grade),
                                            askText(grade),
                                            values,
                                            count(predict, sum(grade.right)),
@@ -196,7 +201,7 @@ ClassTally tallyOf(const std::vector<Grade>& graded) {
             answered += answer.answered ? 1 : 0;
             right += answer.right ? 1 : 0;
         }
-        if (grade.mode == "partition") {
+        if (grade.mode == Mode::partition) {
             ++tally.partitions;
             for (std::size_t k = 0; k < mistakeKinds.size(); ++k) {
                 tally.mistakes[k] += grade.mistakes[k];

@@ -280,7 +280,7 @@ void gradePartition(const Trace& trace, const std::vector<Record>& records, Grad
 }  // namespace
 
 void replayRecords(const Trace& trace, const std::vector<Record>& records, Grade& grade) {
-    if (grade.mode == "predict") {
+    if (grade.mode == Mode::predict) {
         gradePredict(trace, records, grade);
     } else {
         gradePartition(trace, records, grade);
@@ -294,7 +294,7 @@ std::string summaryProblem(const JsonValue* summary, const Grade& grade) {
     };
     std::string said;
     bool agrees = false;
-    if (grade.mode == "predict") {
+    if (grade.mode == Mode::predict) {
         agrees = count(summary, "right") == sum(grade.right) &&
                  count(summary, "asked") == sum(grade.asked) &&
                  count(summary, "skipped") == sum(grade.skipped);

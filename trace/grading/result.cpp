@@ -34,7 +34,7 @@ Grade gradeResult(std::string_view text) {
         grade.problem = "it has no records";
         return grade;
     }
-    const bool predict = grade.mode == "predict";
+    const bool predict = grade.mode == Mode::predict;
     std::vector<Record> records;
     for (std::size_t r = 0; r < list->items.size(); ++r) {
         std::string problem;

@@ -6,9 +6,11 @@
 // the library's own trace of its values. The format is quicksort-trace(1)'s
 // RESULTS. No I/O and no exceptions.
 
+#include "core/modes.h"
 #include "page_rules.h"
 
 #include <array>
+#include <optional>
 #include <string>
 #include <string_view>
 #include <vector>
@@ -42,9 +44,9 @@ struct Answered {
 struct Grade {
     std::string name;
     std::string title;
-    std::string mode;
-    std::string page;  // the program that made the page, as the file names it
-    int ask = 0;       // how often Predict asked: 1, 2 or 4
+    std::optional<Mode> mode;  // nothing where the file names no mode the grader takes
+    std::string page;          // the program that made the page, as the file names it
+    int ask = 0;               // how often Predict asked: 1, 2 or 4
     std::vector<int> values;
     // Predict: right of asked, and skipped, by kind of question, in the
     // page's order of kinds (i-stop, j-stop, exchange, pivot, range).

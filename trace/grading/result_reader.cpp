@@ -89,8 +89,8 @@ bool readHeader(const JsonValue& root, Grade& grade) {
     grade.page = stringOf(root, "page");
     grade.name = stringOf(root, "name");
     grade.title = stringOf(root, "title");
-    grade.mode = stringOf(root, "mode");
-    if (grade.mode != "predict" && grade.mode != "partition") {
+    grade.mode = modeNamed(stringOf(root, "mode"));
+    if (grade.mode != Mode::predict && grade.mode != Mode::partition) {
         grade.problem = "its mode is neither predict nor partition";
         return false;
     }

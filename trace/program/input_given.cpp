@@ -95,8 +95,9 @@ std::optional<Exercise> exerciseGiven(const Options& options) {
     }
     // A package is made of an exercise to report a learner's score.
     const bool reports = options.output != nullptr && options.output->needsExercise;
-    if ((options.grade || reports) && !savesResult(*exercise)) {
-        refuse("--exercise: mode=" + exercise->mode + " saves no result to grade or report; " +
+    if ((options.grade || reports) && !savesResult(exercise->mode)) {
+        refuse("--exercise: mode=" + std::string(nameOf(exercise->mode)) +
+               " saves no result to grade or report; " +
                (options.grade ? std::string("--grade") : std::string(options.output->flag)) +
                " takes an exercise in predict or partition");
     }
