@@ -14,7 +14,15 @@
 // Debian's.
 
 import { execFileSync } from 'node:child_process';
-import { existsSync, mkdirSync, mkdtempSync, readFileSync, rmSync, symlinkSync, writeFileSync } from 'node:fs';
+import {
+  existsSync,
+  mkdirSync,
+  mkdtempSync,
+  readFileSync,
+  rmSync,
+  symlinkSync,
+  writeFileSync,
+} from 'node:fs';
 import { createRequire } from 'node:module';
 import { tmpdir } from 'node:os';
 import path from 'node:path';
@@ -53,7 +61,8 @@ function findChromium() {
 const chromium = findChromium();
 if (!chromium) skip('no chromium on PATH or in $CHROMIUM (Debian package chromium)');
 if (!existsSync(chromium)) skip(`$CHROMIUM names ${chromium}, which does not exist`);
-const modules = process.env.QUICKSORT_BROWSER_MODULES || path.dirname(fileURLToPath(import.meta.url));
+const modules =
+  process.env.QUICKSORT_BROWSER_MODULES || path.dirname(fileURLToPath(import.meta.url));
 const requireModule = createRequire(path.join(modules, 'package.json'));
 let puppeteer;
 let axeSource;
@@ -62,8 +71,10 @@ try {
   puppeteer = (await import(pathToFileURL(requireModule.resolve('puppeteer-core')).href)).default;
   axeSource = readFileSync(requireModule.resolve('axe-core/axe.min.js'), 'utf8');
 } catch {
-  skip(`puppeteer-core or axe-core is not installed in ${modules} (configuring a test preset ` +
-    'installs them in build/PRESET/browser-modules, which ctest passes as QUICKSORT_BROWSER_MODULES)');
+  skip(
+    `puppeteer-core or axe-core is not installed in ${modules} (configuring a test preset ` +
+      'installs them in build/PRESET/browser-modules, which ctest passes as QUICKSORT_BROWSER_MODULES)',
+  );
 }
 
 // The file a module's name resolves to among the tests' modules.
@@ -78,33 +89,68 @@ export let browser;
 // The fonts of fonts-dejavu-core, each linked into a folder of the scratch
 // one, and a fontconfig file that names that folder alone and nothing of the
 // machine's own configuration: every family resolves to one of these.
-const fontFiles = ['DejaVuSans.ttf', 'DejaVuSans-Bold.ttf', 'DejaVuSansMono.ttf', 'DejaVuSansMono-Bold.ttf',
-  'DejaVuSerif.ttf', 'DejaVuSerif-Bold.ttf'];
+const fontFiles = [
+  'DejaVuSans.ttf',
+  'DejaVuSans-Bold.ttf',
+  'DejaVuSansMono.ttf',
+  'DejaVuSansMono-Bold.ttf',
+  'DejaVuSerif.ttf',
+  'DejaVuSerif-Bold.ttf',
+];
 function pinnedFonts() {
   const from = process.env.QUICKSORT_BROWSER_FONTS || '/usr/share/fonts/truetype/dejavu';
   const missing = fontFiles.filter((name) => !existsSync(path.join(from, name)));
-  if (missing.length > 0) skip(`${missing.join(', ')} not in ${from} (Debian package fonts-dejavu-core)`);
+  if (missing.length > 0)
+    skip(`${missing.join(', ')} not in ${from} (Debian package fonts-dejavu-core)`);
   const folder = path.join(scratch, 'fonts');
   mkdirSync(folder);
   for (const name of fontFiles) symlinkSync(path.join(from, name), path.join(folder, name));
-  const families = [['sans-serif', 'DejaVu Sans'], ['system-ui', 'DejaVu Sans'], ['serif', 'DejaVu Serif'],
-    ['monospace', 'DejaVu Sans Mono'], ['ui-monospace', 'DejaVu Sans Mono']];
+  const families = [
+    ['sans-serif', 'DejaVu Sans'],
+    ['system-ui', 'DejaVu Sans'],
+    ['serif', 'DejaVu Serif'],
+    ['monospace', 'DejaVu Sans Mono'],
+    ['ui-monospace', 'DejaVu Sans Mono'],
+  ];
   const config = path.join(scratch, 'fonts.conf');
-  writeFileSync(config, ['<?xml version="1.0"?>', '<!DOCTYPE fontconfig SYSTEM "urn:fontconfig:fonts.dtd">',
-    '<fontconfig>', `  <dir>${folder}</dir>`, `  <cachedir>${path.join(scratch, 'font-cache')}</cachedir>`,
-    ...families.map(([family, font]) => `  <alias><family>${family}</family><prefer><family>${font}</family></prefer></alias>`),
-    '</fontconfig>', ''].join('\n'));
+  writeFileSync(
+    config,
+    [
+      '<?xml version="1.0"?>',
+      '<!DOCTYPE fontconfig SYSTEM "urn:fontconfig:fonts.dtd">',
+      '<fontconfig>',
+      `  <dir>${folder}</dir>`,
+      `  <cachedir>${path.join(scratch, 'font-cache')}</cachedir>`,
+      ...families.map(
+        ([family, font]) =>
+          `  <alias><family>${family}</family><prefer><family>${font}</family></prefer></alias>`,
+      ),
+      '</fontconfig>',
+      '',
+    ].join('\n'),
+  );
   return config;
 }
 const fontConfig = pinnedFonts();
 
 before(async () => {
-  const args = ['--disable-gpu', '--disable-quic', '--no-first-run', '--disable-background-networking',
-    '--disable-component-update', '--disable-sync'];
+  const args = [
+    '--disable-gpu',
+    '--disable-quic',
+    '--no-first-run',
+    '--disable-background-networking',
+    '--disable-component-update',
+    '--disable-sync',
+  ];
   // Chromium will not start as root with its sandbox.
   if (process.getuid?.() === 0) args.push('--no-sandbox');
-  browser = await puppeteer.launch({ executablePath: chromium, headless: true, args,
-    userDataDir: path.join(scratch, 'profile'), env: { ...process.env, FONTCONFIG_FILE: fontConfig } });
+  browser = await puppeteer.launch({
+    executablePath: chromium,
+    headless: true,
+    args,
+    userDataDir: path.join(scratch, 'profile'),
+    env: { ...process.env, FONTCONFIG_FILE: fontConfig },
+  });
 });
 
 after(async () => {
@@ -113,7 +159,9 @@ after(async () => {
 });
 
 export function traceOf(args) {
-  return JSON.parse(execFileSync(program, ['--json', ...args], { encoding: 'utf8', maxBuffer: 1 << 28 }));
+  return JSON.parse(
+    execFileSync(program, ['--json', ...args], { encoding: 'utf8', maxBuffer: 1 << 28 }),
+  );
 }
 
 // A page for args, opened from disk at the address fragment hash, with
@@ -126,7 +174,9 @@ export async function openPage(args, name, viewport, hash = '', motion = 'no-pre
   await page.setViewport(viewport);
   await page.emulateMediaFeatures([{ name: 'prefers-reduced-motion', value: motion }]);
   const problems = [];
-  page.on('console', (message) => { if (message.type() === 'error') problems.push(message.text()); });
+  page.on('console', (message) => {
+    if (message.type() === 'error') problems.push(message.text());
+  });
   page.on('pageerror', (error) => problems.push(String(error)));
   page.on('requestfailed', (request) => problems.push(`failed request ${request.url()}`));
   page.on('request', (request) => {
@@ -139,34 +189,60 @@ export async function openPage(args, name, viewport, hash = '', motion = 'no-pre
 }
 
 export async function setSlider(page, selector, value) {
-  await page.$eval(selector, (slider, to) => {
-    slider.value = String(to);
-    slider.dispatchEvent(new Event('input'));
-  }, value);
+  await page.$eval(
+    selector,
+    (slider, to) => {
+      slider.value = String(to);
+      slider.dispatchEvent(new Event('input'));
+    },
+    value,
+  );
 }
 
 // Lets an exchange's animation finish, so that a screenshot shows the frame.
 export function settle() {
-  return new Promise((resolve) => { setTimeout(resolve, 400); });
+  return new Promise((resolve) => {
+    setTimeout(resolve, 400);
+  });
 }
 
 // Waits for the page to draw two frames, so that what a new viewport sets
 // off (the resize that lays the boxes out again) is done and drawn.
 export function laidOut(page) {
-  return page.evaluate(() => new Promise((resolve) => { requestAnimationFrame(() => requestAnimationFrame(resolve)); }));
+  return page.evaluate(
+    () =>
+      new Promise((resolve) => {
+        requestAnimationFrame(() => requestAnimationFrame(resolve));
+      }),
+  );
 }
 
 // What axe-core finds to fault on the page as it is now. It is run as the
 // DevTools run code, which the page's Content-Security-Policy, letting in
 // only the page's own script, does not stop.
 export async function axeViolations(page) {
-  if (!(await page.evaluate(() => typeof window.axe !== 'undefined'))) await page.evaluate(axeSource);
-  const results = await page.evaluate(() => window.axe.run(document, { resultTypes: ['violations'] }));
-  return results.violations.map((v) => `${v.id}: ${v.nodes.slice(0, 3).map((n) => n.target.join(' ')).join('; ')}`);
+  if (!(await page.evaluate(() => typeof window.axe !== 'undefined')))
+    await page.evaluate(axeSource);
+  const results = await page.evaluate(() =>
+    window.axe.run(document, { resultTypes: ['violations'] }),
+  );
+  return results.violations.map(
+    (v) =>
+      `${v.id}: ${v.nodes
+        .slice(0, 3)
+        .map((n) => n.target.join(' '))
+        .join('; ')}`,
+  );
 }
 
 export const desktop = { width: 1280, height: 800 };
-export const phone = { width: 390, height: 844, isMobile: true, hasTouch: true, deviceScaleFactor: 2 };
+export const phone = {
+  width: 390,
+  height: 844,
+  isMobile: true,
+  hasTouch: true,
+  deviceScaleFactor: 2,
+};
 
 export async function playgroundState(page) {
   return page.evaluate(() => ({
@@ -188,4 +264,3 @@ export async function expectModule(page) {
   assert.ok(ready, 'the page carries its WebAssembly module');
   return true;
 }
-

@@ -27,8 +27,13 @@ async function serve(folder) {
   const server = http.createServer((request, response) => {
     const name = new URL(request.url, 'http://localhost').pathname;
     try {
-      const body = name === '/scorm-again.js' ? runtime : readFileSync(path.join(folder, path.normalize(name)));
-      response.writeHead(200, { 'content-type': types[path.extname(name)] ?? 'application/octet-stream' });
+      const body =
+        name === '/scorm-again.js'
+          ? runtime
+          : readFileSync(path.join(folder, path.normalize(name)));
+      response.writeHead(200, {
+        'content-type': types[path.extname(name)] ?? 'application/octet-stream',
+      });
       response.end(body);
     } catch {
       response.writeHead(404);
@@ -45,16 +50,31 @@ function unpacked(version) {
   const folder = path.join(scratch, `course-${version}`);
   mkdirSync(folder);
   const zip = path.join(folder, 'lab.zip');
-  const made = spawnSync(program, ['--scorm', zip, '--scorm-version', version, '--exercise', link], { encoding: 'utf8' });
+  const made = spawnSync(
+    program,
+    ['--scorm', zip, '--scorm-version', version, '--exercise', link],
+    { encoding: 'utf8' },
+  );
   assert.equal(made.status, 0, made.stderr);
-  const unzip = spawnSync('python3', ['-c', 'import sys, zipfile; zipfile.ZipFile(sys.argv[1]).extractall(sys.argv[2])', zip, folder]);
+  const unzip = spawnSync('python3', [
+    '-c',
+    'import sys, zipfile; zipfile.ZipFile(sys.argv[1]).extractall(sys.argv[2])',
+    zip,
+    folder,
+  ]);
   assert.equal(unzip.status, 0, String(unzip.stderr));
-  const runtime = version === '1.2' ? 'window.API = new Scorm12API({ logLevel: 5 });' : 'window.API_1484_11 = new Scorm2004API({ logLevel: 5 });';
-  writeFileSync(path.join(folder, 'course.html'), `<!DOCTYPE html>
+  const runtime =
+    version === '1.2'
+      ? 'window.API = new Scorm12API({ logLevel: 5 });'
+      : 'window.API_1484_11 = new Scorm2004API({ logLevel: 5 });';
+  writeFileSync(
+    path.join(folder, 'course.html'),
+    `<!DOCTYPE html>
 <html lang="en"><head><meta charset="utf-8"><title>A course</title><link rel="icon" href="data:,">
 <script src="/scorm-again.js"></script><script>${runtime}</script></head>
 <body><iframe id="sco" src="index.html" width="1200" height="760"></iframe></body></html>
-`);
+`,
+  );
   return folder;
 }
 
@@ -94,11 +114,16 @@ function runtimeHolds(version) {
   const interactions = Object.values(cmi.interactions?.childArray ?? cmi.interactions ?? {});
   const score = version === '1.2' ? cmi.core.score : cmi.score;
   return {
-    status: version === '1.2' ? cmi.core.lesson_status : `${cmi.completion_status} ${cmi.success_status}`,
+    status:
+      version === '1.2' ? cmi.core.lesson_status : `${cmi.completion_status} ${cmi.success_status}`,
     score: { raw: score.raw, min: score.min, max: score.max },
     results: interactions.map((interaction) => interaction.result),
     ids: interactions.map((interaction) => interaction.id),
-    kept: interactions.map((interaction) => [interaction.type, interaction.student_response ?? interaction.learner_response, interaction.latency]),
+    kept: interactions.map((interaction) => [
+      interaction.type,
+      interaction.student_response ?? interaction.learner_response,
+      interaction.latency,
+    ]),
     sessionTime: version === '1.2' ? cmi.core.session_time : cmi.session_time,
     finished: api.isTerminated(),
   };
@@ -112,22 +137,36 @@ for (const version of ['1.2', '2004']) {
     await page.setViewport(desktop);
     const problems = [];
     page.on('pageerror', (error) => problems.push(String(error)));
-    page.on('console', (message) => { if (message.type() === 'error') problems.push(message.text()); });
+    page.on('console', (message) => {
+      if (message.type() === 'error') problems.push(message.text());
+    });
     await page.goto(`http://127.0.0.1:${server.address().port}/course.html`, { waitUntil: 'load' });
     const frame = await (await page.waitForSelector('#sco')).contentFrame();
     await frame.waitForSelector('body[data-playground="ready"]');
     const started = await page.evaluate(runtimeHolds, version);
-    assert.equal(started.status, version === '1.2' ? 'incomplete' : 'incomplete unknown', 'at work');
+    assert.equal(
+      started.status,
+      version === '1.2' ? 'incomplete' : 'incomplete unknown',
+      'at work',
+    );
     assert.equal(started.finished, false);
     const trace = traceOf(values);
     await answerAll(frame, trace);
     const result = await frame.evaluate(() => window.tracePage.result());
-    assert.equal(await frame.$eval('#result-status', (status) => status.textContent), 'Your result has gone to your course.');
+    assert.equal(
+      await frame.$eval('#result-status', (status) => status.textContent),
+      'Your result has gone to your course.',
+    );
     const file = path.join(folder, 'result.json');
     writeFileSync(file, JSON.stringify(result));
-    const graded = spawnSync(program, ['--grade', '--csv', '--exercise', link, file], { encoding: 'utf8' });
+    const graded = spawnSync(program, ['--grade', '--csv', '--exercise', link, file], {
+      encoding: 'utf8',
+    });
     assert.equal(graded.status, 0, graded.stdout);
-    const [heading, row] = graded.stdout.trim().split('\n').map((line) => line.split(','));
+    const [heading, row] = graded.stdout
+      .trim()
+      .split('\n')
+      .map((line) => line.split(','));
     const cell = (name) => row[heading.indexOf(name)];
     const [right, asked] = [Number(cell('right')), Number(cell('asked'))];
     assert.equal(asked, chooseQuestions(makeView(trace), 1).size);
@@ -137,7 +176,10 @@ for (const version of ['1.2', '2004']) {
     assert.equal(held.status, version === '1.2' ? passed : `completed ${passed}`);
     assert.deepEqual(held.score, { raw: String(right), min: '0', max: String(asked) });
     const wrong = version === '1.2' ? 'wrong' : 'incorrect';
-    assert.deepEqual(held.results, result.records.map((record) => (record.right ? 'correct' : wrong)));
+    assert.deepEqual(
+      held.results,
+      result.records.map((record) => (record.right ? 'correct' : wrong)),
+    );
     // Each interaction names its question: its kind, call and step.
     held.ids.forEach((id, k) => {
       const { kind, call } = result.records[k];

@@ -9,7 +9,15 @@ import { readFileSync, writeFileSync } from 'node:fs';
 import path from 'node:path';
 import { test } from 'node:test';
 import assert from 'node:assert/strict';
-import { desktop, expectModule, openPage, program, scratch, setSlider, traceOf } from './harness.mjs';
+import {
+  desktop,
+  expectModule,
+  openPage,
+  program,
+  scratch,
+  setSlider,
+  traceOf,
+} from './harness.mjs';
 import { expectedFrames, modelAnswer } from '../page/model.mjs';
 import { chooseQuestions } from '../../trace/page/core/questions.js';
 import { closedFormText, describe } from '../../trace/page/core/sentences.js';
@@ -37,7 +45,11 @@ function futureTells(view, position) {
     said.add(describe(view, view.events[p]));
   }
   const tells = [];
-  for (let p = position + 1; p < view.events.length && view.events[p].call === c && view.events[p].kind !== 'sorted'; p++) {
+  for (
+    let p = position + 1;
+    p < view.events.length && view.events[p].call === c && view.events[p].kind !== 'sorted';
+    p++
+  ) {
     moveTo(view, p);
     const sentence = describe(view, view.events[p]);
     if (!said.has(sentence)) tells.push(sentence);
@@ -47,7 +59,8 @@ function futureTells(view, position) {
   tells.push(paragraphs[0], ...pairs.map((pair) => pair.text));
   const call = view.calls[c];
   // The first call's range is the whole array, no secret.
-  if (c > 0 && (next.kind === 'start' || next.kind === 'call')) tells.push(`partition(${call.low}, ${call.high})`);
+  if (c > 0 && (next.kind === 'start' || next.kind === 'call'))
+    tells.push(`partition(${call.low}, ${call.high})`);
   return tells;
 }
 
@@ -59,7 +72,8 @@ function readFrame(forward, toQuestion) {
   const task = document.getElementById('task');
   const last = window.tracePage.events() - 1;
   if (forward) document.getElementById('forward').click();
-  while (toQuestion && task.dataset.kind === '' && window.tracePage.position() < last) document.getElementById('forward').click();
+  while (toQuestion && task.dataset.kind === '' && window.tracePage.position() < last)
+    document.getElementById('forward').click();
   const reply = document.getElementById('feedback').textContent;
   const without = (text) => (reply === '' ? text : text.split(reply).join(''));
   return {
@@ -68,8 +82,12 @@ function readFrame(forward, toQuestion) {
     reply,
     texts: {
       screen: without(document.body.innerText),
-      tree: [...document.querySelectorAll('#tree-boxes button')].map((button) => button.getAttribute('aria-label')).join('\n'),
-      marked: document.querySelectorAll('#boxes .box.left-zone, #boxes .box.right-zone, #boxes .box.misplaced').length,
+      tree: [...document.querySelectorAll('#tree-boxes button')]
+        .map((button) => button.getAttribute('aria-label'))
+        .join('\n'),
+      marked: document.querySelectorAll(
+        '#boxes .box.left-zone, #boxes .box.right-zone, #boxes .box.misplaced',
+      ).length,
     },
   };
 }
@@ -89,7 +107,8 @@ async function withTreeAndPrint(page, frame) {
   // Setting the media type drops the emulated features: the page stays still.
   await page.emulateMediaType(null);
   await page.emulateMediaFeatures([{ name: 'prefers-reduced-motion', value: 'reduce' }]);
-  const accessible = frame.reply === '' ? names.join('\n') : names.join('\n').split(frame.reply).join('');
+  const accessible =
+    frame.reply === '' ? names.join('\n') : names.join('\n').split(frame.reply).join('');
   return { ...frame.texts, accessible, printed };
 }
 
@@ -98,7 +117,8 @@ async function withTreeAndPrint(page, frame) {
 function assertConcealed(texts, tells, underWay, where) {
   for (const tell of tells) {
     for (const [name, text] of Object.entries(texts)) {
-      if (typeof text === 'string') assert.ok(!text.includes(tell), `${where}: "${tell}" is in the ${name}`);
+      if (typeof text === 'string')
+        assert.ok(!text.includes(tell), `${where}: "${tell}" is in the ${name}`);
     }
   }
   if (underWay) assert.equal(texts.marked, 0, `${where}: no zone and no misplaced value marked`);
@@ -123,18 +143,32 @@ const taskKind = (page) => page.$eval('#task', (task) => task.dataset.kind);
 
 // Presses Forward until a question opens, and answers it from the model.
 async function answerTheNextQuestion(page, trace) {
-  await page.evaluate(() => { while (document.getElementById('task').dataset.kind === '') document.getElementById('forward').click(); });
+  await page.evaluate(() => {
+    while (document.getElementById('task').dataset.kind === '')
+      document.getElementById('forward').click();
+  });
   const position = await page.evaluate(() => window.tracePage.position());
-  await answerRight(page, modelAnswer(trace, expectedFrames(trace), await taskKind(page), position).answer);
+  await answerRight(
+    page,
+    modelAnswer(trace, expectedFrames(trace), await taskKind(page), position).answer,
+  );
 }
 
-test('an exercise at every Ask setting: no frame shows a call\'s future, before its questions or while they are open', async () => {
+test("an exercise at every Ask setting: no frame shows a call's future, before its questions or while they are open", async () => {
   const trace = traceOf(forty);
-  assert.equal(new Set(trace.input).size, trace.input.length, 'distinct values, so that each step says something of its own');
+  assert.equal(
+    new Set(trace.input).size,
+    trace.input.length,
+    'distinct values, so that each step says something of its own',
+  );
   const frames = expectedFrames(trace);
   const view = makeView(trace);
   for (const ask of ['1', '2', '4']) {
-    const { page, problems } = await openStill(forty, `conceal-${ask}`, `#mode=predict&ask=${ask}&title=Lab&exercise=1`);
+    const { page, problems } = await openStill(
+      forty,
+      `conceal-${ask}`,
+      `#mode=predict&ask=${ask}&title=Lab&exercise=1`,
+    );
     const questions = chooseQuestions(view, Number(ask));
     // What the page shows depends on the frame alone, and the Ask setting
     // on which questions open: at the first setting every frame is read,
@@ -161,7 +195,10 @@ test('an exercise at every Ask setting: no frame shows a call\'s future, before 
     }
     assert.equal(asked, questions.size, `ask ${ask}: every question asked`);
     // Once sorted, every call is drawn.
-    assert.equal(await page.$$eval('#tree-boxes button', (buttons) => buttons.length), trace.calls.length);
+    assert.equal(
+      await page.$$eval('#tree-boxes button', (buttons) => buttons.length),
+      trace.calls.length,
+    );
     assert.deepEqual(problems, []);
     await page.close();
   }
@@ -173,7 +210,12 @@ async function answerToTheEnd(page, trace) {
   const frames = expectedFrames(trace);
   for (;;) {
     const kind = await taskKind(page);
-    if (kind !== '') await answerRight(page, modelAnswer(trace, frames, kind, await page.evaluate(() => window.tracePage.position())).answer);
+    if (kind !== '')
+      await answerRight(
+        page,
+        modelAnswer(trace, frames, kind, await page.evaluate(() => window.tracePage.position()))
+          .answer,
+      );
     else if (await page.evaluate(() => document.body.dataset.sorted === 'true')) return;
     else await page.click('#forward');
   }
@@ -184,12 +226,21 @@ test('an exercise moves forward only through its questions, each held to its fir
   const trace = traceOf(args);
   const frames = expectedFrames(trace);
   const questions = [...chooseQuestions(makeView(trace), 1).keys()];
-  const { page, problems } = await openStill(args, 'exercise-forward', '#mode=predict&ask=1&title=Lab%201&exercise=1');
+  const { page, problems } = await openStill(
+    args,
+    'exercise-forward',
+    '#mode=predict&ask=1&title=Lab%201&exercise=1',
+  );
   const at = () => page.evaluate(() => window.tracePage.position());
   const title = () => page.$eval('#task-title', (line) => line.textContent);
   // Each way forward stops at the first question and opens it; the tree
   // offers no call not yet begun to jump to.
-  assert.deepEqual(await page.$$eval('#tree-boxes button', (buttons) => buttons.map((button) => button.dataset.call)), ['0']);
+  assert.deepEqual(
+    await page.$$eval('#tree-boxes button', (buttons) =>
+      buttons.map((button) => button.dataset.call),
+    ),
+    ['0'],
+  );
   for (const [name, move] of [
     ['the step slider', () => setSlider(page, '#step', 1000)],
     ['the call slider', () => setSlider(page, '#call', trace.calls.length - 1)],
@@ -211,9 +262,17 @@ test('an exercise moves forward only through its questions, each held to its fir
   const kind = await taskKind(page);
   assert.notEqual(kind, '', 'asked again on the way forward');
   // The address cannot change the mode or Ask while the exercise is held.
-  await page.evaluate(() => { location.hash = '#mode=watch&ask=4'; });
+  await page.evaluate(() => {
+    location.hash = '#mode=watch&ask=4';
+  });
   await page.waitForFunction(() => location.hash.includes('exercise=1'));
-  assert.deepEqual(await page.evaluate(() => [document.getElementById('mode').value, document.getElementById('ask').value]), ['predict', '1']);
+  assert.deepEqual(
+    await page.evaluate(() => [
+      document.getElementById('mode').value,
+      document.getElementById('ask').value,
+    ]),
+    ['predict', '1'],
+  );
   assert.equal(await taskKind(page), kind, 'the question stays open');
   // A wrong first answer is the one kept: after Restart it is practice,
   // and the questions not yet answered count as their first answers.
@@ -228,8 +287,16 @@ test('an exercise moves forward only through its questions, each held to its fir
   assert.match(await title(), /^Practice: /);
   await answerToTheEnd(page, trace);
   const result = await page.evaluate(() => window.tracePage.result());
-  assert.deepEqual(result.records.map((record) => record.right), questions.map((_, k) => k > 0), 'the first answer wrong, the rest right');
-  assert.deepEqual(result.summary, { right: questions.length - 1, asked: questions.length, skipped: 0 });
+  assert.deepEqual(
+    result.records.map((record) => record.right),
+    questions.map((_, k) => k > 0),
+    'the first answer wrong, the rest right',
+  );
+  assert.deepEqual(result.summary, {
+    right: questions.length - 1,
+    asked: questions.length,
+    skipped: 0,
+  });
   assert.equal(result.title, 'Lab 1');
   assert.deepEqual(problems, []);
   await page.close();
@@ -240,12 +307,18 @@ test('Partition it yourself keeps its refused moves across Restart', async () =>
   const trace = traceOf(args);
   const { page, problems } = await openStill(args, 'partition-restart', '#mode=partition');
   const pick = (k) => page.click(`#boxes .box[data-index="${k}"]`);
-  for (const [a, b] of [[0, 1], [3, 4]]) {
+  for (const [a, b] of [
+    [0, 1],
+    [3, 4],
+  ]) {
     await pick(a);
     await pick(b);
   }
   await page.click('#restart');
-  assert.match(await page.$eval('#feedback', (line) => line.textContent), /^Started again at the first call; .*2 mistakes/);
+  assert.match(
+    await page.$eval('#feedback', (line) => line.textContent),
+    /^Started again at the first call; .*2 mistakes/,
+  );
   for (const call of trace.calls) {
     for (const [a, b] of call.exchanges.slice(0, -1)) {
       await pick(a);
@@ -260,9 +333,18 @@ test('Partition it yourself keeps its refused moves across Restart', async () =>
     }
   }
   const result = await page.evaluate(() => window.tracePage.result());
-  assert.deepEqual(result.summary, { calls: trace.calls.length, mistakes: { exchange: 2, pivot: 0, range: 0 } });
-  assert.deepEqual(result.records.slice(0, 3).map((record) => [record.move, record.right]),
-    [['exchange', false], ['exchange', false], ['restart', true]]);
+  assert.deepEqual(result.summary, {
+    calls: trace.calls.length,
+    mistakes: { exchange: 2, pivot: 0, range: 0 },
+  });
+  assert.deepEqual(
+    result.records.slice(0, 3).map((record) => [record.move, record.right]),
+    [
+      ['exchange', false],
+      ['exchange', false],
+      ['restart', true],
+    ],
+  );
   assert.deepEqual(problems, []);
   await page.close();
 });
@@ -276,22 +358,36 @@ test('an answer belongs to the question on screen when it was begun', async () =
   const questions = [...chooseQuestions(makeView(trace), 1)];
   // The first two questions are one step apart: the pivot's place, then j's stop.
   const [[p, first], [q]] = questions;
-  await page.evaluate((to) => { for (let k = 0; k <= to; k++) document.getElementById('forward').click(); }, p);
+  await page.evaluate((to) => {
+    for (let k = 0; k <= to; k++) document.getElementById('forward').click();
+  }, p);
   assert.equal(await taskKind(page), first.kind);
-  const state = await page.evaluate((answer, steps) => {
-    const box = (k) => document.querySelector(`#boxes .box[data-index="${k}"]`);
-    box(answer).dispatchEvent(new MouseEvent('click', { bubbles: true, detail: 1 }));
-    for (let k = 0; k < steps; k++) document.getElementById('forward').click();
-    const asked = document.getElementById('task').dataset.kind;
-    box(answer).dispatchEvent(new MouseEvent('click', { bubbles: true, detail: 2 }));
-    return { asked, picked: document.getElementById('answer').value, kind: document.getElementById('task').dataset.kind };
-  }, first.answer[0], q - p);
-  assert.deepEqual(state, { asked: 'j-stop', picked: '', kind: 'j-stop' }, 'the second click picks nothing');
+  const state = await page.evaluate(
+    (answer, steps) => {
+      const box = (k) => document.querySelector(`#boxes .box[data-index="${k}"]`);
+      box(answer).dispatchEvent(new MouseEvent('click', { bubbles: true, detail: 1 }));
+      for (let k = 0; k < steps; k++) document.getElementById('forward').click();
+      const asked = document.getElementById('task').dataset.kind;
+      box(answer).dispatchEvent(new MouseEvent('click', { bubbles: true, detail: 2 }));
+      return {
+        asked,
+        picked: document.getElementById('answer').value,
+        kind: document.getElementById('task').dataset.kind,
+      };
+    },
+    first.answer[0],
+    q - p,
+  );
+  assert.deepEqual(
+    state,
+    { asked: 'j-stop', picked: '', kind: 'j-stop' },
+    'the second click picks nothing',
+  );
   assert.deepEqual(problems, []);
   await page.close();
 });
 
-test('Predict\'s answers and tally outlast a reload, Back and Forward, and come back with the same values', async (t) => {
+test("Predict's answers and tally outlast a reload, Back and Forward, and come back with the same values", async (t) => {
   const args = ['3', '7', '1', '9', '4'];
   const trace = traceOf(args);
   const { page, problems } = await openStill(args, 'work-kept', '#mode=predict&ask=1');
@@ -302,7 +398,9 @@ test('Predict\'s answers and tally outlast a reload, Back and Forward, and come 
   assert.equal(kept.length, 2);
   await page.reload({ waitUntil: 'load' });
   assert.deepEqual(await tally(), kept, 'after a reload');
-  await page.$eval('#values', (box) => { box.value = '5 1 4'; });
+  await page.$eval('#values', (box) => {
+    box.value = '5 1 4';
+  });
   await page.click('#try button[type="submit"]');
   await page.waitForFunction(() => window.tracePage.array().length === 3);
   assert.deepEqual(await tally(), [], 'other values: their own tally');
@@ -316,20 +414,35 @@ test('Predict\'s answers and tally outlast a reload, Back and Forward, and come 
 test('outside an exercise, ask= in the address sets Ask, and Ask sets the address; a mode switch stops playing', async () => {
   const args = ['3', '7', '1', '9', '4'];
   const { page, problems } = await openStill(args, 'ask-address', '#mode=predict&ask=4');
-  assert.deepEqual(await page.evaluate(() => [document.getElementById('ask').value, document.getElementById('ask').disabled]), ['4', false]);
+  assert.deepEqual(
+    await page.evaluate(() => [
+      document.getElementById('ask').value,
+      document.getElementById('ask').disabled,
+    ]),
+    ['4', false],
+  );
   await page.select('#ask', '1');
   assert.match(await page.evaluate(() => location.hash), /ask=1/);
   await answerTheNextQuestion(page, traceOf(args));
-  const asked = () => page.$$eval('#tally li', (items) => items.reduce((sum, item) => sum + Number(item.dataset.asked), 0));
+  const asked = () =>
+    page.$$eval('#tally li', (items) =>
+      items.reduce((sum, item) => sum + Number(item.dataset.asked), 0),
+    );
   assert.equal(await asked(), 1);
   // Each setting is a run of its own, the address's as the list's.
-  await page.evaluate(() => { location.hash = '#mode=predict&ask=2'; });
+  await page.evaluate(() => {
+    location.hash = '#mode=predict&ask=2';
+  });
   await page.waitForFunction(() => document.getElementById('ask').value === '2');
   assert.equal(await asked(), 0, 'ask=2 in the address shows its own run');
   await page.select('#mode', 'watch');
   await page.click('#play');
   await page.select('#mode', 'predict');
-  assert.equal(await page.$eval('#play', (button) => button.textContent), 'Play', 'switching modes pauses');
+  assert.equal(
+    await page.$eval('#play', (button) => button.textContent),
+    'Play',
+    'switching modes pauses',
+  );
   assert.deepEqual(problems, []);
   await page.close();
 });
@@ -363,32 +476,66 @@ test('values drawn for each learner: asked by name first, and a copy under anoth
   const files = [];
   const drawn = [];
   for (const learner of ['  Li   Lei ', 'Ada']) {
-    const { page, problems } = await openStill(['3', '7', '1', '9', '4'], `learner-${files.length}`, `#${link}`);
+    const { page, problems } = await openStill(
+      ['3', '7', '1', '9', '4'],
+      `learner-${files.length}`,
+      `#${link}`,
+    );
     if (!(await expectModule(page))) return t.skip('the page has no WebAssembly module');
-    const shown = () => page.$$eval('main > *', (parts) => parts.filter((part) => getComputedStyle(part).display !== 'none').map((part) => part.id));
-    assert.deepEqual(await shown(), ['exercise', 'learner-form'], 'only the line and the name before the first step');
+    const shown = () =>
+      page.$$eval('main > *', (parts) =>
+        parts.filter((part) => getComputedStyle(part).display !== 'none').map((part) => part.id),
+      );
+    assert.deepEqual(
+      await shown(),
+      ['exercise', 'learner-form'],
+      'only the line and the name before the first step',
+    );
     assert.equal(await page.$eval('#about', (about) => getComputedStyle(about).display), 'none');
     await page.keyboard.press('ArrowRight');
-    assert.equal(await page.evaluate(() => window.tracePage.position()), -1, 'no key steps a trace not shown');
+    assert.equal(
+      await page.evaluate(() => window.tracePage.position()),
+      -1,
+      'no key steps a trace not shown',
+    );
     await page.type('#learner-name', ' \t ');
     await page.keyboard.press('Enter');
-    assert.equal(await page.$eval('#learner-says', (says) => says.textContent), 'Type your name: your values are drawn from it.');
-    await page.$eval('#learner-name', (box) => { box.value = ''; });
+    assert.equal(
+      await page.$eval('#learner-says', (says) => says.textContent),
+      'Type your name: your values are drawn from it.',
+    );
+    await page.$eval('#learner-name', (box) => {
+      box.value = '';
+    });
     await page.type('#learner-name', learner);
     await page.keyboard.press('Enter');
-    await page.waitForFunction(() => document.body.dataset.exercise === 'set' && window.tracePage.array().length === 8);
-    assert.equal(await page.$eval('#exercise', (line) => line.textContent),
-      `The exercise “Lab” is set: Predict the next step, asking now and then. The link fixes the mode, and your values are drawn from your name, “${learner.trim()}”.`);
-    assert.deepEqual(await page.$eval('#result-name', (box) => [box.value, box.readOnly]), [learner.trim(), true]);
+    await page.waitForFunction(
+      () => document.body.dataset.exercise === 'set' && window.tracePage.array().length === 8,
+    );
+    assert.equal(
+      await page.$eval('#exercise', (line) => line.textContent),
+      `The exercise “Lab” is set: Predict the next step, asking now and then. The link fixes the mode, and your values are drawn from your name, “${learner.trim()}”.`,
+    );
+    assert.deepEqual(await page.$eval('#result-name', (box) => [box.value, box.readOnly]), [
+      learner.trim(),
+      true,
+    ]);
     const values = await page.evaluate(() => window.tracePage.array());
     if (files.length === 0) {
       await page.reload({ waitUntil: 'load' });
-      await page.waitForFunction(() => document.body.dataset.exercise === 'set' && window.tracePage.array().length === 8);
-      assert.deepEqual(await page.evaluate(() => window.tracePage.array()), values, 'the same name and values after a reload');
+      await page.waitForFunction(
+        () => document.body.dataset.exercise === 'set' && window.tracePage.array().length === 8,
+      );
+      assert.deepEqual(
+        await page.evaluate(() => window.tracePage.array()),
+        values,
+        'the same name and values after a reload',
+      );
     }
     drawn.push(values);
     const trace = traceOf(values.map(String));
-    for (let n = chooseQuestions(makeView(trace), 4).size; n > 0; n--) await answerTheNextQuestion(page, trace);
+    for (let n = chooseQuestions(makeView(trace), 4).size; n > 0; n--)
+      await answerTheNextQuestion(page, trace);
     await page.evaluate(() => document.activeElement?.blur());
     await page.keyboard.press('End');
     const result = await page.evaluate(() => window.tracePage.result());
@@ -400,7 +547,10 @@ test('values drawn for each learner: asked by name first, and a copy under anoth
     await page.close();
   }
   assert.notDeepEqual(drawn[0], drawn[1], 'two learners, two sets of values');
-  const grade = (...args) => spawnSync(program, ['--grade', '--exercise', `lab.html#${link}`, ...args], { encoding: 'utf8' });
+  const grade = (...args) =>
+    spawnSync(program, ['--grade', '--exercise', `lab.html#${link}`, ...args], {
+      encoding: 'utf8',
+    });
   const both = grade(...files);
   assert.equal(both.status, 0, both.stdout);
   const copy = path.join(scratch, 'learner-copied.json');
@@ -411,13 +561,24 @@ test('values drawn for each learner: asked by name first, and a copy under anoth
   assert.match(refused.stdout, /its values are not those drawn for its name, /);
   // Without per=learner every learner draws what --random draws; a number
   // out of range is named with the program's words, and nothing is held.
-  const alike = await openStill(['3', '7', '1', '9', '4'], 'drawn-alike', '#random=12&seed=7&mode=partition&exercise=1');
+  const alike = await openStill(
+    ['3', '7', '1', '9', '4'],
+    'drawn-alike',
+    '#random=12&seed=7&mode=partition&exercise=1',
+  );
   await alike.page.waitForFunction(() => window.tracePage.array().length === 12);
-  assert.deepEqual(await alike.page.evaluate(() => window.tracePage.array()), traceOf(['--random', '12', '--seed', '7']).input);
-  await alike.page.evaluate(() => { location.hash = '#random=5000&mode=partition&exercise=1'; });
+  assert.deepEqual(
+    await alike.page.evaluate(() => window.tracePage.array()),
+    traceOf(['--random', '12', '--seed', '7']).input,
+  );
+  await alike.page.evaluate(() => {
+    location.hash = '#random=5000&mode=partition&exercise=1';
+  });
   await alike.page.waitForFunction(() => document.body.dataset.exercise === undefined);
-  assert.equal(await alike.page.$eval('#exercise', (line) => line.textContent),
-    'This exercise link cannot be followed: its random=5000 is not a whole number from 1 to 64, the most values mode=partition takes.');
+  assert.equal(
+    await alike.page.$eval('#exercise', (line) => line.textContent),
+    'This exercise link cannot be followed: its random=5000 is not a whole number from 1 to 64, the most values mode=partition takes.',
+  );
   assert.deepEqual(alike.problems, []);
   await alike.page.close();
 });

@@ -9,7 +9,18 @@ import { existsSync, readFileSync, writeFileSync } from 'node:fs';
 import path from 'node:path';
 import { test } from 'node:test';
 import assert from 'node:assert/strict';
-import { axeViolations, browser, desktop, expectModule, laidOut, openPage, phone, program, scratch, traceOf } from './harness.mjs';
+import {
+  axeViolations,
+  browser,
+  desktop,
+  expectModule,
+  laidOut,
+  openPage,
+  phone,
+  program,
+  scratch,
+  traceOf,
+} from './harness.mjs';
 import { arraysAfterCalls, expectedFrames, modelAnswer } from '../page/model.mjs';
 import { modeNames } from '../../trace/page/core/rules.js';
 import { chooseQuestions } from '../../trace/page/core/questions.js';
@@ -29,8 +40,15 @@ async function taskState(page) {
     position: window.tracePage.position(),
     array: window.tracePage.array(),
     sorted: document.body.dataset.sorted === 'true',
-    marked: [...document.querySelectorAll('#boxes .box.answer')].map((box) => Number(box.dataset.index)),
-    tally: Object.fromEntries([...document.querySelectorAll('#tally li')].map((item) => [item.dataset.kind, { right: Number(item.dataset.right), asked: Number(item.dataset.asked) }])),
+    marked: [...document.querySelectorAll('#boxes .box.answer')].map((box) =>
+      Number(box.dataset.index),
+    ),
+    tally: Object.fromEntries(
+      [...document.querySelectorAll('#tally li')].map((item) => [
+        item.dataset.kind,
+        { right: Number(item.dataset.right), asked: Number(item.dataset.asked) },
+      ]),
+    ),
   }));
 }
 
@@ -39,7 +57,9 @@ async function pick(page, k) {
 }
 
 async function typeAnswer(page, indices) {
-  await page.$eval('#answer', (box) => { box.value = ''; });
+  await page.$eval('#answer', (box) => {
+    box.value = '';
+  });
   await page.type('#answer', indices.join(' '));
   await page.keyboard.press('Enter');
 }
@@ -48,12 +68,20 @@ async function typeAnswer(page, indices) {
 // page plays), or pressing Forward, which asks too.
 async function nextQuestion(page, playing) {
   if (playing) {
-    await page.waitForFunction(() => document.getElementById('task').dataset.kind !== '' || document.body.dataset.sorted === 'true');
+    await page.waitForFunction(
+      () =>
+        document.getElementById('task').dataset.kind !== '' ||
+        document.body.dataset.sorted === 'true',
+    );
     return;
   }
   await page.evaluate(() => {
     const forward = document.getElementById('forward');
-    while (document.getElementById('task').dataset.kind === '' && document.body.dataset.sorted !== 'true') forward.click();
+    while (
+      document.getElementById('task').dataset.kind === '' &&
+      document.body.dataset.sorted !== 'true'
+    )
+      forward.click();
   });
 }
 
@@ -65,14 +93,17 @@ async function nextQuestion(page, playing) {
 async function predictAll(page, trace, { wrongAt = new Set(), playing = false, ask = '1' } = {}) {
   const frames = expectedFrames(trace);
   await page.select('#ask', ask);
-  await page.$eval('#speed', (slider) => { slider.value = slider.max; });
+  await page.$eval('#speed', (slider) => {
+    slider.value = slider.max;
+  });
   // Each reply the page gives, as it gives it: while playing, the next
   // question may open, with nothing said to it, before the test reads on.
   await page.evaluate(() => {
     const feedback = document.getElementById('feedback');
     window.replies = [];
-    new MutationObserver(() => { if (feedback.textContent) window.replies.push(feedback.textContent); })
-      .observe(feedback, { childList: true, characterData: true, subtree: true });
+    new MutationObserver(() => {
+      if (feedback.textContent) window.replies.push(feedback.textContent);
+    }).observe(feedback, { childList: true, characterData: true, subtree: true });
   });
   if (playing) await page.click('#play');
   const asked = [];
@@ -95,12 +126,24 @@ async function predictAll(page, trace, { wrongAt = new Set(), playing = false, a
     else await typeAnswer(page, given);
     const reply = await page.evaluate((n) => window.replies.slice(n).at(-1), replied);
     if (!wrong) {
-      assert.match(reply, /^Right: /, `${state.kind} at ${state.position}: ${given.join(' ')} is right`);
+      assert.match(
+        reply,
+        /^Right: /,
+        `${state.kind} at ${state.position}: ${given.join(' ')} is right`,
+      );
       continue;
     }
     const after = await taskState(page);
-    assert.match(after.feedback, /^Not quite: the answer is .+\. .+/, 'a wrong answer gets the answer and a reason');
-    assert.deepEqual(after.marked.sort((a, b) => a - b), answer.slice().sort((a, b) => a - b), 'and the answer is marked');
+    assert.match(
+      after.feedback,
+      /^Not quite: the answer is .+\. .+/,
+      'a wrong answer gets the answer and a reason',
+    );
+    assert.deepEqual(
+      after.marked.sort((a, b) => a - b),
+      answer.slice().sort((a, b) => a - b),
+      'and the answer is marked',
+    );
     assert.equal(after.position, state.position, 'and the page waits');
     await page.click('#continue');
   }
@@ -124,7 +167,11 @@ test('predict: the page stops for each question, marks a wrong answer, and keeps
     const total = Object.values(end.tally).reduce((sum, t) => sum + t.asked, 0);
     assert.equal(total, asked.length, 'the tally counts every question');
     assert.equal(right, asked.length - how.wrongAt.size, `${args.join(' ')}: right answers`);
-    assert.deepEqual(new Set(Object.keys(end.tally)), new Set(asked), 'one line of the tally for each kind asked');
+    assert.deepEqual(
+      new Set(Object.keys(end.tally)),
+      new Set(asked),
+      'one line of the tally for each kind asked',
+    );
     if (how.ask === '4') {
       await page.select('#mode', 'watch');
       await page.click('#restart');
@@ -140,7 +187,7 @@ test('predict: the page stops for each question, marks a wrong answer, and keeps
 
 // The checker's every move and hint is tested without a browser
 // (tests/page); here, the page taking them by pointer, button and typing.
-test('partition it yourself: the scan\'s moves are taken, others refused with a hint, to the sorted end', async () => {
+test("partition it yourself: the scan's moves are taken, others refused with a hint, to the sorted end", async () => {
   for (const args of [['3', '7', '1', '9', '4']]) {
     const trace = traceOf(args);
     const after = arraysAfterCalls(trace);
@@ -159,12 +206,27 @@ test('partition it yourself: the scan\'s moves are taken, others refused with a 
       if (c === 0) {
         const [i, j] = pairs[0];
         const wrongI = (i + 1) % call.high;
-        await refused(async () => { await pick(page, wrongI === j ? j + 1 : wrongI); await pick(page, j); },
-          new RegExp(`^Not that: i would stop on ${trace.input[i]} at ${i}:`));
-        const neither = [...Array(call.high - call.low + 1).keys()].map((k) => k + call.low).find((k) => k !== i && k !== j);
-        await refused(async () => { await pick(page, i); await pick(page, neither); },
-          new RegExp(`^Not that: j would stop on ${trace.input[j]} at ${j}:`));
-        await refused(() => page.click('#place-pivot'), /^Not that: the scan has an exchange left\. i would stop on/);
+        await refused(
+          async () => {
+            await pick(page, wrongI === j ? j + 1 : wrongI);
+            await pick(page, j);
+          },
+          new RegExp(`^Not that: i would stop on ${trace.input[i]} at ${i}:`),
+        );
+        const neither = [...Array(call.high - call.low + 1).keys()]
+          .map((k) => k + call.low)
+          .find((k) => k !== i && k !== j);
+        await refused(
+          async () => {
+            await pick(page, i);
+            await pick(page, neither);
+          },
+          new RegExp(`^Not that: j would stop on ${trace.input[j]} at ${j}:`),
+        );
+        await refused(
+          () => page.click('#place-pivot'),
+          /^Not that: the scan has an exchange left\. i would stop on/,
+        );
         mistakes.exchange += 3;
       }
       for (const [a, b] of pairs) {
@@ -172,31 +234,57 @@ test('partition it yourself: the scan\'s moves are taken, others refused with a 
         await pick(page, a);
       }
       if (c === 0) {
-        await refused(() => typeAnswer(page, [call.low, call.high]), /^Not that: i and j meet at \d+ before they reach another pair/);
+        await refused(
+          () => typeAnswer(page, [call.low, call.high]),
+          /^Not that: i and j meet at \d+ before they reach another pair/,
+        );
         mistakes.exchange++;
       }
       await page.click('#place-pivot');
       if (c === 0) {
-        await refused(() => typeAnswer(page, [(call.index + 1) % trace.input.length]), new RegExp(`of the range (is|are) less than the pivot ${call.pivot}, so it goes at ${call.low} \\+ ${call.closedForm.count}\\.`));
+        await refused(
+          () => typeAnswer(page, [(call.index + 1) % trace.input.length]),
+          new RegExp(
+            `of the range (is|are) less than the pivot ${call.pivot}, so it goes at ${call.low} \\+ ${call.closedForm.count}\\.`,
+          ),
+        );
         mistakes.pivot++;
       }
       await typeAnswer(page, [call.index]);
       const now = await taskState(page);
-      assert.deepEqual(now.array, after[c], `the arrangement after partition(${call.low}, ${call.high})`);
+      assert.deepEqual(
+        now.array,
+        after[c],
+        `the arrangement after partition(${call.low}, ${call.high})`,
+      );
       assert.equal(await page.evaluate(() => document.body.dataset.arrangement), 'same');
-      assert.match(now.feedback, new RegExp(`is exactly what partition\\(${call.low}, ${call.high}\\) left, and it returns ${call.index}\\.`));
+      assert.match(
+        now.feedback,
+        new RegExp(
+          `is exactly what partition\\(${call.low}, ${call.high}\\) left, and it returns ${call.index}\\.`,
+        ),
+      );
       if (c === 0) {
         // The whole tree and the keys move nothing while the learner sorts.
-        await page.evaluate(() => document.querySelector('#tree-boxes button[data-call="0"]').click());
+        await page.evaluate(() =>
+          document.querySelector('#tree-boxes button[data-call="0"]').click(),
+        );
         await page.evaluate(() => document.activeElement?.blur());
         for (const key of ['Home', 'ArrowLeft']) await page.keyboard.press(key);
         const still = await taskState(page);
-        assert.deepEqual([still.position, still.array], [now.position, now.array], 'a call of the tree pressed, Home and the left arrow move nothing');
+        assert.deepEqual(
+          [still.position, still.array],
+          [now.position, now.array],
+          'a call of the tree pressed, Home and the left arrow move nothing',
+        );
       }
       const next = trace.calls[c + 1];
       if (!next) break;
       if (c === 0) {
-        await refused(async () => { await pick(page, 0); await pick(page, trace.input.length - 1); }, /^Not that: the next range is not/);
+        await refused(async () => {
+          await pick(page, 0);
+          await pick(page, trace.input.length - 1);
+        }, /^Not that: the next range is not/);
         mistakes.range++;
       }
       await pick(page, next.high);
@@ -206,7 +294,11 @@ test('partition it yourself: the scan\'s moves are taken, others refused with a 
     assert.ok(end.sorted, 'the sort done by hand ends sorted');
     assert.deepEqual(end.array, trace.sorted);
     assert.equal(end.title, 'Sorted');
-    assert.deepEqual(JSON.parse(await page.evaluate(() => document.body.dataset.mistakes)), mistakes, 'the mistakes, by kind');
+    assert.deepEqual(
+      JSON.parse(await page.evaluate(() => document.body.dataset.mistakes)),
+      mistakes,
+      'the mistakes, by kind',
+    );
     assert.deepEqual(problems, []);
     await page.close();
   }
@@ -215,51 +307,96 @@ test('partition it yourself: the scan\'s moves are taken, others refused with a 
 test('a link names the step and the mode; the saved frame is the frame shown', async (t) => {
   const args = ['3', '7', '1', '9', '4'];
   const { page, problems } = await openStill(args, 'present', desktop, '#step=8&mode=present');
-  const opened = await page.evaluate(() => ({ position: window.tracePage.position(), mode: document.getElementById('mode').value,
-    link: document.getElementById('link').value }));
+  const opened = await page.evaluate(() => ({
+    position: window.tracePage.position(),
+    mode: document.getElementById('mode').value,
+    link: document.getElementById('link').value,
+  }));
   assert.equal(opened.position, 7, 'step 8 is the eighth frame');
   assert.equal(opened.mode, 'present');
   assert.match(opened.link, /present\.html#step=8&mode=present$/);
   await page.keyboard.press('ArrowRight');
-  assert.equal(await page.evaluate(() => location.hash), '#step=9&mode=present', 'the address follows the step');
+  assert.equal(
+    await page.evaluate(() => location.hash),
+    '#step=9&mode=present',
+    'the address follows the step',
+  );
   await page.evaluate(() => {
     window.saved = [];
     const make = URL.createObjectURL;
-    URL.createObjectURL = (blob) => { window.saved.push(blob); return make(blob); };
+    URL.createObjectURL = (blob) => {
+      window.saved.push(blob);
+      return make(blob);
+    };
   });
   await page.click('#save-svg');
   const picture = await page.evaluate(async () => {
     const text = await window.saved[0].text();
     const svg = new DOMParser().parseFromString(text, 'image/svg+xml');
-    return { error: svg.querySelector('parsererror') !== null, root: svg.documentElement.localName,
+    return {
+      error: svg.querySelector('parsererror') !== null,
+      root: svg.documentElement.localName,
       values: [...svg.querySelectorAll('text.value')].map((v) => Number(v.textContent)),
-      says: svg.querySelector('text.says').textContent, array: window.tracePage.array(),
-      sentence: document.getElementById('says').textContent, script: svg.querySelector('script') !== null };
+      says: svg.querySelector('text.says').textContent,
+      array: window.tracePage.array(),
+      sentence: document.getElementById('says').textContent,
+      script: svg.querySelector('script') !== null,
+    };
   });
   assert.equal(picture.error, false, 'the picture parses');
   assert.equal(picture.root, 'svg');
-  assert.deepEqual(picture.values, picture.array, 'its array is the frame\'s');
+  assert.deepEqual(picture.values, picture.array, "its array is the frame's");
   assert.equal(picture.says, picture.sentence);
   assert.equal(picture.script, false);
   const rows = await page.$$eval('#handout-rows tr', (trs) => trs.map((tr) => tr.className));
-  assert.equal(rows.length, traceOf(args).calls[0].steps.length + 1, 'the handout lists the call\'s frames');
+  assert.equal(
+    rows.length,
+    traceOf(args).calls[0].steps.length + 1,
+    "the handout lists the call's frames",
+  );
   assert.equal(rows.indexOf('current'), 8, 'with the frame shown marked');
   await page.emulateMediaType('print');
-  const printed = await page.evaluate(() => ['#handout', '#controls', '#task'].map((s) => getComputedStyle(document.querySelector(s)).display));
-  assert.deepEqual(printed, ['block', 'none', 'none'], 'printing shows the handout and not the controls');
+  const printed = await page.evaluate(() =>
+    ['#handout', '#controls', '#task'].map(
+      (s) => getComputedStyle(document.querySelector(s)).display,
+    ),
+  );
+  assert.deepEqual(
+    printed,
+    ['block', 'none', 'none'],
+    'printing shows the handout and not the controls',
+  );
   assert.deepEqual(problems, []);
   await page.close();
 
-  const linked = await openStill(['1', '2'], 'linked', desktop, '#values=4,4,1,4,2,4&step=5&mode=predict');
+  const linked = await openStill(
+    ['1', '2'],
+    'linked',
+    desktop,
+    '#values=4,4,1,4,2,4&step=5&mode=predict',
+  );
   if (!(await expectModule(linked.page))) {
     t.skip('the page was made without its WebAssembly module');
     return;
   }
-  await linked.page.waitForFunction(() => document.getElementById('values').value === '4,4,1,4,2,4');
+  await linked.page.waitForFunction(
+    () => document.getElementById('values').value === '4,4,1,4,2,4',
+  );
   const typed = traceOf(['4', '4', '1', '4', '2', '4']);
-  assert.equal(await linked.page.evaluate(() => window.tracePage.position()), 4, 'a typed trace opens at its step');
-  assert.deepEqual(await linked.page.evaluate(() => window.tracePage.array()), expectedFrames(typed)[4].array);
-  assert.equal(await linked.page.$eval('#mode', (select) => select.value), 'predict', 'and in its mode');
+  assert.equal(
+    await linked.page.evaluate(() => window.tracePage.position()),
+    4,
+    'a typed trace opens at its step',
+  );
+  assert.deepEqual(
+    await linked.page.evaluate(() => window.tracePage.array()),
+    expectedFrames(typed)[4].array,
+  );
+  assert.equal(
+    await linked.page.$eval('#mode', (select) => select.value),
+    'predict',
+    'and in its mode',
+  );
   assert.deepEqual(linked.problems, []);
   await linked.page.close();
 });
@@ -267,11 +404,20 @@ test('a link names the step and the mode; the saved frame is the frame shown', a
 // Reaches the box of index k by keys alone: Tab to the array, which is one
 // tab stop, then the arrow keys along it.
 async function keysToBox(page, k) {
-  const focused = () => page.evaluate(() => (document.activeElement?.closest('#boxes') ? Number(document.activeElement.dataset.index) : null));
+  const focused = () =>
+    page.evaluate(() =>
+      document.activeElement?.closest('#boxes')
+        ? Number(document.activeElement.dataset.index)
+        : null,
+    );
   for (let n = 0; n < 12 && (await focused()) === null; n++) await page.keyboard.press('Tab');
   let at = await focused();
   assert.notEqual(at, null, 'Tab reaches the array');
-  assert.equal(await page.$$eval('#boxes .box[tabindex="0"]', (boxes) => boxes.length), 1, 'the array is one tab stop');
+  assert.equal(
+    await page.$$eval('#boxes .box[tabindex="0"]', (boxes) => boxes.length),
+    1,
+    'the array is one tab stop',
+  );
   while (at !== k) {
     await page.keyboard.press(at < k ? 'ArrowRight' : 'ArrowLeft');
     at = await focused();
@@ -286,12 +432,16 @@ test('the keyboard alone answers a question and partitions a call; axe finds not
   await page.keyboard.press('ArrowRight');
   await page.keyboard.press('ArrowRight');
   const question = await taskState(page);
-  assert.equal(question.kind, 'pivot', 'the first question is asked before the scan\'s first step');
+  assert.equal(question.kind, 'pivot', "the first question is asked before the scan's first step");
   assert.equal(await page.evaluate(() => document.activeElement.id), 'answer', 'and has the focus');
   await page.keyboard.type(String(trace.calls[0].index));
   await page.keyboard.press('Enter');
   assert.match((await taskState(page)).feedback, /^Right: /);
-  assert.equal(await page.evaluate(() => document.activeElement.id), 'forward', 'the focus goes on to Forward');
+  assert.equal(
+    await page.evaluate(() => document.activeElement.id),
+    'forward',
+    'the focus goes on to Forward',
+  );
   assert.deepEqual(await axeViolations(page), [], 'predict');
 
   await page.focus('#mode');
@@ -309,7 +459,11 @@ test('the keyboard alone answers a question and partitions a call; axe finds not
   await page.keyboard.press('Enter');
   await keysToBox(page, call.index);
   await page.keyboard.press('Enter');
-  assert.deepEqual((await taskState(page)).array, arraysAfterCalls(trace)[0], 'one call partitioned by keyboard');
+  assert.deepEqual(
+    (await taskState(page)).array,
+    arraysAfterCalls(trace)[0],
+    'one call partitioned by keyboard',
+  );
   await page.focus('#mode');
   await page.keyboard.press('ArrowDown');
   assert.equal(await page.$eval('#mode', (select) => select.value), 'practice');
@@ -326,33 +480,60 @@ test('--svg: one self-contained picture that plays by itself and ends sorted', a
   const file = path.join(scratch, 'trace.svg');
   execFileSync(program, ['--svg', file, '3', '7', '1', '9', '4']);
   const text = readFileSync(file, 'utf8');
-  assert.doesNotMatch(text, /<script|\bon[a-z]+=|<foreignObject|<image|href=|url\((?!#)/i, 'no script and nothing outside it');
+  assert.doesNotMatch(
+    text,
+    /<script|\bon[a-z]+=|<foreignObject|<image|href=|url\((?!#)/i,
+    'no script and nothing outside it',
+  );
   const page = await browser.newPage();
   const problems = [];
   page.on('pageerror', (error) => problems.push(String(error)));
-  page.on('request', (request) => { if (!request.url().startsWith('file:')) problems.push(`request ${request.url()}`); });
+  page.on('request', (request) => {
+    if (!request.url().startsWith('file:')) problems.push(`request ${request.url()}`);
+  });
   await page.setViewport({ width: 640, height: 200 });
   await page.goto(`file://${file}`, { waitUntil: 'load' });
   const at = async (seconds) => {
-    await page.evaluate((t) => { const svg = document.documentElement; svg.pauseAnimations(); svg.setCurrentTime(t); }, seconds);
+    await page.evaluate((t) => {
+      const svg = document.documentElement;
+      svg.pauseAnimations();
+      svg.setCurrentTime(t);
+    }, seconds);
     return page.screenshot({ encoding: 'base64' });
   };
-  const parsed = await page.evaluate(() => new DOMParser().parseFromString(new XMLSerializer().serializeToString(document), 'image/svg+xml').querySelector('parsererror') === null);
+  const parsed = await page.evaluate(
+    () =>
+      new DOMParser()
+        .parseFromString(new XMLSerializer().serializeToString(document), 'image/svg+xml')
+        .querySelector('parsererror') === null,
+  );
   assert.ok(parsed, 'the file is well-formed SVG');
   assert.notEqual(await at(0.5), await at(6.5), 'two times show two frames');
   const loop = await page.evaluate(() => document.querySelector('animate').getSimpleDuration());
   await at(loop - 0.5);
-  const order = await page.evaluate(() => [...document.querySelectorAll('g.value')]
-    .map((g) => ({ x: g.getBoundingClientRect().x, value: Number(g.textContent) }))
-    .sort((a, b) => a.x - b.x).map((v) => v.value));
+  const order = await page.evaluate(() =>
+    [...document.querySelectorAll('g.value')]
+      .map((g) => ({ x: g.getBoundingClientRect().x, value: Number(g.textContent) }))
+      .sort((a, b) => a.x - b.x)
+      .map((v) => v.value),
+  );
   assert.deepEqual(order, [1, 3, 4, 7, 9], 'the last frame shows the sorted values');
-  assert.equal(await page.evaluate(() => [...document.querySelectorAll('text.says')].find((t) => getComputedStyle(t).visibility === 'visible')?.textContent),
-    'Sorted: every value is in its final place.');
+  assert.equal(
+    await page.evaluate(
+      () =>
+        [...document.querySelectorAll('text.says')].find(
+          (t) => getComputedStyle(t).visibility === 'visible',
+        )?.textContent,
+    ),
+    'Sorted: every value is in its final place.',
+  );
   // The widest values there are, 64 of them: rows about a README's width,
   // every number inside the picture and apart from its neighbours in its
   // row; and by call, a loop of a minute or less.
   const wide = path.join(scratch, 'wide.svg');
-  const values = Array.from({ length: 64 }, (_, k) => String(k % 2 === 0 ? -2147483648 + k : 2147483647 - k));
+  const values = Array.from({ length: 64 }, (_, k) =>
+    String(k % 2 === 0 ? -2147483648 + k : 2147483647 - k),
+  );
   execFileSync(program, ['--svg', wide, ...values]);
   await page.goto(`file://${wide}`, { waitUntil: 'load' });
   const boxes = await page.evaluate(() => {
@@ -360,18 +541,24 @@ test('--svg: one self-contained picture that plays by itself and ends sorted', a
     svg.pauseAnimations();
     svg.setCurrentTime(0);
     const view = svg.viewBox.baseVal;
-    return { width: view.width, labels: [...document.querySelectorAll('g.value text')].map((t) => {
-      const box = t.getBBox();
-      const shift = t.parentNode.transform.baseVal.consolidate()?.matrix ?? { e: 0, f: 0 };
-      return [shift.f, box.x + shift.e, box.x + shift.e + box.width];
-    }).sort((a, b) => a[0] - b[0] || a[1] - b[1]) };
+    return {
+      width: view.width,
+      labels: [...document.querySelectorAll('g.value text')]
+        .map((t) => {
+          const box = t.getBBox();
+          const shift = t.parentNode.transform.baseVal.consolidate()?.matrix ?? { e: 0, f: 0 };
+          return [shift.f, box.x + shift.e, box.x + shift.e + box.width];
+        })
+        .sort((a, b) => a[0] - b[0] || a[1] - b[1]),
+    };
   });
   assert.ok(boxes.width <= 900, `${boxes.width} px wide`);
   assert.ok(new Set(boxes.labels.map(([row]) => row)).size > 1, 'in rows');
   boxes.labels.forEach(([row, left, right], k) => {
     assert.ok(left >= 0 && right <= boxes.width, `label ${k} inside the picture`);
     const before = boxes.labels[k - 1];
-    if (before && before[0] === row) assert.ok(left > before[2], `label ${k} clear of the one before in its row`);
+    if (before && before[0] === row)
+      assert.ok(left > before[2], `label ${k} clear of the one before in its row`);
   });
   const byCall = path.join(scratch, 'by-call.svg');
   execFileSync(program, ['--svg', byCall, '--calls', '--random', '64', '--seed', '3']);
@@ -386,12 +573,31 @@ test('predict: moving away from an open question skips it, and each question pas
   const args = ['3', '7', '1', '9', '4'];
   const { page, problems } = await openStill(args, 'stale', desktop, '#mode=predict');
   const questions = chooseQuestions(makeView(traceOf(args)), 2).size;
-  const skipped = () => page.$$eval('#tally li', (items) => items.reduce((sum, item) => sum + Number(item.dataset.skipped), 0));
+  const skipped = () =>
+    page.$$eval('#tally li', (items) =>
+      items.reduce((sum, item) => sum + Number(item.dataset.skipped), 0),
+    );
   for (const [move, title] of [
     // To the end, where the summary takes the panel, under the skip's words.
-    [async () => { await page.$eval('#step', (slider) => { slider.value = slider.max; slider.dispatchEvent(new Event('input')); }); }, 'Done'],
+    [
+      async () => {
+        await page.$eval('#step', (slider) => {
+          slider.value = slider.max;
+          slider.dispatchEvent(new Event('input'));
+        });
+      },
+      'Done',
+    ],
     [() => page.click('#back'), 'Skipped'],
-    [async () => { await page.$eval('#call', (slider) => { slider.value = '2'; slider.dispatchEvent(new Event('input')); }); }, 'Skipped'],
+    [
+      async () => {
+        await page.$eval('#call', (slider) => {
+          slider.value = '2';
+          slider.dispatchEvent(new Event('input'));
+        });
+      },
+      'Skipped',
+    ],
   ]) {
     await page.click('#restart');
     await nextQuestion(page, false);
@@ -400,8 +606,11 @@ test('predict: moving away from an open question skips it, and each question pas
     await move();
     const after = await taskState(page);
     assert.equal(after.kind, '', 'moving closes it');
-    assert.deepEqual([after.title, after.feedback], [title, `The question before step ${asked.position + 2} stays unanswered.`],
-      'the panel holds the skip alone, under a title of its own');
+    assert.deepEqual(
+      [after.title, after.feedback],
+      [title, `The question before step ${asked.position + 2} stays unanswered.`],
+      'the panel holds the skip alone, under a title of its own',
+    );
     // The first jump to the end skips every question, each once: Restart
     // asks them again as practice, and skipping them then counts nothing.
     assert.equal(after.tally[asked.kind].asked, 0, 'it counts as skipped, not asked');
@@ -412,26 +621,52 @@ test('predict: moving away from an open question skips it, and each question pas
   // passed it too.
   const landed = await openStill(args, 'landed', desktop, '#mode=predict&ask=2');
   const second = [...chooseQuestions(makeView(traceOf(args)), 2).keys()][1];
-  await landed.page.$eval('#step', (slider, to) => { slider.value = String(to + 1); slider.dispatchEvent(new Event('input')); }, second);
+  await landed.page.$eval(
+    '#step',
+    (slider, to) => {
+      slider.value = String(to + 1);
+      slider.dispatchEvent(new Event('input'));
+    },
+    second,
+  );
   assert.equal(await landed.page.evaluate(() => window.tracePage.position()), second);
-  assert.equal(await landed.page.$$eval('#tally li', (items) => items.reduce((sum, item) => sum + Number(item.dataset.skipped), 0)), 2,
-    'the two questions up to it skipped');
+  assert.equal(
+    await landed.page.$$eval('#tally li', (items) =>
+      items.reduce((sum, item) => sum + Number(item.dataset.skipped), 0),
+    ),
+    2,
+    'the two questions up to it skipped',
+  );
   assert.deepEqual(landed.problems, []);
   await landed.page.close();
   const bars = await openStill(['--random', '100'], 'predict-bars', desktop, '#mode=predict');
   const state = await taskState(bars.page);
   assert.equal(state.title, 'Predict the next step');
-  assert.match(await bars.page.$eval('#question', (p) => p.textContent), /^Predict asks about values you can read, on traces of up to 64 values/);
-  await bars.page.evaluate(() => { while (document.body.dataset.sorted !== 'true') document.getElementById('forward').click(); });
+  assert.match(
+    await bars.page.$eval('#question', (p) => p.textContent),
+    /^Predict asks about values you can read, on traces of up to 64 values/,
+  );
+  await bars.page.evaluate(() => {
+    while (document.body.dataset.sorted !== 'true') document.getElementById('forward').click();
+  });
   assert.equal((await taskState(bars.page)).kind, '', 'and asks nothing to the end');
   assert.deepEqual([...problems, ...bars.problems], []);
   await bars.page.close();
 });
 
-test('the address says the step shown in every mode, and none where the learner\'s moves decide it', async () => {
+test("the address says the step shown in every mode, and none where the learner's moves decide it", async () => {
   const hash = async (page) => page.evaluate(() => location.hash);
-  const opened = await openStill(['3', '7', '1', '9', '4'], 'address', desktop, '#mode=partition&step=5');
-  assert.equal(await opened.page.evaluate(() => window.tracePage.position()), 0, 'partition it yourself starts at the first call');
+  const opened = await openStill(
+    ['3', '7', '1', '9', '4'],
+    'address',
+    desktop,
+    '#mode=partition&step=5',
+  );
+  assert.equal(
+    await opened.page.evaluate(() => window.tracePage.position()),
+    0,
+    'partition it yourself starts at the first call',
+  );
   assert.equal(await hash(opened.page), '#mode=partition', 'and its address names no step');
   await opened.page.select('#mode', 'watch');
   await opened.page.evaluate(() => document.activeElement?.blur());
@@ -439,36 +674,56 @@ test('the address says the step shown in every mode, and none where the learner\
   assert.equal(await hash(opened.page), '#step=2', 'watching, the address follows each step');
   await opened.page.keyboard.press('Home');
   assert.equal(await hash(opened.page), '', 'and is plain at the start');
-  await opened.page.goto(`${opened.page.url().replace(/#.*$/, '')}#step=0x10`, { waitUntil: 'load' });
+  await opened.page.goto(`${opened.page.url().replace(/#.*$/, '')}#step=0x10`, {
+    waitUntil: 'load',
+  });
   await opened.page.reload({ waitUntil: 'load' });
-  assert.equal(await opened.page.evaluate(() => window.tracePage.position()), -1, 'step=0x10 names no step');
+  assert.equal(
+    await opened.page.evaluate(() => window.tracePage.position()),
+    -1,
+    'step=0x10 names no step',
+  );
   assert.equal(await hash(opened.page), '', 'and is dropped');
   assert.deepEqual(opened.problems, []);
   await opened.page.close();
 });
 
 test('a click and a typed index make one selection, a pick can be taken back, and the reply is in view', async () => {
-  for (const [args, viewport] of [[['3', '7', '1', '9', '4'], desktop], [['--random', '12', '--seed', '4'], phone],
-    [['--random', '64', '--seed', '3'], phone]]) {
+  for (const [args, viewport] of [
+    [['3', '7', '1', '9', '4'], desktop],
+    [['--random', '12', '--seed', '4'], phone],
+    [['--random', '64', '--seed', '3'], phone],
+  ]) {
     const trace = traceOf(args);
     const { page, problems } = await openStill(args, 'select', viewport, '#mode=partition');
     const [i, j] = trace.calls[0].exchanges[0];
     const wrong = [...Array(trace.input.length).keys()].find((k) => k !== i && k !== j);
-    const picked = () => page.$$eval('#boxes .box.picked', (boxes) => boxes.map((box) => Number(box.dataset.index)));
+    const picked = () =>
+      page.$$eval('#boxes .box.picked', (boxes) => boxes.map((box) => Number(box.dataset.index)));
     await pick(page, wrong);
     assert.deepEqual(await picked(), [wrong], 'a first pick is marked on its box');
     await pick(page, wrong);
     assert.deepEqual(await picked(), [], 'and a second click takes it back');
     await pick(page, wrong);
     await page.keyboard.press('Escape');
-    assert.deepEqual([await picked(), await page.$eval('#answer', (box) => box.value)], [[], ''], 'Escape drops the selection');
+    assert.deepEqual(
+      [await picked(), await page.$eval('#answer', (box) => box.value)],
+      [[], ''],
+      'Escape drops the selection',
+    );
     // A click, the field corrected by typing, a click: one answer.
     await pick(page, wrong);
-    await page.$eval('#answer', (box) => { box.value = ''; });
+    await page.$eval('#answer', (box) => {
+      box.value = '';
+    });
     await page.type('#answer', String(i));
     assert.deepEqual(await picked(), [i], 'the typed index is the selection');
     await pick(page, j);
-    assert.match((await taskState(page)).feedback, /^Right: exchange /, `${args.join(' ')}: ${i} typed and ${j} clicked`);
+    assert.match(
+      (await taskState(page)).feedback,
+      /^Right: exchange /,
+      `${args.join(' ')}: ${i} typed and ${j} clicked`,
+    );
     // A wrong pair: what the page says back is on screen.
     await pick(page, wrong);
     await pick(page, wrong === 0 ? 1 : 0);
@@ -477,7 +732,10 @@ test('a click and a typed index make one selection, a pick can be taken back, an
       return { text: p.textContent, top: r.top, bottom: r.bottom, height: window.innerHeight };
     });
     assert.match(reply.text, /^Not that: /);
-    assert.ok(reply.top >= 0 && reply.bottom <= reply.height, `${args.join(' ')} at ${viewport.width}: the reply at ${reply.top}-${reply.bottom} of ${reply.height}`);
+    assert.ok(
+      reply.top >= 0 && reply.bottom <= reply.height,
+      `${args.join(' ')} at ${viewport.width}: the reply at ${reply.top}-${reply.bottom} of ${reply.height}`,
+    );
     assert.deepEqual(problems, []);
     await page.close();
   }
@@ -485,10 +743,16 @@ test('a click and a typed index make one selection, a pick can be taken back, an
 
 // Chromium's default margins leave A4 (210 mm) 718 px of width and Letter
 // (8.5 in) 739 px.
-const papers = [['A4', 718], ['Letter', 739]];
+const papers = [
+  ['A4', 718],
+  ['Letter', 739],
+];
 
 test('the array and the handout print inside A4 and Letter from any window, their marks without background graphics', async () => {
-  for (const args of [['--random', '16', '--seed', '4'], ['--random', '64', '--seed', '3']]) {
+  for (const args of [
+    ['--random', '16', '--seed', '4'],
+    ['--random', '64', '--seed', '3'],
+  ]) {
     for (const window of [desktop, phone]) {
       const { page, problems } = await openStill(args, 'print', window, '#step=30&mode=present');
       for (const [format, width] of papers) {
@@ -498,15 +762,32 @@ test('the array and the handout print inside A4 and Letter from any window, thei
         const outside = await page.evaluate(() => {
           const right = document.documentElement.clientWidth;
           return [...document.querySelectorAll('#boxes .box, #handout table')]
-            .filter((element) => { const r = element.getBoundingClientRect(); return r.left < 0 || r.right > right + 0.5; })
+            .filter((element) => {
+              const r = element.getBoundingClientRect();
+              return r.left < 0 || r.right > right + 0.5;
+            })
             .map((element) => element.dataset.index ?? element.localName);
         });
         const where = `${args[1]} values from ${window.width} px, on ${format}`;
         assert.deepEqual(outside, [], `${where}: inside the page`);
-        const exact = await page.$eval('#boxes .box.pivot .bar', (bar) => getComputedStyle(bar).printColorAdjust);
-        assert.equal(exact, 'exact', `${where}: the pivot's bar prints without background graphics`);
-        const pdf = await page.pdf({ format, margin: { top: '10mm', bottom: '10mm', left: '10mm', right: '10mm' } });
-        const pages = (Buffer.from(pdf).toString('latin1').match(/\/Type\s*\/Page\b/g) ?? []).length;
+        const exact = await page.$eval(
+          '#boxes .box.pivot .bar',
+          (bar) => getComputedStyle(bar).printColorAdjust,
+        );
+        assert.equal(
+          exact,
+          'exact',
+          `${where}: the pivot's bar prints without background graphics`,
+        );
+        const pdf = await page.pdf({
+          format,
+          margin: { top: '10mm', bottom: '10mm', left: '10mm', right: '10mm' },
+        });
+        const pages = (
+          Buffer.from(pdf)
+            .toString('latin1')
+            .match(/\/Type\s*\/Page\b/g) ?? []
+        ).length;
         console.log(`# ${where}: ${pages} pages`);
         assert.ok(pages <= 3, `${where}: ${pages} pages`);
         await page.emulateMediaType(null);
@@ -533,37 +814,77 @@ test('progress lasts for the trace shown: across the Ask setting and the modes, 
   await page.select('#ask', '2');
   await page.select('#mode', 'watch');
   await page.select('#mode', 'predict');
-  assert.deepEqual((await taskState(page)).tally, { [first.kind]: { right: 1, asked: 1 } }, 'the tally stays');
-  await page.$eval('#step', (slider) => { slider.value = slider.max; slider.dispatchEvent(new Event('input')); });
+  assert.deepEqual(
+    (await taskState(page)).tally,
+    { [first.kind]: { right: 1, asked: 1 } },
+    'the tally stays',
+  );
+  await page.$eval('#step', (slider) => {
+    slider.value = slider.max;
+    slider.dispatchEvent(new Event('input'));
+  });
   const end = await taskState(page);
   assert.equal(end.title, 'Done');
-  assert.match(await page.$eval('#question', (p) => p.textContent), /^Sorted\. You answered 1 of 1 right/);
+  assert.match(
+    await page.$eval('#question', (p) => p.textContent),
+    /^Sorted\. You answered 1 of 1 right/,
+  );
   await page.click('#back');
-  assert.deepEqual(await page.evaluate(() => [document.getElementById('task').hidden, document.getElementById('question').textContent]),
-    [true, ''], 'Back from the end takes the summary away');
+  assert.deepEqual(
+    await page.evaluate(() => [
+      document.getElementById('task').hidden,
+      document.getElementById('question').textContent,
+    ]),
+    [true, ''],
+    'Back from the end takes the summary away',
+  );
   await page.click('#forward');
   assert.equal((await taskState(page)).title, 'Done', 'and Forward brings it back');
 
-  const stepControlsOff = () => page.evaluate(() => ['back', 'play', 'forward', 'step', 'call'].map((id) => document.getElementById(id).disabled));
+  const stepControlsOff = () =>
+    page.evaluate(() =>
+      ['back', 'play', 'forward', 'step', 'call'].map((id) => document.getElementById(id).disabled),
+    );
   await page.select('#mode', 'partition');
-  assert.deepEqual(await stepControlsOff(), [true, true, true, true, true], 'the step controls are off while the learner sorts');
+  assert.deepEqual(
+    await stepControlsOff(),
+    [true, true, true, true, true],
+    'the step controls are off while the learner sorts',
+  );
   const [i, j] = trace.calls[0].exchanges[0];
   await pick(page, i);
   await pick(page, j);
   await page.select('#mode', 'watch');
   await page.select('#mode', 'partition');
   const back = await taskState(page);
-  assert.deepEqual(back.array, expectedFrames(trace).find((frame) => frame.kind === 'exchange').array, 'partitioning goes on where it was');
+  assert.deepEqual(
+    back.array,
+    expectedFrames(trace).find((frame) => frame.kind === 'exchange').array,
+    'partitioning goes on where it was',
+  );
   assert.match(back.title, /^partition\(0, 5\)/);
-  assert.deepEqual(await stepControlsOff(), [true, true, true, true, true], 'and off again on coming back mid-sort');
-  assert.equal(await page.$$eval('#boxes .box.left-zone, #boxes .box.right-zone', (boxes) => boxes.length), 0, 'with the zones out of sight again');
+  assert.deepEqual(
+    await stepControlsOff(),
+    [true, true, true, true, true],
+    'and off again on coming back mid-sort',
+  );
+  assert.equal(
+    await page.$$eval('#boxes .box.left-zone, #boxes .box.right-zone', (boxes) => boxes.length),
+    0,
+    'with the zones out of sight again',
+  );
   assert.deepEqual(problems, []);
   await page.close();
 });
 
 test('axe finds nothing in any mode, a question open, at both sizes', async () => {
   for (const viewport of [desktop, phone]) {
-    const { page, problems } = await openStill(['--random', '12', '--seed', '4'], 'axe-modes', viewport, '#mode=predict');
+    const { page, problems } = await openStill(
+      ['--random', '12', '--seed', '4'],
+      'axe-modes',
+      viewport,
+      '#mode=predict',
+    );
     await nextQuestion(page, false);
     assert.notEqual((await taskState(page)).kind, '', 'a question is open');
     assert.deepEqual(await axeViolations(page), [], `predict, at ${viewport.width}`);
@@ -592,28 +913,68 @@ test('an exercise link fixes the values, the mode and Ask, with its title; a wro
   }));
   assert.deepEqual(state, {
     line: 'The exercise \u201cWeek 3\u201d is set: Predict the next step, asking at every chance. The link fixes the values and the mode.',
-    title: 'Week 3 - quicksort-trace', values: false, preset: false, mode: ['predict', true], ask: ['1', true], modes: modeNames,
+    title: 'Week 3 - quicksort-trace',
+    values: false,
+    preset: false,
+    mode: ['predict', true],
+    ask: ['1', true],
+    modes: modeNames,
   });
   // Predict asks, by the link's setting.
   await nextQuestion(page, false);
   assert.notEqual(await page.$eval('#task', (task) => task.dataset.kind), '');
   assert.deepEqual(await axeViolations(page), [], 'an exercise');
-  await page.evaluate(() => { location.hash = '#values=3,1,2&mode=predict&ask=3&exercise=1'; });
-  await page.waitForFunction(() => document.getElementById('exercise').textContent.includes('ask=3'));
-  assert.equal(await page.$eval('#exercise', (line) => line.textContent), 'This exercise link cannot be followed: its ask=3 is not one of 1, 2, 4.');
-  assert.equal(await page.$eval('#mode', (select) => select.disabled), false, 'nothing is held by a link that cannot be followed');
+  await page.evaluate(() => {
+    location.hash = '#values=3,1,2&mode=predict&ask=3&exercise=1';
+  });
+  await page.waitForFunction(() =>
+    document.getElementById('exercise').textContent.includes('ask=3'),
+  );
+  assert.equal(
+    await page.$eval('#exercise', (line) => line.textContent),
+    'This exercise link cannot be followed: its ask=3 is not one of 1, 2, 4.',
+  );
+  assert.equal(
+    await page.$eval('#mode', (select) => select.disabled),
+    false,
+    'nothing is held by a link that cannot be followed',
+  );
   // A mode that is none of the page's, as another: named, and held in the
   // address as the teacher wrote it, through the page's second reading.
   for (const mode of ['Predict', 'foo']) {
-    await page.evaluate((m) => { location.hash = `#values=3,1,2&mode=${m}&exercise=1`; }, mode);
-    await page.waitForFunction((m) => document.getElementById('exercise').textContent.includes(`mode=${m}`), {}, mode);
+    await page.evaluate((m) => {
+      location.hash = `#values=3,1,2&mode=${m}&exercise=1`;
+    }, mode);
+    await page.waitForFunction(
+      (m) => document.getElementById('exercise').textContent.includes(`mode=${m}`),
+      {},
+      mode,
+    );
     await page.evaluate(() => window.dispatchEvent(new HashChangeEvent('hashchange')));
-    assert.deepEqual(await page.evaluate(() => [document.getElementById('exercise').textContent, document.getElementById('mode').disabled, location.hash]),
-      [`This exercise link cannot be followed: its mode=${mode} is not one of ${modeNames.join(', ')}.`, false, `#values=3,1,2&mode=${mode}&exercise=1`], mode);
+    assert.deepEqual(
+      await page.evaluate(() => [
+        document.getElementById('exercise').textContent,
+        document.getElementById('mode').disabled,
+        location.hash,
+      ]),
+      [
+        `This exercise link cannot be followed: its mode=${mode} is not one of ${modeNames.join(', ')}.`,
+        false,
+        `#values=3,1,2&mode=${mode}&exercise=1`,
+      ],
+      mode,
+    );
   }
-  await page.evaluate(() => { location.hash = '#values=3,x&exercise=1'; });
+  await page.evaluate(() => {
+    location.hash = '#values=3,x&exercise=1';
+  });
   await page.waitForFunction(() => document.getElementById('input-error').textContent !== '');
-  assert.equal(await page.$eval('#input-error', (line) => (line.offsetParent !== null ? line.textContent : 'hidden')), 'not an integer: \'x\'');
+  assert.equal(
+    await page.$eval('#input-error', (line) =>
+      line.offsetParent !== null ? line.textContent : 'hidden',
+    ),
+    "not an integer: 'x'",
+  );
   assert.deepEqual(problems, []);
   await page.close();
 });
@@ -621,10 +982,17 @@ test('an exercise link fixes the values, the mode and Ask, with its title; a wro
 // The boxes' keys follow the trace on the stage, not the one the page was
 // made with: from the third of six typed values, the right arrow goes to the
 // fourth, where the first trace had only three.
-test('after new values are typed, the arrow keys move among the new trace\'s boxes', async (t) => {
-  const { page, problems } = await openStill(['3', '7', '1'], 'typed-arrows', desktop, '#mode=partition');
+test("after new values are typed, the arrow keys move among the new trace's boxes", async (t) => {
+  const { page, problems } = await openStill(
+    ['3', '7', '1'],
+    'typed-arrows',
+    desktop,
+    '#mode=partition',
+  );
   if (!(await expectModule(page))) return t.skip('the page has no WebAssembly module');
-  await page.$eval('#values', (box) => { box.value = ''; });
+  await page.$eval('#values', (box) => {
+    box.value = '';
+  });
   await page.type('#values', '5 4 3 2 1 0');
   await page.keyboard.press('Enter');
   await page.waitForFunction(() => window.tracePage.array().length === 6);
@@ -639,16 +1007,25 @@ test('after new values are typed, the arrow keys move among the new trace\'s box
 // One value: quickSort makes no partition call; each mode says so, in the
 // task where it asks and under the array, and nothing steps.
 test('one value: every mode says there is nothing to partition, and nothing steps or fails', async () => {
-  const nothing = 'There is nothing to partition: one value is sorted as it stands, and quickSort makes no partition call.';
+  const nothing =
+    'There is nothing to partition: one value is sorted as it stands, and quickSort makes no partition call.';
   for (const mode of modeNames) {
-    const { page, problems } = await openStill(['7'], `one-value-${mode}`, desktop, mode === 'watch' ? '' : `#mode=${mode}`);
+    const { page, problems } = await openStill(
+      ['7'],
+      `one-value-${mode}`,
+      desktop,
+      mode === 'watch' ? '' : `#mode=${mode}`,
+    );
     const state = await page.evaluate(() => ({
       says: document.getElementById('says').textContent,
       question: document.getElementById('question').textContent,
-      stepping: ['back', 'play', 'forward', 'step', 'call'].filter((id) => !document.getElementById(id).disabled),
+      stepping: ['back', 'play', 'forward', 'step', 'call'].filter(
+        (id) => !document.getElementById(id).disabled,
+      ),
     }));
     assert.equal(state.says, nothing, mode);
-    if (['predict', 'partition', 'practice'].includes(mode)) assert.equal(state.question, nothing, mode);
+    if (['predict', 'partition', 'practice'].includes(mode))
+      assert.equal(state.question, nothing, mode);
     assert.deepEqual(state.stepping, [], `${mode}: no control steps`);
     await page.keyboard.press('ArrowRight');
     assert.deepEqual(problems, [], mode);
@@ -656,33 +1033,56 @@ test('one value: every mode says there is nothing to partition, and nothing step
   }
 });
 
-test('free practice: a wrong exchange is made and shown, and the pivot\'s verdict names the scan\'s way', async () => {
-  const { page, problems } = await openStill(['3', '7', '1', '9', '4'], 'practice', desktop, '#mode=practice');
-  const stage = () => page.evaluate(() => ({
-    values: [...document.querySelectorAll('#boxes .box .value')].map((value) => Number(value.textContent)),
-    i: document.querySelectorAll('#boxes .box.i').length,
-    says: document.getElementById('says').textContent,
-  }));
+test("free practice: a wrong exchange is made and shown, and the pivot's verdict names the scan's way", async () => {
+  const { page, problems } = await openStill(
+    ['3', '7', '1', '9', '4'],
+    'practice',
+    desktop,
+    '#mode=practice',
+  );
+  const stage = () =>
+    page.evaluate(() => ({
+      values: [...document.querySelectorAll('#boxes .box .value')].map((value) =>
+        Number(value.textContent),
+      ),
+      i: document.querySelectorAll('#boxes .box.i').length,
+      says: document.getElementById('says').textContent,
+    }));
   await pick(page, 0);
   await pick(page, 2);
   let now = await taskState(page);
   assert.match(now.feedback, /^Made: exchange 3 and 1, though the scan would not/);
-  assert.deepEqual(await stage(), { values: [1, 7, 3, 9, 4], i: 0, says: 'Your arrangement, from your own exchanges.' });
+  assert.deepEqual(await stage(), {
+    values: [1, 7, 3, 9, 4],
+    i: 0,
+    says: 'Your arrangement, from your own exchanges.',
+  });
   // The learner's arrangement is free practice's alone: Watch shows the
   // scan's, and coming back shows the learner's again.
   await page.select('#mode', 'watch');
-  assert.deepEqual((await stage()).values, [3, 7, 1, 9, 4], 'Watch shows the scan\'s arrangement');
+  assert.deepEqual((await stage()).values, [3, 7, 1, 9, 4], "Watch shows the scan's arrangement");
   await page.select('#mode', 'practice');
-  assert.deepEqual((await stage()).values, [1, 7, 3, 9, 4], 'and free practice the learner\'s again');
+  assert.deepEqual(
+    (await stage()).values,
+    [1, 7, 3, 9, 4],
+    "and free practice the learner's again",
+  );
   await pick(page, 1);
   await pick(page, 2);
   assert.deepEqual((await stage()).values, [1, 3, 7, 9, 4]);
   await page.click('#place-pivot');
   await pick(page, 2);
   now = await taskState(page);
-  assert.match(now.feedback, /^Your arrangement 1 3 4 9 7 is a partition, but not the scan's: the scan leaves 3 1 4 9 7/);
+  assert.match(
+    now.feedback,
+    /^Your arrangement 1 3 4 9 7 is a partition, but not the scan's: the scan leaves 3 1 4 9 7/,
+  );
   assert.equal(await page.evaluate(() => document.body.dataset.partition), 'true');
-  assert.deepEqual((await stage()).values, [3, 1, 4, 9, 7], 'the sort goes on from the scan\'s arrangement');
+  assert.deepEqual(
+    (await stage()).values,
+    [3, 1, 4, 9, 7],
+    "the sort goes on from the scan's arrangement",
+  );
   assert.equal(await page.evaluate(() => location.hash), '#mode=practice');
   assert.deepEqual(await axeViolations(page), [], 'free practice');
   assert.deepEqual(problems, []);
@@ -691,14 +1091,24 @@ test('free practice: a wrong exchange is made and shown, and the pivot\'s verdic
 
 // With motion, an exchange the scan would not make slides its two values as
 // the scan's own exchanges do.
-test('free practice slides the values of the learner\'s own exchange', async () => {
-  const { page, problems } = await openPage(['3', '7', '1', '9', '4'], 'practice-motion', desktop, '#mode=practice');
+test("free practice slides the values of the learner's own exchange", async () => {
+  const { page, problems } = await openPage(
+    ['3', '7', '1', '9', '4'],
+    'practice-motion',
+    desktop,
+    '#mode=practice',
+  );
   await page.evaluate(() => {
     const box = (k) => document.querySelector(`#boxes .box[data-index="${k}"]`);
     box(0).click();
     box(2).click();
   });
-  assert.deepEqual(await page.$$eval('#boxes .box.arrive', (boxes) => boxes.map((box) => Number(box.dataset.index)).sort()), [0, 2]);
+  assert.deepEqual(
+    await page.$$eval('#boxes .box.arrive', (boxes) =>
+      boxes.map((box) => Number(box.dataset.index)).sort(),
+    ),
+    [0, 2],
+  );
   assert.deepEqual(problems, []);
   await page.close();
 });
@@ -713,8 +1123,15 @@ async function saveResult(page, name, folder) {
   await page.click('#result-form button');
   const said = await page.$eval('#result-status', (line) => line.textContent);
   const file = path.join(folder, said.match(/^Saved (\S+):/)[1]);
-  for (let wait = 0; wait < 100 && !existsSync(file); wait++) await new Promise((resolve) => { setTimeout(resolve, 50); });
-  return { text: readFileSync(file, 'utf8'), shown: await page.evaluate(() => window.tracePage.result()), file };
+  for (let wait = 0; wait < 100 && !existsSync(file); wait++)
+    await new Promise((resolve) => {
+      setTimeout(resolve, 50);
+    });
+  return {
+    text: readFileSync(file, 'utf8'),
+    shown: await page.evaluate(() => window.tracePage.result()),
+    file,
+  };
 }
 
 // A lab from end to end: an exercise link, the files the page saves, and
@@ -722,14 +1139,22 @@ async function saveResult(page, name, folder) {
 test('results: the page saves every answer and move, and quicksort-trace --grade grades them', async () => {
   const args = ['3', '7', '1', '9', '4'];
   const trace = traceOf(args);
-  const predict = await openStill(args, 'result-predict', desktop, '#values=3,7,1,9,4&mode=predict&ask=1&title=Lab%201&exercise=1');
+  const predict = await openStill(
+    args,
+    'result-predict',
+    desktop,
+    '#values=3,7,1,9,4&mode=predict&ask=1&title=Lab%201&exercise=1',
+  );
   await predictAll(predict.page, trace, { wrongAt: new Set([1]) });
   const ada = await saveResult(predict.page, 'Ada', scratch);
   assert.deepEqual(JSON.parse(ada.text), ada.shown, 'the file holds what the page did');
   assert.equal(path.basename(ada.file), 'quicksort-predict-ada.json');
   assert.equal(ada.shown.kind, 'quicksort-trace result');
   assert.equal(ada.shown.records.filter((record) => !record.right).length, 1);
-  assert.deepEqual([ada.shown.title, ada.shown.ask, ada.shown.summary.asked], ['Lab 1', 1, ada.shown.records.length]);
+  assert.deepEqual(
+    [ada.shown.title, ada.shown.ask, ada.shown.summary.asked],
+    ['Lab 1', 1, ada.shown.records.length],
+  );
   await predict.page.close();
   // Partition it yourself, one wrong exchange first.
   const partition = await openStill(args, 'result-partition', desktop, '#mode=partition');
@@ -761,26 +1186,63 @@ test('results: the page saves every answer and move, and quicksort-trace --grade
     'empty.json': '',
   };
   for (const [name, text] of Object.entries(files)) writeFileSync(path.join(scratch, name), text);
-  const grade = (names, extra = []) => spawnSync(program, ['--grade', ...extra, ...names.map((name) => path.join(scratch, name))], { encoding: 'utf8' });
+  const grade = (names, extra = []) =>
+    spawnSync(program, ['--grade', ...extra, ...names.map((name) => path.join(scratch, name))], {
+      encoding: 'utf8',
+    });
   const good = grade(['quicksort-predict-ada.json', 'quicksort-partition-bob.json']);
   assert.equal(good.status, 0, good.stderr);
-  console.log(good.stdout.replaceAll(scratch, '').split('\n').map((line) => `# ${line}`).join('\n'));
+  console.log(
+    good.stdout
+      .replaceAll(scratch, '')
+      .split('\n')
+      .map((line) => `# ${line}`)
+      .join('\n'),
+  );
   const lines = good.stdout.trim().split('\n');
   assert.equal(lines.length, 3);
   const asked = ada.shown.records.length;
-  assert.match(lines[1], new RegExp(`'Ada' +'Lab 1' +predict +1 +3 7 1 9 4 +${asked - 1} of ${asked} right`));
-  assert.match(lines[2], /'Bob' +- +partition +- +3 7 1 9 4 +sorted, 3 of 3 calls; mistakes: exchanges 1, pivot places 0, next ranges 0/);
+  assert.match(
+    lines[1],
+    new RegExp(`'Ada' +'Lab 1' +predict +1 +3 7 1 9 4 +${asked - 1} of ${asked} right`),
+  );
+  assert.match(
+    lines[2],
+    /'Bob' +- +partition +- +3 7 1 9 4 +sorted, 3 of 3 calls; mistakes: exchanges 1, pivot places 0, next ranges 0/,
+  );
   const bad = grade(Object.keys(files));
   assert.equal(bad.status, 2);
-  const problems = bad.stdout.trim().split('\n').slice(1).map((line) => line.slice(line.indexOf('does not check out: ') + 20).replace(/\s+-$/, ''));
-  assert.match(problems[0], new RegExp(`^record ${firstRight + 1} says \\[\\d(, \\d)?\\] is right, but the trace's answer is`));
-  assert.deepEqual(problems.slice(1), ['a result of another version than 1', 'not JSON: the text ends before a value at byte 9', 'empty']);
+  const problems = bad.stdout
+    .trim()
+    .split('\n')
+    .slice(1)
+    .map((line) => line.slice(line.indexOf('does not check out: ') + 20).replace(/\s+-$/, ''));
+  assert.match(
+    problems[0],
+    new RegExp(
+      `^record ${firstRight + 1} says \\[\\d(, \\d)?\\] is right, but the trace's answer is`,
+    ),
+  );
+  assert.deepEqual(problems.slice(1), [
+    'a result of another version than 1',
+    'not JSON: the text ends before a value at byte 9',
+    'empty',
+  ]);
   // The file's time is its latest record's, in tenths of a second rounded half up.
   const csv = grade(['quicksort-predict-ada.json'], ['--csv']);
   const tenths = Math.floor((Math.max(...ada.shown.records.map((record) => record.ms)) + 50) / 100);
   const cells = csv.stdout.split('\r\n')[1].split(',');
-  assert.deepEqual(cells.slice(0, 9), [path.join(scratch, 'quicksort-predict-ada.json'), 'Ada', 'Lab 1', 'predict', '1', '3 7 1 9 4', String(asked - 1), String(asked), '0']);
+  assert.deepEqual(cells.slice(0, 9), [
+    path.join(scratch, 'quicksort-predict-ada.json'),
+    'Ada',
+    'Lab 1',
+    'predict',
+    '1',
+    '3 7 1 9 4',
+    String(asked - 1),
+    String(asked),
+    '0',
+  ]);
   assert.deepEqual(cells.slice(-2), [(tenths / 10).toFixed(1), '']);
   assert.deepEqual([...predict.problems, ...partition.problems], []);
 });
-

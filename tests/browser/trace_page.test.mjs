@@ -10,19 +10,35 @@ import path from 'node:path';
 import { test } from 'node:test';
 import assert from 'node:assert/strict';
 import {
-  axeViolations, browser, desktop, expectModule, openPage, outputDir, phone, playgroundState, program,
-  scratch, setSlider, settle, traceOf,
+  axeViolations,
+  browser,
+  desktop,
+  expectModule,
+  openPage,
+  outputDir,
+  phone,
+  playgroundState,
+  program,
+  scratch,
+  setSlider,
+  settle,
+  traceOf,
 } from './harness.mjs';
 import { expectedFrames } from '../page/model.mjs';
 
 async function shown(page) {
   return page.evaluate(() => {
-    const marked = (name) => [...document.querySelectorAll(`#boxes .box.${name}`)].map((box) => Number(box.dataset.index));
+    const marked = (name) =>
+      [...document.querySelectorAll(`#boxes .box.${name}`)].map((box) => Number(box.dataset.index));
     const body = document.body.dataset;
     return {
       position: Number(body.position),
-      values: [...document.querySelectorAll('#boxes .box .value')].map((value) => Number(value.textContent)),
-      indices: [...document.querySelectorAll('#boxes .box .index')].map((index) => index.textContent),
+      values: [...document.querySelectorAll('#boxes .box .value')].map((value) =>
+        Number(value.textContent),
+      ),
+      indices: [...document.querySelectorAll('#boxes .box .index')].map(
+        (index) => index.textContent,
+      ),
       array: window.tracePage.array(),
       i: marked('i'),
       j: marked('j'),
@@ -31,7 +47,9 @@ async function shown(page) {
       comparisons: Number(body.comparisons),
       exchanges: Number(body.exchanges),
       stack: [...document.querySelectorAll('#stack li')].map((item) => item.textContent),
-      pairs: [...document.querySelectorAll('#pairs li[data-pair]')].map((item) => item.dataset.pair),
+      pairs: [...document.querySelectorAll('#pairs li[data-pair]')].map(
+        (item) => item.dataset.pair,
+      ),
     };
   });
 }
@@ -47,7 +65,9 @@ function expectBoxes(now, frame, where) {
 }
 
 async function playToEnd(page) {
-  await page.$eval('#speed', (slider) => { slider.value = slider.max; });
+  await page.$eval('#speed', (slider) => {
+    slider.value = slider.max;
+  });
   await page.evaluate(() => document.activeElement?.blur());
   await page.keyboard.press('Space');
   await page.waitForSelector('body[data-sorted="true"]', { timeout: 30000 });
@@ -58,7 +78,11 @@ test('steps through 3 7 1 9 4 as the JSON trace says, counting as it goes', asyn
   const trace = traceOf(args);
   const frames = expectedFrames(trace);
   const { page, problems } = await openPage(args, 'example', desktop);
-  assert.deepEqual((await shown(page)).indices, ['0', '1', '2', '3', '4'], 'every box shows its index');
+  assert.deepEqual(
+    (await shown(page)).indices,
+    ['0', '1', '2', '3', '4'],
+    'every box shows its index',
+  );
   const firstCall = trace.calls[0];
   for (let p = 0; p < frames.length; p++) {
     await page.keyboard.press('ArrowRight');
@@ -66,18 +90,30 @@ test('steps through 3 7 1 9 4 as the JSON trace says, counting as it goes', asyn
     assert.equal(now.position, p);
     expectBoxes(now, frames[p], `step ${p}`);
     if (frames[p].call === 0 && !frames[p].sorted) {
-      const pairs = firstCall.closedForm.leftMisplaced.map((left, k) => `${left},${firstCall.closedForm.rightMisplaced[k]}`);
-      assert.deepEqual(now.pairs, pairs, 'the closed form lists the first call\'s pairs');
-      assert.deepEqual(pairs, firstCall.exchanges.slice(0, -1).map((pair) => pair.join(',')),
-        'and they are its exchanges');
+      const pairs = firstCall.closedForm.leftMisplaced.map(
+        (left, k) => `${left},${firstCall.closedForm.rightMisplaced[k]}`,
+      );
+      assert.deepEqual(now.pairs, pairs, "the closed form lists the first call's pairs");
+      assert.deepEqual(
+        pairs,
+        firstCall.exchanges.slice(0, -1).map((pair) => pair.join(',')),
+        'and they are its exchanges',
+      );
     }
-    if (p === 4) await settle().then(() => page.screenshot({ path: path.join(outputDir, 'trace-desktop.png') }));
+    if (p === 4)
+      await settle().then(() =>
+        page.screenshot({ path: path.join(outputDir, 'trace-desktop.png') }),
+      );
   }
   const end = await shown(page);
   assert.ok(end.sorted, 'the last step shows the sorted array');
-  assert.equal(end.comparisons, trace.summary.comparisons, 'the counts end at the summary\'s');
+  assert.equal(end.comparisons, trace.summary.comparisons, "the counts end at the summary's");
   assert.equal(end.exchanges, trace.summary.exchanges);
-  assert.equal(await page.$$eval('#boxes .box.outside', (boxes) => boxes.length), 0, 'the sorted array is shown plainly');
+  assert.equal(
+    await page.$$eval('#boxes .box.outside', (boxes) => boxes.length),
+    0,
+    'the sorted array is shown plainly',
+  );
   for (let p = frames.length - 2; p >= frames.length - 6; p--) {
     await page.keyboard.press('ArrowLeft');
     expectBoxes(await shown(page), frames[p], `step ${p}, stepping back`);
@@ -85,7 +121,7 @@ test('steps through 3 7 1 9 4 as the JSON trace says, counting as it goes', asyn
   await setSlider(page, '#call', 2);
   const jumped = await shown(page);
   assert.equal(frames[jumped.position].call, 2);
-  assert.equal(frames[jumped.position - 1].call, 1, 'the jump lands on the call\'s first step');
+  assert.equal(frames[jumped.position - 1].call, 1, "the jump lands on the call's first step");
   expectBoxes(jumped, frames[jumped.position], 'the jump to call 2');
   await setSlider(page, '#step', 9);
   expectBoxes(await shown(page), frames[8], 'step 9 of the step slider');
@@ -103,14 +139,22 @@ test('a focused button takes Space and Enter, a focused slider its own keys', as
   await page.keyboard.press('Space');
   await page.keyboard.press('Enter');
   assert.equal((await shown(page)).position, 1, 'Space and Enter each pressed Forward once');
-  assert.equal(await page.$eval('#play', (button) => button.textContent), 'Play', 'and did not start playing');
+  assert.equal(
+    await page.$eval('#play', (button) => button.textContent),
+    'Play',
+    'and did not start playing',
+  );
   await page.focus('#back');
   await page.keyboard.press('Space');
   assert.equal((await shown(page)).position, 0, 'Space pressed Back');
   await page.focus('#step');
   await page.keyboard.press('End');
   const events = await page.evaluate(() => window.tracePage.events());
-  assert.equal((await shown(page)).position, events - 1, 'End on the step slider goes to the last step');
+  assert.equal(
+    (await shown(page)).position,
+    events - 1,
+    'End on the step slider goes to the last step',
+  );
   await page.keyboard.press('ArrowLeft');
   assert.equal((await shown(page)).position, events - 2, 'and its arrows step');
   await page.focus('#call');
@@ -118,7 +162,7 @@ test('a focused button takes Space and Enter, a focused slider its own keys', as
   assert.equal((await shown(page)).position, 0, 'Home on the call slider goes to the first call');
   await page.evaluate(() => document.activeElement.blur());
   await page.keyboard.press('End');
-  assert.equal((await shown(page)).position, events - 1, 'the page\'s End, with nothing focused');
+  assert.equal((await shown(page)).position, events - 1, "the page's End, with nothing focused");
   assert.deepEqual(problems, []);
   await page.close();
 });
@@ -130,8 +174,14 @@ test('fits a phone, with 4 4 1 4 2 4 and every value equal to the pivot going ri
   const endOfFirstCall = frames.findLastIndex((frame) => frame.call === 0);
   for (let p = 0; p <= endOfFirstCall; p++) await page.keyboard.press('ArrowRight');
   expectBoxes(await shown(page), frames[endOfFirstCall], `step ${endOfFirstCall}`);
-  assert.deepEqual((await shown(page)).values, [2, 1, 4, 4, 4, 4], 'the first call ends with the 4s on the right');
-  const overflow = await page.evaluate(() => document.documentElement.scrollWidth - window.innerWidth);
+  assert.deepEqual(
+    (await shown(page)).values,
+    [2, 1, 4, 4, 4, 4],
+    'the first call ends with the 4s on the right',
+  );
+  const overflow = await page.evaluate(
+    () => document.documentElement.scrollWidth - window.innerWidth,
+  );
   assert.ok(overflow <= 0, `the page is ${overflow} px wider than a phone`);
   await settle();
   await page.screenshot({ path: path.join(outputDir, 'trace-phone.png'), fullPage: true });
@@ -149,22 +199,34 @@ async function layoutFaults(page) {
     boxes.forEach((box, k) => {
       for (const label of box.querySelectorAll('.value, .index, .marks')) {
         const r = label.getBoundingClientRect();
-        if (r.width > rects[k].width + 0.5) faults.push(`the ${label.className} of box ${k} is wider than its box`);
+        if (r.width > rects[k].width + 0.5)
+          faults.push(`the ${label.className} of box ${k} is wider than its box`);
       }
       const next = rects[k + 1];
-      if (next && next.top < rects[k].bottom - 0.5 && next.left < rects[k].right - 0.5 && next.left >= rects[k].left) {
+      if (
+        next &&
+        next.top < rects[k].bottom - 0.5 &&
+        next.left < rects[k].right - 0.5 &&
+        next.left >= rects[k].left
+      ) {
         faults.push(`boxes ${k} and ${k + 1} overlap`);
       }
     });
     for (const name of ['i', 'j', 'pivot']) {
       for (const box of document.querySelectorAll(`#boxes .box.${name}`)) {
         const r = box.getBoundingClientRect();
-        if (r.top < 0 || r.bottom > window.innerHeight || r.left < 0 || r.right > window.innerWidth) {
+        if (
+          r.top < 0 ||
+          r.bottom > window.innerHeight ||
+          r.left < 0 ||
+          r.right > window.innerWidth
+        ) {
           faults.push(`${name} at ${box.dataset.index} is out of view`);
         }
       }
     }
-    if (document.documentElement.scrollWidth > window.innerWidth) faults.push('the page scrolls sideways');
+    if (document.documentElement.scrollWidth > window.innerWidth)
+      faults.push('the page scrolls sideways');
     return faults;
   });
 }
@@ -172,7 +234,10 @@ async function layoutFaults(page) {
 test('64 four-digit values: every label readable, i, j and the pivot always in view', async () => {
   const args = ['--random', '64', '--seed', '3'];
   const frames = expectedFrames(traceOf(args));
-  for (const [name, viewport] of [['desktop', desktop], ['phone', phone]]) {
+  for (const [name, viewport] of [
+    ['desktop', desktop],
+    ['phone', phone],
+  ]) {
     const { page, problems } = await openPage(args, `view-${name}`, viewport);
     // Boxes that slide past each other would overlap for a moment.
     await page.emulateMediaFeatures([{ name: 'prefers-reduced-motion', value: 'reduce' }]);
@@ -193,7 +258,7 @@ test('64 four-digit values: every label readable, i, j and the pivot always in v
 
 // The frames of every call are tested without a browser (tests/page);
 // here, the stack panel showing them.
-test('the call stack is quickSort\'s own: one frame on sorted input, each call\'s frames on random', async () => {
+test("the call stack is quickSort's own: one frame on sorted input, each call's frames on random", async () => {
   // The stack stays as it is through a call's steps, so visiting each call's
   // first step sees every stack there is.
   const framesAtEachCall = async (page, calls) => {
@@ -204,14 +269,28 @@ test('the call stack is quickSort\'s own: one frame on sorted input, each call\'
     }
     return depths;
   };
-  const { page, problems } = await openPage(['9', '8', '7', '6', '5', '4', '3', '2', '1'], 'stack', desktop);
-  assert.deepEqual(await framesAtEachCall(page, 8), new Array(8).fill(1), 'one frame at every call');
+  const { page, problems } = await openPage(
+    ['9', '8', '7', '6', '5', '4', '3', '2', '1'],
+    'stack',
+    desktop,
+  );
+  assert.deepEqual(
+    await framesAtEachCall(page, 8),
+    new Array(8).fill(1),
+    'one frame at every call',
+  );
   const args = ['--random', '40', '--seed', '11'];
   const trace = traceOf(args);
   const random = await openPage(args, 'stack-40', desktop);
   const depths = await framesAtEachCall(random.page, trace.calls.length);
-  assert.deepEqual(depths, trace.calls.map((call) => call.frame + 1), '40 values: the frames of each call');
-  console.log(`# the deepest call stacks seen: 9 8 7 6 5 4 3 2 1: 1 frame; 40 values: ${Math.max(...depths)} frames`);
+  assert.deepEqual(
+    depths,
+    trace.calls.map((call) => call.frame + 1),
+    '40 values: the frames of each call',
+  );
+  console.log(
+    `# the deepest call stacks seen: 9 8 7 6 5 4 3 2 1: 1 frame; 40 values: ${Math.max(...depths)} frames`,
+  );
   assert.deepEqual([...problems, ...random.problems], []);
   await random.page.close();
   await page.close();
@@ -221,28 +300,49 @@ test('the whole tree: a box for each call of the JSON, which a click or Enter go
   const args = ['--random', '40', '--seed', '11'];
   const trace = traceOf(args);
   const { page, problems } = await openPage(args, 'whole-tree', desktop);
-  const boxes = () => page.$$eval('#tree-boxes button', (buttons) => buttons.map((button) => ({
-    label: button.getAttribute('aria-label'), current: button.getAttribute('aria-current') === 'step', path: button.classList.contains('on-path'),
-  })));
-  assert.deepEqual((await boxes()).map((box) => box.label),
-    trace.calls.map((call) => `partition(${call.low}, ${call.high}), depth ${call.depth}, pivot ${call.pivot}`));
-  const deepest = trace.calls.reduce((best, call, c) => (call.depth > trace.calls[best].depth ? c : best), 0);
+  const boxes = () =>
+    page.$$eval('#tree-boxes button', (buttons) =>
+      buttons.map((button) => ({
+        label: button.getAttribute('aria-label'),
+        current: button.getAttribute('aria-current') === 'step',
+        path: button.classList.contains('on-path'),
+      })),
+    );
+  assert.deepEqual(
+    (await boxes()).map((box) => box.label),
+    trace.calls.map(
+      (call) => `partition(${call.low}, ${call.high}), depth ${call.depth}, pivot ${call.pivot}`,
+    ),
+  );
+  const deepest = trace.calls.reduce(
+    (best, call, c) => (call.depth > trace.calls[best].depth ? c : best),
+    0,
+  );
   await page.click(`#tree-boxes button[data-call="${deepest}"]`);
   const frames = expectedFrames(trace);
   const position = await page.evaluate(() => window.tracePage.position());
   assert.equal(frames[position].call, deepest);
-  assert.ok(position === 0 || frames[position - 1].call !== deepest, 'at the call\'s first step');
+  assert.ok(position === 0 || frames[position - 1].call !== deepest, "at the call's first step");
   const marked = (await boxes()).filter((box) => box.current || box.path);
   assert.equal(marked.filter((box) => box.current).length, 1);
   assert.equal(marked.length, trace.calls[deepest].depth + 1, 'the path from the whole array down');
   await page.focus('#tree-boxes button[data-call="1"]');
   await page.keyboard.press('Enter');
   assert.equal(frames[await page.evaluate(() => window.tracePage.position())].call, 1);
-  assert.equal(await page.evaluate(() => document.activeElement.dataset.call), '1', 'the focus stays on the call');
+  assert.equal(
+    await page.evaluate(() => document.activeElement.dataset.call),
+    '1',
+    'the focus stays on the call',
+  );
   const profile = await openPage(['--random', '100', '--seed', '2'], 'tree-profile', desktop);
-  const rows = await profile.page.$$eval('#tree-profile-rows tr', (lines) => lines.map((line) => [...line.cells].map((cell) => Number(cell.textContent))));
+  const rows = await profile.page.$$eval('#tree-profile-rows tr', (lines) =>
+    lines.map((line) => [...line.cells].map((cell) => Number(cell.textContent))),
+  );
   const many = traceOf(['--random', '100', '--seed', '2']);
-  assert.equal(rows.reduce((sum, row) => sum + row[1], 0), many.calls.length);
+  assert.equal(
+    rows.reduce((sum, row) => sum + row[1], 0),
+    many.calls.length,
+  );
   assert.equal(await profile.page.$$eval('#tree-boxes button', (buttons) => buttons.length), 0);
   assert.deepEqual([...problems, ...profile.problems], []);
   await profile.page.close();
@@ -251,41 +351,89 @@ test('the whole tree: a box for each call of the JSON, which a click or Enter go
 
 test('the lecture view: the array, the sentence, the legend, the code and the controls only, in type for a room', async () => {
   const args = ['3', '7', '1', '9', '4', '8', '2', '6', '5', '0', '11', '10'];
-  const seen = (page) => page.evaluate(() => {
-    const shown = (selector) => [...document.querySelectorAll(selector)].some((element) => element.offsetParent !== null);
-    return {
-      value: parseFloat(getComputedStyle(document.querySelector('#boxes .value')).fontSize),
-      index: parseFloat(getComputedStyle(document.querySelector('#boxes .index')).fontSize),
-      shown: ['#boxes', '#says', '#legend', '#code', '#sort-code', '#controls', '#fullscreen', '#about', '#try', '#learn', '#whole-tree', 'footer', '#stack']
-        .filter(shown),
-      width: document.documentElement.scrollWidth,
-    };
-  });
-  for (const [viewport, least] of [[desktop, 40], [phone, 32]]) {
-    const { page, problems } = await openPage(args, `lecture-${viewport.width}`, viewport, '#view=lecture');
+  const seen = (page) =>
+    page.evaluate(() => {
+      const shown = (selector) =>
+        [...document.querySelectorAll(selector)].some((element) => element.offsetParent !== null);
+      return {
+        value: parseFloat(getComputedStyle(document.querySelector('#boxes .value')).fontSize),
+        index: parseFloat(getComputedStyle(document.querySelector('#boxes .index')).fontSize),
+        shown: [
+          '#boxes',
+          '#says',
+          '#legend',
+          '#code',
+          '#sort-code',
+          '#controls',
+          '#fullscreen',
+          '#about',
+          '#try',
+          '#learn',
+          '#whole-tree',
+          'footer',
+          '#stack',
+        ].filter(shown),
+        width: document.documentElement.scrollWidth,
+      };
+    });
+  for (const [viewport, least] of [
+    [desktop, 40],
+    [phone, 32],
+  ]) {
+    const { page, problems } = await openPage(
+      args,
+      `lecture-${viewport.width}`,
+      viewport,
+      '#view=lecture',
+    );
     const now = await seen(page);
     assert.ok(now.value >= least, `values in ${now.value} px type at ${viewport.width} px`);
-    assert.deepEqual(now.shown, ['#boxes', '#says', '#legend', '#code', '#sort-code', '#controls', '#fullscreen']);
+    assert.deepEqual(now.shown, [
+      '#boxes',
+      '#says',
+      '#legend',
+      '#code',
+      '#sort-code',
+      '#controls',
+      '#fullscreen',
+    ]);
     assert.ok(now.width <= viewport.width, `${now.width} px wide`);
     assert.deepEqual(await axeViolations(page), [], `lecture view at ${viewport.width}`);
     if (viewport === desktop) {
       assert.ok(now.index >= 28, `indices in ${now.index} px type`);
       await page.keyboard.press('ArrowRight');
       await page.keyboard.press('ArrowRight');
-      assert.equal(await page.evaluate(() => window.tracePage.position()), 1, 'the arrow keys step');
+      assert.equal(
+        await page.evaluate(() => window.tracePage.position()),
+        1,
+        'the arrow keys step',
+      );
       await page.keyboard.press('f');
       await page.waitForFunction(() => document.fullscreenElement !== null);
       await page.keyboard.press('f');
       await page.waitForFunction(() => document.fullscreenElement === null);
       await page.click('#fullscreen');
-      await page.waitForFunction(() => document.fullscreenElement !== null && document.getElementById('fullscreen').getAttribute('aria-pressed') === 'true');
+      await page.waitForFunction(
+        () =>
+          document.fullscreenElement !== null &&
+          document.getElementById('fullscreen').getAttribute('aria-pressed') === 'true',
+      );
       await page.click('#fullscreen');
       await page.waitForFunction(() => document.fullscreenElement === null);
       await page.click('#lecture');
       const left = await seen(page);
-      assert.ok(left.shown.includes('#about') && left.shown.includes('#stack'), 'the page whole again');
-      assert.ok(!left.shown.includes('#fullscreen'), 'and its Full screen button goes with the view');
-      assert.ok(!(await page.evaluate(() => location.hash)).includes('view='), 'the address without the view');
+      assert.ok(
+        left.shown.includes('#about') && left.shown.includes('#stack'),
+        'the page whole again',
+      );
+      assert.ok(
+        !left.shown.includes('#fullscreen'),
+        'and its Full screen button goes with the view',
+      );
+      assert.ok(
+        !(await page.evaluate(() => location.hash)).includes('view='),
+        'the address without the view',
+      );
       await page.click('#lecture');
       assert.match(await page.evaluate(() => location.hash), /view=lecture/);
     }
@@ -295,13 +443,35 @@ test('the lecture view: the array, the sentence, the legend, the code and the co
   // Forty three-digit values at 1280 by 800: the values apart, and the code
   // in view beside them.
   const threeDigits = Array.from({ length: 40 }, (_, k) => String(100 + ((k * 379) % 900)));
-  const wide = await openPage(['--', ...threeDigits], 'lecture-forty', desktop, '#view=lecture&step=30');
+  const wide = await openPage(
+    ['--', ...threeDigits],
+    'lecture-forty',
+    desktop,
+    '#view=lecture&step=30',
+  );
   const layout = await wide.page.evaluate(() => {
-    const values = [...document.querySelectorAll('#boxes .value')].map((value) => value.getBoundingClientRect());
-    const apart = values.slice(1).map((r, k) => (Math.abs(r.top - values[k].top) < 1 ? r.left - values[k].right : Infinity));
-    const code = [...document.querySelectorAll('.code')].map((list) => list.getBoundingClientRect());
-    return { apart: Math.min(...apart), digits: Math.max(...[...document.querySelectorAll('#boxes .value')].map((v) => v.textContent.length)),
-      code: code.every((r) => r.top >= 0 && r.bottom <= window.innerHeight && r.left >= 0 && r.right <= window.innerWidth) };
+    const values = [...document.querySelectorAll('#boxes .value')].map((value) =>
+      value.getBoundingClientRect(),
+    );
+    const apart = values
+      .slice(1)
+      .map((r, k) => (Math.abs(r.top - values[k].top) < 1 ? r.left - values[k].right : Infinity));
+    const code = [...document.querySelectorAll('.code')].map((list) =>
+      list.getBoundingClientRect(),
+    );
+    return {
+      apart: Math.min(...apart),
+      digits: Math.max(
+        ...[...document.querySelectorAll('#boxes .value')].map((v) => v.textContent.length),
+      ),
+      code: code.every(
+        (r) =>
+          r.top >= 0 &&
+          r.bottom <= window.innerHeight &&
+          r.left >= 0 &&
+          r.right <= window.innerWidth,
+      ),
+    };
   });
   assert.equal(layout.digits, 3);
   assert.ok(layout.apart >= 12, `neighbouring values ${layout.apart} px apart`);
@@ -315,12 +485,24 @@ test('plays 10,000 values one call a frame, as the JSON trace says', async () =>
   const trace = traceOf(args);
   const frames = expectedFrames(trace);
   const { page, problems } = await openPage(args, 'large', desktop);
-  assert.ok(await page.$eval('#bars', (canvas) => !canvas.hidden), 'large inputs are drawn on a canvas');
-  const legend = await page.$$eval('#legend li:not([hidden])', (items) => items.map((item) => item.textContent));
-  assert.ok(!legend.includes('i') && !legend.includes('left zone'), `the legend lists only what is drawn: ${legend}`);
+  assert.ok(
+    await page.$eval('#bars', (canvas) => !canvas.hidden),
+    'large inputs are drawn on a canvas',
+  );
+  const legend = await page.$$eval('#legend li:not([hidden])', (items) =>
+    items.map((item) => item.textContent),
+  );
+  assert.ok(
+    !legend.includes('i') && !legend.includes('left zone'),
+    `the legend lists only what is drawn: ${legend}`,
+  );
   for (let p = 0; p < 3; p++) await page.keyboard.press('ArrowRight');
   assert.deepEqual((await shown(page)).array, frames[2].array, 'the array after three calls');
-  assert.equal(await page.$$eval('#code li.lit', (lines) => lines.length), 0, 'no line of the scan is lit by call');
+  assert.equal(
+    await page.$$eval('#code li.lit', (lines) => lines.length),
+    0,
+    'no line of the scan is lit by call',
+  );
   const middle = Math.floor(trace.calls.length / 2);
   await setSlider(page, '#call', middle);
   const now = await shown(page);
@@ -340,7 +522,7 @@ test('plays 10,000 values one call a frame, as the JSON trace says', async () =>
   await playToEnd(page);
   const end = await shown(page);
   assert.deepEqual(end.array, trace.sorted, 'playing to the end shows the sorted array');
-  assert.equal(end.comparisons, trace.summary.comparisons, 'the counts end at the summary\'s');
+  assert.equal(end.comparisons, trace.summary.comparisons, "the counts end at the summary's");
   assert.equal(end.exchanges, trace.summary.exchanges);
   assert.deepEqual(problems, []);
   await page.close();
@@ -348,13 +530,25 @@ test('plays 10,000 values one call a frame, as the JSON trace says', async () =>
 
 test('axe-core finds no violation at the start, the middle and the end, at both sizes', async () => {
   const found = [];
-  for (const args of [['3', '7', '1', '9', '4'], ['--random', '40'], ['--random', '64'], ['--random', '10000']]) {
-    for (const [name, viewport] of [['desktop', desktop], ['phone', phone]]) {
+  for (const args of [
+    ['3', '7', '1', '9', '4'],
+    ['--random', '40'],
+    ['--random', '64'],
+    ['--random', '10000'],
+  ]) {
+    for (const [name, viewport] of [
+      ['desktop', desktop],
+      ['phone', phone],
+    ]) {
       const { page, problems } = await openPage(args, `axe-${name}`, viewport);
       // Without motion, each frame is whole at once.
       await page.emulateMediaFeatures([{ name: 'prefers-reduced-motion', value: 'reduce' }]);
       const events = await page.evaluate(() => window.tracePage.events());
-      for (const [where, position] of [['start', 0], ['middle', Math.floor(events / 2)], ['end', events]]) {
+      for (const [where, position] of [
+        ['start', 0],
+        ['middle', Math.floor(events / 2)],
+        ['end', events],
+      ]) {
         await setSlider(page, '#step', position);
         const violations = await axeViolations(page);
         found.push(...violations);
@@ -376,13 +570,18 @@ test('under prefers-reduced-motion nothing animates', async () => {
   await page.emulateMediaFeatures([{ name: 'prefers-reduced-motion', value: 'no-preference' }]);
   await page.keyboard.press('ArrowLeft');
   await page.keyboard.press('ArrowRight');
-  assert.ok(await page.evaluate(() => document.getAnimations().length) > 0, 'without it the exchange slides');
+  assert.ok(
+    (await page.evaluate(() => document.getAnimations().length)) > 0,
+    'without it the exchange slides',
+  );
   assert.deepEqual(problems, []);
   await page.close();
 });
 
 async function typeValues(page, text) {
-  await page.$eval('#values', (box) => { box.value = ''; });
+  await page.$eval('#values', (box) => {
+    box.value = '';
+  });
   await page.type('#values', text);
   await page.keyboard.press('Enter');
 }
@@ -416,22 +615,37 @@ test('the playground traces typed values with the library itself', async (t) => 
   await expectSteps(page, expectedFrames(traceOf(typed.map(String))), 'typed values');
   await page.keyboard.press('Home');
   await playToEnd(page);
-  assert.deepEqual((await shown(page)).values, typed.slice().sort((a, b) => a - b));
+  assert.deepEqual(
+    (await shown(page)).values,
+    typed.slice().sort((a, b) => a - b),
+  );
 
   const good = await shown(page);
   const goodAbout = (await playgroundState(page)).about;
   const sortedThousand = Array.from({ length: 1000 }, (_, k) => k).join(' ');
   for (const [text, message] of [
-    ['3 abc 4', 'not an integer: \'abc\''],
-    ['1.5', 'not an integer: \'1.5\''],
-    ['2147483648', 'outside int (-2147483648 to 2147483647): \'2147483648\''],
+    ['3 abc 4', "not an integer: 'abc'"],
+    ['1.5', "not an integer: '1.5'"],
+    ['2147483648', "outside int (-2147483648 to 2147483647): '2147483648'"],
     ['3,,1', 'a comma with no value before it'],
     [' ', 'no values to sort'],
-    [new Array(1001).fill(1).join(','), 'more than 1000 values: the page traces that many at most; try fewer'],
-    [sortedThousand, 'the step trace of these 1000 values takes more than 200000 steps; try fewer values'],
+    [
+      new Array(1001).fill(1).join(','),
+      'more than 1000 values: the page traces that many at most; try fewer',
+    ],
+    [
+      sortedThousand,
+      'the step trace of these 1000 values takes more than 200000 steps; try fewer values',
+    ],
   ]) {
     if (text.length > 100) {
-      await page.$eval('#values', (box, value) => { box.value = value; }, text);
+      await page.$eval(
+        '#values',
+        (box, value) => {
+          box.value = value;
+        },
+        text,
+      );
       await page.$eval('#try', (form) => form.requestSubmit());
     } else {
       await typeValues(page, text);
@@ -446,7 +660,11 @@ test('the playground traces typed values with the library itself', async (t) => 
   assert.equal(await page.$eval('#values', (box) => box.value), new Array(20).fill(5).join(' '));
   assert.equal((await playgroundState(page)).error, '');
   await page.evaluate(() => document.activeElement.blur());
-  await expectSteps(page, expectedFrames(traceOf(new Array(20).fill('5'))).slice(0, 12), 'all equal');
+  await expectSteps(
+    page,
+    expectedFrames(traceOf(new Array(20).fill('5'))).slice(0, 12),
+    'all equal',
+  );
   if (process.env.TRACE_DOCS_DIR) {
     await typeValues(page, '4, 4, 1, 4, 2, 4, 9, -3, 4');
     await page.evaluate(() => document.activeElement.blur());
@@ -459,10 +677,14 @@ test('the playground traces typed values with the library itself', async (t) => 
 });
 
 async function setField(page, selector, value) {
-  await page.$eval(selector, (box, to) => {
-    box.value = to;
-    box.dispatchEvent(new Event('change'));
-  }, value);
+  await page.$eval(
+    selector,
+    (box, to) => {
+      box.value = to;
+      box.dispatchEvent(new Event('change'));
+    },
+    value,
+  );
 }
 
 // The draws of many seeds are tested without a browser (tests/page); here,
@@ -474,18 +696,33 @@ test('the random preset draws what --random N --seed S draws, and refuses what -
     return;
   }
   await page.select('#preset', 'random');
-  for (const [count, seed] of [['20', '1'], ['300', '4294967295']]) {
+  for (const [count, seed] of [
+    ['20', '1'],
+    ['300', '4294967295'],
+  ]) {
     await setField(page, '#count', count);
     await setField(page, '#seed', seed);
     const values = (await page.$eval('#values', (box) => box.value)).split(' ').map(Number);
-    assert.deepEqual(values, traceOf(['--random', count, '--seed', seed]).input, `N ${count}, seed ${seed}`);
+    assert.deepEqual(
+      values,
+      traceOf(['--random', count, '--seed', seed]).input,
+      `N ${count}, seed ${seed}`,
+    );
     assert.equal((await playgroundState(page)).error, '');
   }
   const before = await page.$eval('#values', (box) => box.value);
   for (const seed of ['-5', '99999999999', 'ten']) {
     await setField(page, '#seed', seed);
-    assert.equal((await playgroundState(page)).error, messageOf(['--random', '5', '--seed', seed]), seed);
-    assert.equal(await page.$eval('#values', (box) => box.value), before, 'a refused seed draws nothing');
+    assert.equal(
+      (await playgroundState(page)).error,
+      messageOf(['--random', '5', '--seed', seed]),
+      seed,
+    );
+    assert.equal(
+      await page.$eval('#values', (box) => box.value),
+      before,
+      'a refused seed draws nothing',
+    );
   }
   await setField(page, '#seed', '3');
   await setField(page, '#count', '1001');
@@ -500,7 +737,9 @@ test('a link with values in its address opens on them, and a changed address is 
   const page = await browser.newPage();
   const problems = [];
   page.on('pageerror', (error) => problems.push(String(error)));
-  page.on('console', (message) => { if (message.type() === 'error') problems.push(message.text()); });
+  page.on('console', (message) => {
+    if (message.type() === 'error') problems.push(message.text());
+  });
   await page.goto(`file://${file}#values=4,4,1,4,2,4`, { waitUntil: 'load' });
   if (!(await expectModule(page))) {
     t.skip('the page was made without its WebAssembly module');
@@ -508,8 +747,14 @@ test('a link with values in its address opens on them, and a changed address is 
   }
   await page.waitForFunction(() => document.getElementById('values').value !== '');
   assert.equal(await page.$eval('#values', (box) => box.value), '4,4,1,4,2,4');
-  await expectSteps(page, expectedFrames(traceOf(['4', '4', '1', '4', '2', '4'])), 'the linked values');
-  await page.evaluate(() => { location.hash = '#values=3,%201,2'; });
+  await expectSteps(
+    page,
+    expectedFrames(traceOf(['4', '4', '1', '4', '2', '4'])),
+    'the linked values',
+  );
+  await page.evaluate(() => {
+    location.hash = '#values=3,%201,2';
+  });
   await page.waitForFunction(() => document.getElementById('values').value === '3, 1,2');
   await expectSteps(page, expectedFrames(traceOf(['3', '1', '2'])), 'the edited address');
   await typeValues(page, '9 8 7');
@@ -517,8 +762,16 @@ test('a link with values in its address opens on them, and a changed address is 
   // Back to the edited address, at the step it says: the last one shown.
   const edited = expectedFrames(traceOf(['3', '1', '2']));
   await page.goBack();
-  await page.waitForFunction((step) => location.hash === `#values=3,%201,2&step=${step}`, {}, edited.length);
-  await page.waitForFunction((sorted) => window.tracePage.array().join(' ') === sorted, {}, edited.at(-1).array.join(' '));
+  await page.waitForFunction(
+    (step) => location.hash === `#values=3,%201,2&step=${step}`,
+    {},
+    edited.length,
+  );
+  await page.waitForFunction(
+    (sorted) => window.tracePage.array().join(' ') === sorted,
+    {},
+    edited.at(-1).array.join(' '),
+  );
   assert.equal(await page.evaluate(() => window.tracePage.position()), edited.length - 1);
   assert.deepEqual(problems, []);
   await page.close();
@@ -534,12 +787,20 @@ test('the screenshot of docs/learning.md', { skip: !process.env.TRACE_DOCS_DIR }
   await page.close();
 });
 
-test('the page\'s Content-Security-Policy runs its own script and module and nothing else', async (t) => {
+test("the page's Content-Security-Policy runs its own script and module and nothing else", async (t) => {
   const { page, problems } = await openPage(['3', '7', '1', '9', '4'], 'csp', desktop);
-  const policy = await page.$eval('meta[http-equiv="Content-Security-Policy"]', (meta) => meta.content);
-  assert.match(policy, /^default-src 'none'; script-src 'sha256-[A-Za-z0-9+/]{43}=' 'wasm-unsafe-eval'; style-src 'sha256-[A-Za-z0-9+/]{43}=';/);
+  const policy = await page.$eval(
+    'meta[http-equiv="Content-Security-Policy"]',
+    (meta) => meta.content,
+  );
+  assert.match(
+    policy,
+    /^default-src 'none'; script-src 'sha256-[A-Za-z0-9+/]{43}=' 'wasm-unsafe-eval'; style-src 'sha256-[A-Za-z0-9+/]{43}=';/,
+  );
   const refused = [];
-  page.on('console', (message) => { if (/Content Security Policy/.test(message.text())) refused.push(message.text()); });
+  page.on('console', (message) => {
+    if (/Content Security Policy/.test(message.text())) refused.push(message.text());
+  });
   const ran = await page.evaluate(async () => {
     const script = document.createElement('script');
     script.textContent = 'window.injected = true;';
@@ -547,28 +808,52 @@ test('the page\'s Content-Security-Policy runs its own script and module and not
     const style = document.createElement('style');
     style.textContent = 'body { color: rgb(255, 0, 0); }';
     document.head.appendChild(style);
-    await new Promise((resolve) => { setTimeout(resolve, 100); });
-    return { script: window.injected === true, style: getComputedStyle(document.body).color === 'rgb(255, 0, 0)' };
+    await new Promise((resolve) => {
+      setTimeout(resolve, 100);
+    });
+    return {
+      script: window.injected === true,
+      style: getComputedStyle(document.body).color === 'rgb(255, 0, 0)',
+    };
   });
-  assert.deepEqual(ran, { script: false, style: false }, 'an injected script and style are refused');
+  assert.deepEqual(
+    ran,
+    { script: false, style: false },
+    'an injected script and style are refused',
+  );
   assert.ok(refused.length >= 2, `the browser says why: ${refused.join(' | ')}`);
-  if (await expectModule(page)) assert.equal(await page.$eval('body', (body) => body.dataset.playground), 'ready', 'the module compiles');
+  if (await expectModule(page))
+    assert.equal(
+      await page.$eval('body', (body) => body.dataset.playground),
+      'ready',
+      'the module compiles',
+    );
   else t.diagnostic('the page was made without its WebAssembly module');
-  assert.deepEqual(problems.filter((problem) => !/Content Security Policy/.test(problem)), []);
+  assert.deepEqual(
+    problems.filter((problem) => !/Content Security Policy/.test(problem)),
+    [],
+  );
   await page.close();
 });
 
-test('the README\'s page, as committed, opens from disk and traces typed values with its module', async () => {
-  const file = path.resolve(path.dirname(new URL(import.meta.url).pathname), '../../docs/quicksort-trace.html');
+test("the README's page, as committed, opens from disk and traces typed values with its module", async () => {
+  const file = path.resolve(
+    path.dirname(new URL(import.meta.url).pathname),
+    '../../docs/quicksort-trace.html',
+  );
   const page = await browser.newPage();
   await page.setViewport(desktop);
   const problems = [];
   page.on('pageerror', (error) => problems.push(String(error)));
-  page.on('request', (request) => { if (!/^(file|data|blob):/.test(request.url())) problems.push(request.url()); });
+  page.on('request', (request) => {
+    if (!/^(file|data|blob):/.test(request.url())) problems.push(request.url());
+  });
   await page.goto(`file://${file}#values=9,8,7`, { waitUntil: 'load' });
   await page.waitForSelector('body[data-playground="ready"]');
   await page.waitForFunction(() => window.tracePage.array().join(' ') === '9 8 7');
-  await page.$eval('#values', (box) => { box.value = ''; });
+  await page.$eval('#values', (box) => {
+    box.value = '';
+  });
   await page.type('#values', '5 3 8 1');
   await page.keyboard.press('Enter');
   await page.waitForFunction(() => window.tracePage.array().join(' ') === '5 3 8 1');
@@ -576,17 +861,32 @@ test('the README\'s page, as committed, opens from disk and traces typed values 
   await page.close();
 });
 
-
 test('a newcomer reads what the page shows first, and each ? opens the glossary at its word', async () => {
   const { page, problems } = await openPage(['3', '7', '1', '9', '4'], 'glossary', phone);
-  const order = await page.$$eval('header > *', (items) => items.map((item) => item.id || item.tagName.toLowerCase()));
-  assert.deepEqual(order, ['h1', 'intro', 'glossary', 'about'], 'the first line, the glossary, then the counts');
-  const terms = await page.$$eval('button.term', (buttons) => buttons.map((button) => button.dataset.term));
+  const order = await page.$$eval('header > *', (items) =>
+    items.map((item) => item.id || item.tagName.toLowerCase()),
+  );
+  assert.deepEqual(
+    order,
+    ['h1', 'intro', 'glossary', 'about'],
+    'the first line, the glossary, then the counts',
+  );
+  const terms = await page.$$eval('button.term', (buttons) =>
+    buttons.map((button) => button.dataset.term),
+  );
   assert.ok(terms.length >= 4, `${terms.length} words link to the glossary`);
   for (const term of terms) {
-    await page.$eval('#glossary', (details) => { details.open = false; });
+    await page.$eval('#glossary', (details) => {
+      details.open = false;
+    });
     await page.click(`button.term[data-term="${term}"]`);
-    assert.deepEqual(await page.evaluate(() => [document.getElementById('glossary').open, document.activeElement.id]), [true, term]);
+    assert.deepEqual(
+      await page.evaluate(() => [
+        document.getElementById('glossary').open,
+        document.activeElement.id,
+      ]),
+      [true, term],
+    );
   }
   assert.deepEqual(await axeViolations(page), [], 'the glossary open');
   assert.deepEqual(problems, []);

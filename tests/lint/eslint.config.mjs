@@ -4,8 +4,20 @@
 // browser and import nothing of trace/page/ui, the code that draws. Run from
 // the source tree's top as: eslint --config tests/lint/eslint.config.mjs trace/page
 
-const browserOnly = ['document', 'window', 'navigator', 'location', 'history', 'localStorage',
-  'sessionStorage', 'performance', 'requestAnimationFrame', 'getComputedStyle', 'matchMedia', 'alert'];
+const browserOnly = [
+  'document',
+  'window',
+  'navigator',
+  'location',
+  'history',
+  'localStorage',
+  'sessionStorage',
+  'performance',
+  'requestAnimationFrame',
+  'getComputedStyle',
+  'matchMedia',
+  'alert',
+];
 
 export default [
   {
@@ -20,12 +32,24 @@ export default [
     },
     rules: {
       'no-undef': 'error',
-      'no-restricted-globals': ['error', ...browserOnly.map((name) => ({
-        name, message: 'trace/page/core touches no part of a browser; draw from trace/page/ui',
-      }))],
-      'no-restricted-imports': ['error', { patterns: [{
-        group: ['**/ui/*'], message: 'trace/page/core imports nothing of trace/page/ui',
-      }] }],
+      'no-restricted-globals': [
+        'error',
+        ...browserOnly.map((name) => ({
+          name,
+          message: 'trace/page/core touches no part of a browser; draw from trace/page/ui',
+        })),
+      ],
+      'no-restricted-imports': [
+        'error',
+        {
+          patterns: [
+            {
+              group: ['**/ui/*'],
+              message: 'trace/page/core imports nothing of trace/page/ui',
+            },
+          ],
+        },
+      ],
     },
   },
 ];

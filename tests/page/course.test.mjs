@@ -4,11 +4,22 @@
 
 import { test } from 'node:test';
 import assert from 'node:assert/strict';
-import { endValues, interactionsOf, scoreOf, startValues, timeSpan } from '../../trace/page/core/course_report.js';
+import {
+  endValues,
+  interactionsOf,
+  scoreOf,
+  startValues,
+  timeSpan,
+} from '../../trace/page/core/course_report.js';
 
-test('a time span in each version\'s form', () => {
-  const cases = [[0, '00:00:00.00', 'PT0H0M0S'], [1234, '00:00:01.23', 'PT0H0M1.23S'],
-    [3723450, '01:02:03.45', 'PT1H2M3.45S'], [-5, '00:00:00.00', 'PT0H0M0S'], [360000000, '100:00:00.00', 'PT100H0M0S']];
+test("a time span in each version's form", () => {
+  const cases = [
+    [0, '00:00:00.00', 'PT0H0M0S'],
+    [1234, '00:00:01.23', 'PT0H0M1.23S'],
+    [3723450, '01:02:03.45', 'PT1H2M3.45S'],
+    [-5, '00:00:00.00', 'PT0H0M0S'],
+    [360000000, '100:00:00.00', 'PT100H0M0S'],
+  ];
   for (const [ms, old, iso] of cases) {
     assert.equal(timeSpan('1.2', ms), old, `${ms} ms`);
     assert.equal(timeSpan('2004', ms), iso, `${ms} ms`);
@@ -34,10 +45,13 @@ const partition = {
   summary: { calls: 3, mistakes: { exchange: 1, pivot: 0, range: 0 } },
 };
 
-test('the score: right answers of those asked, or calls done; a percentage past SCORM 1.2\'s 100', () => {
+test("the score: right answers of those asked, or calls done; a percentage past SCORM 1.2's 100", () => {
   assert.deepEqual(scoreOf('1.2', predict, 0), { raw: 1, min: 0, max: 3 });
   assert.deepEqual(scoreOf('1.2', partition, 3), { raw: 3, min: 0, max: 3 });
-  const many = { mode: 'predict', records: Array.from({ length: 300 }, (_, k) => ({ right: k < 200 })) };
+  const many = {
+    mode: 'predict',
+    records: Array.from({ length: 300 }, (_, k) => ({ right: k < 200 })),
+  };
   assert.deepEqual(scoreOf('1.2', many, 0), { raw: 66.67, min: 0, max: 100 });
   assert.deepEqual(scoreOf('2004', many, 0), { raw: 200, min: 0, max: 300 });
 });
@@ -48,25 +62,50 @@ test('one interaction for each answer or move, a restart left out, each with the
     { id: 'q2-exchange-call0-step3', response: 'meet', right: false, latency: 2500 },
     { id: 'q3-pivot-call0-step6', response: 'skipped', right: false, latency: 0 },
   ]);
-  assert.deepEqual(interactionsOf(partition).map(({ id, response, latency }) => [id, response, latency]),
-    [['move1-exchange', '1 2', 800], ['move2-exchange', '1 2', 1100]]);
+  assert.deepEqual(
+    interactionsOf(partition).map(({ id, response, latency }) => [id, response, latency]),
+    [
+      ['move1-exchange', '1 2', 800],
+      ['move2-exchange', '1 2', 1100],
+    ],
+  );
 });
 
 test('the status while at work and at the end, passed or failed against the mastery score', () => {
   assert.deepEqual(startValues('1.2'), [['cmi.core.lesson_status', 'incomplete']]);
   assert.deepEqual(startValues('2004'), [['cmi.completion_status', 'incomplete']]);
-  const status = (version, mastery) => new Map(endValues(version, { result: predict, mastery, elapsed: 5000 }));
+  const status = (version, mastery) =>
+    new Map(endValues(version, { result: predict, mastery, elapsed: 5000 }));
   assert.equal(status('1.2', null).get('cmi.core.lesson_status'), 'completed');
   assert.equal(status('1.2', 33).get('cmi.core.lesson_status'), 'passed');
   assert.equal(status('1.2', 34).get('cmi.core.lesson_status'), 'failed');
   const ended = status('2004', 50);
-  assert.deepEqual(['cmi.completion_status', 'cmi.success_status', 'cmi.score.scaled', 'cmi.score.raw', 'cmi.score.max', 'cmi.exit']
-    .map((name) => ended.get(name)), ['completed', 'failed', '0.3333', '1', '3', 'normal']);
+  assert.deepEqual(
+    [
+      'cmi.completion_status',
+      'cmi.success_status',
+      'cmi.score.scaled',
+      'cmi.score.raw',
+      'cmi.score.max',
+      'cmi.exit',
+    ].map((name) => ended.get(name)),
+    ['completed', 'failed', '0.3333', '1', '3', 'normal'],
+  );
   assert.equal(ended.get('cmi.interactions.1.result'), 'incorrect');
   assert.equal(status('1.2', null).get('cmi.interactions.1.result'), 'wrong');
   // At the edges: a score exactly at the mastery score passes, none is
   // asked for without one, and nothing asked scores 0, not NaN.
-  const answered = (rights) => ({ mode: 'predict', records: rights.map((right) => ({ ms: 0, kind: 'pivot', call: 0, step: 0, answer: [0], right })) });
+  const answered = (rights) => ({
+    mode: 'predict',
+    records: rights.map((right) => ({
+      ms: 0,
+      kind: 'pivot',
+      call: 0,
+      step: 0,
+      answer: [0],
+      right,
+    })),
+  });
   const cases = [
     [[true, false, false, false], 25, 'passed', '0.25'],
     [[true, false, false, false], 26, 'failed', '0.25'],
@@ -78,33 +117,68 @@ test('the status while at work and at the end, passed or failed against the mast
   ];
   for (const [rights, mastery, success, scaled] of cases) {
     const values = new Map(endValues('2004', { result: answered(rights), mastery, elapsed: 0 }));
-    assert.deepEqual([values.get('cmi.success_status'), values.get('cmi.score.scaled')], [success, scaled], `${rights} against ${mastery}`);
+    assert.deepEqual(
+      [values.get('cmi.success_status'), values.get('cmi.score.scaled')],
+      [success, scaled],
+      `${rights} against ${mastery}`,
+    );
   }
   // Left before the end: the time alone, the attempt to be taken up again.
-  assert.deepEqual(endValues('1.2', { elapsed: 61000 }), [['cmi.core.session_time', '00:01:01.00'], ['cmi.core.exit', 'suspend']]);
+  assert.deepEqual(endValues('1.2', { elapsed: 61000 }), [
+    ['cmi.core.session_time', '00:01:01.00'],
+    ['cmi.core.exit', 'suspend'],
+  ]);
 });
 
 // Every value a finished attempt reports, in order, named as each version's
 // data model names it.
 test('the whole report of an attempt in each version', () => {
   assert.deepEqual(endValues('1.2', { result: predict, mastery: 30, elapsed: 5000 }), [
-    ['cmi.core.lesson_status', 'passed'], ['cmi.core.score.raw', '1'], ['cmi.core.score.min', '0'], ['cmi.core.score.max', '3'],
-    ['cmi.interactions.0.id', 'q1-i-stop-call0-step0'], ['cmi.interactions.0.type', 'fill-in'],
-    ['cmi.interactions.0.student_response', '1'], ['cmi.interactions.0.result', 'correct'], ['cmi.interactions.0.latency', '00:00:01.50'],
-    ['cmi.interactions.1.id', 'q2-exchange-call0-step3'], ['cmi.interactions.1.type', 'fill-in'],
-    ['cmi.interactions.1.student_response', 'meet'], ['cmi.interactions.1.result', 'wrong'], ['cmi.interactions.1.latency', '00:00:02.50'],
-    ['cmi.interactions.2.id', 'q3-pivot-call0-step6'], ['cmi.interactions.2.type', 'fill-in'],
-    ['cmi.interactions.2.student_response', 'skipped'], ['cmi.interactions.2.result', 'wrong'],
-    ['cmi.interactions.2.latency', '00:00:00.00'], ['cmi.core.session_time', '00:00:05.00'], ['cmi.core.exit', ''],
+    ['cmi.core.lesson_status', 'passed'],
+    ['cmi.core.score.raw', '1'],
+    ['cmi.core.score.min', '0'],
+    ['cmi.core.score.max', '3'],
+    ['cmi.interactions.0.id', 'q1-i-stop-call0-step0'],
+    ['cmi.interactions.0.type', 'fill-in'],
+    ['cmi.interactions.0.student_response', '1'],
+    ['cmi.interactions.0.result', 'correct'],
+    ['cmi.interactions.0.latency', '00:00:01.50'],
+    ['cmi.interactions.1.id', 'q2-exchange-call0-step3'],
+    ['cmi.interactions.1.type', 'fill-in'],
+    ['cmi.interactions.1.student_response', 'meet'],
+    ['cmi.interactions.1.result', 'wrong'],
+    ['cmi.interactions.1.latency', '00:00:02.50'],
+    ['cmi.interactions.2.id', 'q3-pivot-call0-step6'],
+    ['cmi.interactions.2.type', 'fill-in'],
+    ['cmi.interactions.2.student_response', 'skipped'],
+    ['cmi.interactions.2.result', 'wrong'],
+    ['cmi.interactions.2.latency', '00:00:00.00'],
+    ['cmi.core.session_time', '00:00:05.00'],
+    ['cmi.core.exit', ''],
   ]);
   assert.deepEqual(endValues('2004', { result: predict, mastery: 30, elapsed: 5000 }), [
-    ['cmi.completion_status', 'completed'], ['cmi.success_status', 'passed'], ['cmi.score.scaled', '0.3333'], ['cmi.score.raw', '1'],
-    ['cmi.score.min', '0'], ['cmi.score.max', '3'], ['cmi.interactions.0.id', 'q1-i-stop-call0-step0'],
-    ['cmi.interactions.0.type', 'fill-in'], ['cmi.interactions.0.learner_response', '1'], ['cmi.interactions.0.result', 'correct'],
-    ['cmi.interactions.0.latency', 'PT0H0M1.5S'], ['cmi.interactions.1.id', 'q2-exchange-call0-step3'],
-    ['cmi.interactions.1.type', 'fill-in'], ['cmi.interactions.1.learner_response', 'meet'], ['cmi.interactions.1.result', 'incorrect'],
-    ['cmi.interactions.1.latency', 'PT0H0M2.5S'], ['cmi.interactions.2.id', 'q3-pivot-call0-step6'],
-    ['cmi.interactions.2.type', 'fill-in'], ['cmi.interactions.2.learner_response', 'skipped'], ['cmi.interactions.2.result', 'incorrect'],
-    ['cmi.interactions.2.latency', 'PT0H0M0S'], ['cmi.session_time', 'PT0H0M5S'], ['cmi.exit', 'normal'],
+    ['cmi.completion_status', 'completed'],
+    ['cmi.success_status', 'passed'],
+    ['cmi.score.scaled', '0.3333'],
+    ['cmi.score.raw', '1'],
+    ['cmi.score.min', '0'],
+    ['cmi.score.max', '3'],
+    ['cmi.interactions.0.id', 'q1-i-stop-call0-step0'],
+    ['cmi.interactions.0.type', 'fill-in'],
+    ['cmi.interactions.0.learner_response', '1'],
+    ['cmi.interactions.0.result', 'correct'],
+    ['cmi.interactions.0.latency', 'PT0H0M1.5S'],
+    ['cmi.interactions.1.id', 'q2-exchange-call0-step3'],
+    ['cmi.interactions.1.type', 'fill-in'],
+    ['cmi.interactions.1.learner_response', 'meet'],
+    ['cmi.interactions.1.result', 'incorrect'],
+    ['cmi.interactions.1.latency', 'PT0H0M2.5S'],
+    ['cmi.interactions.2.id', 'q3-pivot-call0-step6'],
+    ['cmi.interactions.2.type', 'fill-in'],
+    ['cmi.interactions.2.learner_response', 'skipped'],
+    ['cmi.interactions.2.result', 'incorrect'],
+    ['cmi.interactions.2.latency', 'PT0H0M0S'],
+    ['cmi.session_time', 'PT0H0M5S'],
+    ['cmi.exit', 'normal'],
   ]);
 });

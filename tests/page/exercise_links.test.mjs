@@ -9,8 +9,12 @@ import assert from 'node:assert/strict';
 import { exerciseWith, instantiateTracer } from '../../trace/page/core/tracer.js';
 
 const modulePath = process.env.QUICKSORT_TRACE_WASM;
-const skip = modulePath ? false : 'the build has no WebAssembly module (QUICKSORT_TRACE_WASM is not set)';
-const table = JSON.parse(readFileSync(new URL('../trace_core/exercise_links.json', import.meta.url), 'utf8'));
+const skip = modulePath
+  ? false
+  : 'the build has no WebAssembly module (QUICKSORT_TRACE_WASM is not set)';
+const table = JSON.parse(
+  readFileSync(new URL('../trace_core/exercise_links.json', import.meta.url), 'utf8'),
+);
 
 // What the page reads: the address's text after its #.
 const fragmentOf = (link) => link.slice(link.indexOf('#') + 1);

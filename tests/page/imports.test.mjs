@@ -12,11 +12,14 @@ const pageDir = new URL('../../trace/page/', import.meta.url).pathname;
 function importGraph() {
   const graph = new Map();
   for (const folder of ['core', 'ui']) {
-    for (const file of readdirSync(path.join(pageDir, folder)).filter((name) => name.endsWith('.js'))) {
+    for (const file of readdirSync(path.join(pageDir, folder)).filter((name) =>
+      name.endsWith('.js'),
+    )) {
       const name = `${folder}/${file}`;
       const text = readFileSync(path.join(pageDir, name), 'utf8');
-      const imported = [...text.matchAll(/^import[^;]*?from '(\.[^']+)';/gms)]
-        .map(([, from]) => path.posix.normalize(path.posix.join(folder, from)));
+      const imported = [...text.matchAll(/^import[^;]*?from '(\.[^']+)';/gms)].map(([, from]) =>
+        path.posix.normalize(path.posix.join(folder, from)),
+      );
       graph.set(name, imported);
     }
   }
@@ -50,16 +53,22 @@ function cycleIn(graph) {
   return null;
 }
 
-test('the page\'s modules import each other without a cycle', () => {
+test("the page's modules import each other without a cycle", () => {
   const graph = importGraph();
   assert.ok(graph.get('ui/main.js').length > 5, 'the imports are read');
   for (const [name, imported] of graph) {
-    for (const target of imported) assert.ok(graph.has(target), `${name} imports ${target}, a module of the page`);
+    for (const target of imported)
+      assert.ok(graph.has(target), `${name} imports ${target}, a module of the page`);
   }
   assert.equal(cycleIn(graph)?.join(' -> ') ?? null, null);
 });
 
 test('a cycle is found where there is one', () => {
-  const graph = new Map([['a', ['b']], ['b', ['c']], ['c', ['a']], ['d', []]]);
+  const graph = new Map([
+    ['a', ['b']],
+    ['b', ['c']],
+    ['c', ['a']],
+    ['d', []],
+  ]);
   assert.deepEqual(cycleIn(graph), ['a', 'b', 'c', 'a']);
 });

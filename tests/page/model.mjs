@@ -10,7 +10,9 @@ const program = process.env.QUICKSORT_TRACE;
 // The trace of args, and of input on standard input, as --json gives it.
 export function traceOf(args, input = '') {
   if (!program) throw new Error('set QUICKSORT_TRACE to the quicksort-trace program');
-  return JSON.parse(execFileSync(program, ['--json', ...args], { input, encoding: 'utf8', maxBuffer: 1 << 28 }));
+  return JSON.parse(
+    execFileSync(program, ['--json', ...args], { input, encoding: 'utf8', maxBuffer: 1 << 28 }),
+  );
 }
 
 // The frames the page should show, from the JSON alone: for each event,
@@ -20,7 +22,12 @@ export function expectedFrames(trace) {
   const array = trace.input.slice();
   const frames = [];
   const counts = { comparisons: 0, exchanges: 0 };
-  const swap = (a, b) => { const t = array[a]; array[a] = array[b]; array[b] = t; counts.exchanges++; };
+  const swap = (a, b) => {
+    const t = array[a];
+    array[a] = array[b];
+    array[b] = t;
+    counts.exchanges++;
+  };
   const frame = (fields) => frames.push({ ...fields, array: array.slice(), ...counts });
   trace.calls.forEach((call, c) => {
     if (trace.detail === 'calls') {
@@ -51,22 +58,29 @@ export function modelAnswer(trace, frames, kind, position) {
   const first = (wanted) => ahead.find((frame) => frame.kind === wanted);
   const now = frames[position];
   switch (kind) {
-    case 'i-stop': return { answer: [first('i-stops').i], open: now.i < now.j };
-    case 'j-stop': return { answer: [first('j-stops').j], open: now.i < now.j };
+    case 'i-stop':
+      return { answer: [first('i-stops').i], open: now.i < now.j };
+    case 'j-stop':
+      return { answer: [first('j-stops').j], open: now.i < now.j };
     case 'exchange': {
       // The round ends in an exchange or in i and j meeting, which is
       // answered with no index.
       const end = ahead.find((frame) => frame.kind === 'exchange' || frame.kind === 'meet');
       return { answer: end.kind === 'meet' ? [] : [end.i, end.j], open: now.i < now.j };
     }
-    case 'pivot': return { answer: [call.index], open: true };
+    case 'pivot':
+      return { answer: [call.index], open: true };
     case 'range': {
       const before = trace.calls[next.call - 1];
       const sizes = [before.index - before.low, before.high - before.index];
       const plain = sizes.filter((size) => size >= 2).length === 1;
-      return { answer: [call.low, call.high], open: (next.kind === 'start' || next.kind === 'call') && !plain };
+      return {
+        answer: [call.low, call.high],
+        open: (next.kind === 'start' || next.kind === 'call') && !plain,
+      };
     }
-    default: throw new Error(`unknown question ${kind}`);
+    default:
+      throw new Error(`unknown question ${kind}`);
   }
 }
 

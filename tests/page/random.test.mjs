@@ -8,10 +8,23 @@ import { glibcRandom, presetValues } from '../../trace/page/core/random.js';
 import { traceOf } from './model.mjs';
 
 test('random draws what --random N --seed S draws', () => {
-  for (const [count, seed] of [[20, 1], [20, 0], [7, 7], [300, 4294967295], [1, 2026], [50, 2147483647], [50, 2147483648],
-    [1000, 123456789], [64, 16807], [10, 127773]]) {
-    assert.deepEqual(presetValues('random', count, seed), traceOf(['--random', String(count), '--seed', String(seed)]).input,
-      `N ${count}, seed ${seed}`);
+  for (const [count, seed] of [
+    [20, 1],
+    [20, 0],
+    [7, 7],
+    [300, 4294967295],
+    [1, 2026],
+    [50, 2147483647],
+    [50, 2147483648],
+    [1000, 123456789],
+    [64, 16807],
+    [10, 127773],
+  ]) {
+    assert.deepEqual(
+      presetValues('random', count, seed),
+      traceOf(['--random', String(count), '--seed', String(seed)]).input,
+      `N ${count}, seed ${seed}`,
+    );
   }
 });
 
@@ -21,8 +34,16 @@ test('the other presets', () => {
   assert.deepEqual(presetValues('equal', 4, 1), [5, 5, 5, 5]);
   assert.deepEqual(presetValues('example', 20, 1), [3, 7, 1, 9, 4]);
   const few = presetValues('few', 300, 3);
-  assert.deepEqual([...new Set(few)].sort((a, b) => a - b), Array.from({ length: 16 }, (_, k) => k), 'few: 16 distinct values, as Measure\'s');
+  assert.deepEqual(
+    [...new Set(few)].sort((a, b) => a - b),
+    Array.from({ length: 16 }, (_, k) => k),
+    "few: 16 distinct values, as Measure's",
+  );
   const rand = glibcRandom(3);
-  assert.deepEqual(few, few.map(() => rand() % 16), 'rand() % 16 after srand(S)');
+  assert.deepEqual(
+    few,
+    few.map(() => rand() % 16),
+    'rand() % 16 after srand(S)',
+  );
   assert.equal(presetValues('', 5, 1), null);
 });

@@ -10,7 +10,13 @@ import { test } from 'node:test';
 import assert from 'node:assert/strict';
 import { frameSvg, handoutOf } from '../../trace/page/core/presentation.js';
 import {
-  aboutText, closedFormText, countsText, positionText, saysText, stackLines, treeLines,
+  aboutText,
+  closedFormText,
+  countsText,
+  positionText,
+  saysText,
+  stackLines,
+  treeLines,
 } from '../../trace/page/core/sentences.js';
 import { makeView, marksOf, moveTo } from '../../trace/page/core/playback.js';
 import { traceOf } from './model.mjs';
@@ -34,24 +40,35 @@ function wordsOf(args) {
     moveTo(view, p);
     const marks = marksOf(view);
     const form = closedFormText(view, marks);
-    lines.push(`-- ${positionText(view)} | ${countsText(view)}`, `says: ${saysText(view)}`,
+    lines.push(
+      `-- ${positionText(view)} | ${countsText(view)}`,
+      `says: ${saysText(view)}`,
       ...stackLines(view, marks).map(({ text, current }) => `stack${current ? '*' : ''}: ${text}`),
       ...treeLines(view, marks).map((text) => `tree: ${text}`),
       ...form.paragraphs.map((text) => `form: ${text}`),
-      ...form.pairs.map(({ text, pair }) => `pair ${pair ?? '-'}: ${text}`));
+      ...form.pairs.map(({ text, pair }) => `pair ${pair ?? '-'}: ${text}`),
+    );
     const handout = handoutOf(view);
     if (marks && view.firstEventOfCall[marks.event.call] === p) {
-      lines.push(`handout: ${handout.title}`, ...handout.rows.map((row) => `  ${row.step}${row.current ? '*' : ''} | ${row.text} | ${row.range}`));
+      lines.push(
+        `handout: ${handout.title}`,
+        ...handout.rows.map(
+          (row) => `  ${row.step}${row.current ? '*' : ''} | ${row.text} | ${row.range}`,
+        ),
+      );
     }
-    if (p === 1 || (p === last && view.small)) lines.push(frameSvg(view, { says: saysText(view), title: positionText(view) }));
+    if (p === 1 || (p === last && view.small))
+      lines.push(frameSvg(view, { says: saysText(view), title: positionText(view) }));
   }
   return lines.join('\n');
 }
 
-test('the page\'s words and pictures, frame by frame', () => {
+test("the page's words and pictures, frame by frame", () => {
   const text = `${inputs.map(wordsOf).join('\n')}\n`;
   if (process.env.UPDATE_GOLDEN) writeFileSync(golden, text);
   const expected = readFileSync(golden, 'utf8').split('\n');
-  text.split('\n').forEach((line, k) => assert.equal(line, expected[k], `line ${k + 1} of words.golden.txt`));
+  text
+    .split('\n')
+    .forEach((line, k) => assert.equal(line, expected[k], `line ${k + 1} of words.golden.txt`));
   assert.equal(text.split('\n').length, expected.length, 'as many lines as words.golden.txt');
 });

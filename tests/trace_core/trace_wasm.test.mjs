@@ -11,14 +11,25 @@ import { execFileSync, spawnSync } from 'node:child_process';
 import { readFileSync } from 'node:fs';
 import { test } from 'node:test';
 import assert from 'node:assert/strict';
-import { instantiateTracer, learnerSeedWith, numberWith, runTrace, traceWith, valueLimitOf } from '../../trace/page/core/tracer.js';
+import {
+  instantiateTracer,
+  learnerSeedWith,
+  numberWith,
+  runTrace,
+  traceWith,
+  valueLimitOf,
+} from '../../trace/page/core/tracer.js';
 
 const [program, modulePath] = process.argv.slice(2);
 
 // The module as the page loads it, which needs no imports.
 async function loadTracer() {
   const bytes = readFileSync(modulePath);
-  assert.deepEqual(WebAssembly.Module.imports(new WebAssembly.Module(bytes)), [], 'the module needs no imports');
+  assert.deepEqual(
+    WebAssembly.Module.imports(new WebAssembly.Module(bytes)),
+    [],
+    'the module needs no imports',
+  );
   return instantiateTracer(bytes);
 }
 
@@ -42,10 +53,13 @@ const inputs = {
   random: randomValues(300),
 };
 
-test('the module\'s trace is the program\'s, byte for byte', async () => {
+test("the module's trace is the program's, byte for byte", async () => {
   const tracer = await loadTracer();
   for (const [name, values] of Object.entries(inputs)) {
-    const native = execFileSync(program, ['--json', '--steps'], { input: values.join(' '), encoding: 'utf8' });
+    const native = execFileSync(program, ['--json', '--steps'], {
+      input: values.join(' '),
+      encoding: 'utf8',
+    });
     const { status, out } = runTrace(tracer, values.join(', '));
     assert.equal(status, 0, `${name}: ${out}`);
     assert.equal(out, native, name);
@@ -64,20 +78,20 @@ const grammar = [
   [', 3', 'a comma with no value before it'],
   [' , ', 'a comma with no value before it'],
   ['3 1,', 'a comma with no value after it'],
-  ['abc', 'not an integer: \'abc\''],
-  ['1 1.5', 'not an integer: \'1.5\''],
-  ['0x10', 'not an integer: \'0x10\''],
-  ['3 - 4', 'not an integer: \'-\''],
-  ['--5', 'not an integer: \'--5\''],
-  ['+5', 'not an integer: \'+5\''],
-  ['1\x012', 'not an integer: \'1\\x012\''],
-  ['x\u00e9 1', 'not an integer: \'x\u00e9\''],
-  ['\u0663', 'not an integer: \'\u0663\''],
-  ['a\u202ez', 'not an integer: \'a\\xe2\\x80\\xaez\''],
-  ['2147483648', 'outside int (-2147483648 to 2147483647): \'2147483648\''],
-  ['-2147483649', 'outside int (-2147483648 to 2147483647): \'-2147483649\''],
-  ['1'.repeat(40), 'outside int (-2147483648 to 2147483647): \'' + '1'.repeat(40) + '\''],
-  ['1'.repeat(41), 'outside int (-2147483648 to 2147483647): \'' + '1'.repeat(40) + '\'...'],
+  ['abc', "not an integer: 'abc'"],
+  ['1 1.5', "not an integer: '1.5'"],
+  ['0x10', "not an integer: '0x10'"],
+  ['3 - 4', "not an integer: '-'"],
+  ['--5', "not an integer: '--5'"],
+  ['+5', "not an integer: '+5'"],
+  ['1\x012', "not an integer: '1\\x012'"],
+  ['x\u00e9 1', "not an integer: 'x\u00e9'"],
+  ['\u0663', "not an integer: '\u0663'"],
+  ['a\u202ez', "not an integer: 'a\\xe2\\x80\\xaez'"],
+  ['2147483648', "outside int (-2147483648 to 2147483647): '2147483648'"],
+  ['-2147483649', "outside int (-2147483648 to 2147483647): '-2147483649'"],
+  ['1'.repeat(40), "outside int (-2147483648 to 2147483647): '" + '1'.repeat(40) + "'"],
+  ['1'.repeat(41), "outside int (-2147483648 to 2147483647): '" + '1'.repeat(40) + "'..."],
   [`${'\u00e9'.repeat(20)}x`, `not an integer: '${'\u00e9'.repeat(20)}'...`],
   [' \n', 'no values to sort'],
 ];
@@ -89,7 +103,10 @@ test('one grammar: standard input, arguments and the module agree', async () => 
     const args = text.split(/[ \t\n\r\v\f]+/).filter((arg) => arg !== '');
     const fromArgs = spawnSync(program, ['--json', '--', ...args], { encoding: 'utf8' });
     const { status, out } = runTrace(tracer, text);
-    for (const [how, run] of [['standard input', fromInput], ['arguments', fromArgs]]) {
+    for (const [how, run] of [
+      ['standard input', fromInput],
+      ['arguments', fromArgs],
+    ]) {
       if (Array.isArray(expected)) {
         assert.equal(run.status, 0, `${how}: ${text}: ${run.stderr}`);
         assert.deepEqual(JSON.parse(run.stdout).input, expected, `${how}: ${text}`);
@@ -108,7 +125,7 @@ test('one grammar: standard input, arguments and the module agree', async () => 
   }
 });
 
-test('the module reads an option\'s number with the program\'s words', async () => {
+test("the module reads an option's number with the program's words", async () => {
   const tracer = await loadTracer();
   for (const seed of ['0', '4294967295', '-5', '4294967296', '99999999999', 'abc', '1.5', '']) {
     const run = spawnSync(program, ['--random', '3', '--seed', seed], { encoding: 'utf8' });
@@ -122,50 +139,71 @@ test('the module reads an option\'s number with the program\'s words', async () 
   }
 });
 
-test('the module keeps the page\'s limits', async () => {
+test("the module keeps the page's limits", async () => {
   const tracer = await loadTracer();
   const tooMany = runTrace(tracer, new Array(valueLimitOf(tracer) + 1).fill(1).join(' '));
   assert.equal(tooMany.status, 2);
   assert.equal(tooMany.out, 'more than 1000 values: the page traces that many at most; try fewer');
   const sorted = runTrace(tracer, Array.from({ length: 1000 }, (_, k) => k).join(' '));
   assert.equal(sorted.status, 2);
-  assert.equal(sorted.out, 'the step trace of these 1000 values takes more than 200000 steps; try fewer values');
+  assert.equal(
+    sorted.out,
+    'the step trace of these 1000 values takes more than 200000 steps; try fewer values',
+  );
   // A trace after a refusal, and after memory has grown, is still right.
   const after = runTrace(tracer, '3,7,1,9,4');
-  assert.equal(after.out, execFileSync(program, ['--json', '3', '7', '1', '9', '4'], { encoding: 'utf8' }));
+  assert.equal(
+    after.out,
+    execFileSync(program, ['--json', '3', '7', '1', '9', '4'], { encoding: 'utf8' }),
+  );
   // As the page takes them: the trace, or the message.
-  assert.deepEqual(traceWith(tracer, '3 1 2'), { trace: JSON.parse(execFileSync(program, ['--json', '3', '1', '2'], { encoding: 'utf8' })) });
-  assert.deepEqual(traceWith(tracer, '3 x'), { error: 'not an integer: \'x\'' });
+  assert.deepEqual(traceWith(tracer, '3 1 2'), {
+    trace: JSON.parse(execFileSync(program, ['--json', '3', '1', '2'], { encoding: 'utf8' })),
+  });
+  assert.deepEqual(traceWith(tracer, '3 x'), { error: "not an integer: 'x'" });
 });
 
 // Unicode's White_Space, as trim() takes it.
 const whiteSpace = /^\s$/u;
 
-test('a learner\'s name is compared trimmed, its white space one space, lower-cased as Unicode maps each letter', async () => {
+test("a learner's name is compared trimmed, its white space one space, lower-cased as Unicode maps each letter", async () => {
   const tracer = await loadTracer();
   const cases = [
     ['Ada', 'ada'],
     ['  Li \t  Lei\u3000', 'li lei'],
     ['\u00c9MILE \u0141UKASZ', '\u00e9mile \u0142ukasz'],
-    ['\u039f\u0394\u03a5\u03a3\u03a3\u0395\u03a5\u03a3', '\u03bf\u03b4\u03c5\u03c3\u03c3\u03b5\u03c5\u03c3'],
+    [
+      '\u039f\u0394\u03a5\u03a3\u03a3\u0395\u03a5\u03a3',
+      '\u03bf\u03b4\u03c5\u03c3\u03c3\u03b5\u03c5\u03c3',
+    ],
     ['\u0130stanbul', '\u0130stanbul'],
     ['\u674e\u96f7', '\u674e\u96f7'],
     ['\ud801\udc00', '\ud801\udc28'],
     [' \u00a0\n', ''],
   ];
-  for (const [name, normalised] of cases) assert.equal(learnerSeedWith(tracer, 1, name).normalised, normalised, name);
+  for (const [name, normalised] of cases)
+    assert.equal(learnerSeedWith(tracer, 1, name).normalised, normalised, name);
   // Every code point of white space, each between two letters.
   const spaces = [];
   for (let point = 0; point < 0x110000; point++) {
-    if ((point < 0xd800 || point >= 0xe000) && whiteSpace.test(String.fromCodePoint(point))) spaces.push(String.fromCodePoint(point));
+    if ((point < 0xd800 || point >= 0xe000) && whiteSpace.test(String.fromCodePoint(point)))
+      spaces.push(String.fromCodePoint(point));
   }
-  assert.equal(learnerSeedWith(tracer, 1, `a${spaces.join('a')}a`).normalised, Array(spaces.length + 1).fill('a').join(' '),
-    `each of ${spaces.length} code points of white space`);
+  assert.equal(
+    learnerSeedWith(tracer, 1, `a${spaces.join('a')}a`).normalised,
+    Array(spaces.length + 1)
+      .fill('a')
+      .join(' '),
+    `each of ${spaces.length} code points of white space`,
+  );
   // Every code point but white space, each with a space after it: where
   // JavaScript lower-cases it to one code point, the module does the same;
   // where to more, or to none other, the module keeps it. A node of another
   // Unicode than the table's is held only to the letters it maps.
-  const table = readFileSync(new URL('../../trace/core/lower_case_table.h', import.meta.url), 'utf8');
+  const table = readFileSync(
+    new URL('../../trace/core/lower_case_table.h', import.meta.url),
+    'utf8',
+  );
   const sameUnicode = table.includes(`lowerCaseUnicode = "${process.versions.unicode}"`);
   const points = [];
   for (let point = 0; point < 0x110000; point++) {
@@ -178,9 +216,14 @@ test('a learner\'s name is compared trimmed, its white space one space, lower-ca
   for (let k = 0; k < points.length; k++) {
     const lower = points[k].toLowerCase();
     const expected = [...lower].length === 1 ? lower : points[k];
-    if (read[k] !== expected && (sameUnicode || expected !== points[k])) wrong.push(points[k].codePointAt(0).toString(16));
+    if (read[k] !== expected && (sameUnicode || expected !== points[k]))
+      wrong.push(points[k].codePointAt(0).toString(16));
   }
-  assert.deepEqual(wrong.slice(0, 20), [], `${wrong.length} code points lower-cased otherwise than by node ${process.versions.unicode}`);
+  assert.deepEqual(
+    wrong.slice(0, 20),
+    [],
+    `${wrong.length} code points lower-cased otherwise than by node ${process.versions.unicode}`,
+  );
 });
 
 // 32-bit FNV-1a, a plain model of the derivation the man page states.
@@ -190,13 +233,28 @@ function fnv1a(bytes) {
   return hash;
 }
 
-test('a learner\'s seed is FNV-1a of the seed\'s four bytes, least first, then the name normalised', async () => {
+test("a learner's seed is FNV-1a of the seed's four bytes, least first, then the name normalised", async () => {
   const tracer = await loadTracer();
-  for (const [seed, name] of [[7, 'Li Lei'], [0, 'ada'], [4294967295, '\u674e\u96f7'], [1, '']]) {
+  for (const [seed, name] of [
+    [7, 'Li Lei'],
+    [0, 'ada'],
+    [4294967295, '\u674e\u96f7'],
+    [1, ''],
+  ]) {
     const seedBytes = [0, 8, 16, 24].map((shift) => (seed >>> shift) & 0xff);
     const { seed: drawnFrom, normalised } = learnerSeedWith(tracer, seed, name);
-    assert.equal(drawnFrom, fnv1a([...seedBytes, ...new TextEncoder().encode(normalised)]), `${seed} ${name}`);
+    assert.equal(
+      drawnFrom,
+      fnv1a([...seedBytes, ...new TextEncoder().encode(normalised)]),
+      `${seed} ${name}`,
+    );
   }
-  assert.equal(learnerSeedWith(tracer, 7, '  LI lei ').seed, learnerSeedWith(tracer, 7, 'Li Lei').seed);
-  assert.notEqual(learnerSeedWith(tracer, 7, 'Li Lei').seed, learnerSeedWith(tracer, 8, 'Li Lei').seed);
+  assert.equal(
+    learnerSeedWith(tracer, 7, '  LI lei ').seed,
+    learnerSeedWith(tracer, 7, 'Li Lei').seed,
+  );
+  assert.notEqual(
+    learnerSeedWith(tracer, 7, 'Li Lei').seed,
+    learnerSeedWith(tracer, 8, 'Li Lei').seed,
+  );
 });

@@ -32,7 +32,19 @@ export function parseFragment(hash) {
 
 // The fields of an address, in the order it is written: the trace's, the
 // page's own, then an exercise's.
-const addressFields = ['values', 'random', 'seed', 'per', 'step', 'mode', 'view', 'ask', 'title', 'mastery', 'exercise'];
+const addressFields = [
+  'values',
+  'random',
+  'seed',
+  'per',
+  'step',
+  'mode',
+  'view',
+  'ask',
+  'title',
+  'mastery',
+  'exercise',
+];
 
 // The fields an exercise sets: all but the step and the view, which stay
 // the reader's.
@@ -53,7 +65,8 @@ export function fragmentOf(fields) {
   const parts = [];
   for (const name of addressFields) {
     const value = fields[name];
-    if (value !== null && value !== undefined) parts.push(`${name}=${encodeURIComponent(value).replace(/%2C/g, ',')}`);
+    if (value !== null && value !== undefined)
+      parts.push(`${name}=${encodeURIComponent(value).replace(/%2C/g, ',')}`);
   }
   return `#${parts.join('&')}`;
 }

@@ -7,7 +7,7 @@
 // counting as not right; in Partition it yourself the calls done of all.
 
 const models = {
-  '1.2': {
+  1.2: {
     score: 'cmi.core.score',
     sessionTime: 'cmi.core.session_time',
     exit: 'cmi.core.exit',
@@ -28,7 +28,9 @@ const models = {
 
 // The elements that say the learner is at work.
 export function startValues(version) {
-  return version === '1.2' ? [['cmi.core.lesson_status', 'incomplete']] : [['cmi.completion_status', 'incomplete']];
+  return version === '1.2'
+    ? [['cmi.core.lesson_status', 'incomplete']]
+    : [['cmi.completion_status', 'incomplete']];
 }
 
 // A time span of ms in the version's form: SCORM 1.2's HHHH:MM:SS.SS,
@@ -49,9 +51,10 @@ export function timeSpan(version, ms) {
 // calls done of all in Partition it yourself; past what the version takes,
 // as a percentage.
 export function scoreOf(version, result, calls) {
-  const [raw, max] = result.mode === 'predict'
-    ? [result.records.filter((record) => record.right).length, result.records.length]
-    : [result.summary.calls, calls];
+  const [raw, max] =
+    result.mode === 'predict'
+      ? [result.records.filter((record) => record.right).length, result.records.length]
+      : [result.summary.calls, calls];
   if (max <= models[version].mostRaw) return { raw, min: 0, max };
   return { raw: Math.round((10000 * raw) / max) / 100, min: 0, max: 100 };
 }
@@ -67,9 +70,13 @@ export function interactionsOf(result) {
     before = record.ms;
     if (record.move === 'restart') continue;
     const k = interactions.length + 1;
-    const id = result.mode === 'predict' ? `q${k}-${record.kind}-call${record.call}-step${record.step + 1}` : `move${k}-${record.move}`;
+    const id =
+      result.mode === 'predict'
+        ? `q${k}-${record.kind}-call${record.call}-step${record.step + 1}`
+        : `move${k}-${record.move}`;
     let response = 'skipped';
-    if (record.answer !== null) response = record.answer.length === 0 ? 'meet' : record.answer.join(' ');
+    if (record.answer !== null)
+      response = record.answer.length === 0 ? 'meet' : record.answer.join(' ');
     interactions.push({ id, response, right: record.right, latency });
   }
   return interactions;
@@ -88,14 +95,29 @@ export function endValues(version, { result = null, calls = 0, mastery = null, e
     if (version === '1.2') {
       values.push(['cmi.core.lesson_status', success ?? 'completed']);
     } else {
-      values.push(['cmi.completion_status', 'completed'], ['cmi.success_status', success ?? 'unknown']);
-      values.push(['cmi.score.scaled', String(max === 0 ? 0 : Math.round((10000 * raw) / max) / 10000)]);
+      values.push(
+        ['cmi.completion_status', 'completed'],
+        ['cmi.success_status', success ?? 'unknown'],
+      );
+      values.push([
+        'cmi.score.scaled',
+        String(max === 0 ? 0 : Math.round((10000 * raw) / max) / 10000),
+      ]);
     }
-    values.push([`${model.score}.raw`, String(raw)], [`${model.score}.min`, String(min)], [`${model.score}.max`, String(max)]);
+    values.push(
+      [`${model.score}.raw`, String(raw)],
+      [`${model.score}.min`, String(min)],
+      [`${model.score}.max`, String(max)],
+    );
     interactionsOf(result).forEach((interaction, n) => {
       const at = `cmi.interactions.${n}`;
-      values.push([`${at}.id`, interaction.id], [`${at}.type`, 'fill-in'], [`${at}.${model.response}`, interaction.response],
-        [`${at}.result`, interaction.right ? 'correct' : model.wrong], [`${at}.latency`, timeSpan(version, interaction.latency)]);
+      values.push(
+        [`${at}.id`, interaction.id],
+        [`${at}.type`, 'fill-in'],
+        [`${at}.${model.response}`, interaction.response],
+        [`${at}.result`, interaction.right ? 'correct' : model.wrong],
+        [`${at}.latency`, timeSpan(version, interaction.latency)],
+      );
     });
   }
   values.push([model.sessionTime, timeSpan(version, elapsed)]);

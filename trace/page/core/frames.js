@@ -11,11 +11,26 @@ export function buildEvents(trace) {
   const events = [];
   trace.calls.forEach((call, c) => {
     if (trace.detail !== 'steps') {
-      events.push({ call: c, kind: 'call', i: call.index, j: call.index, swaps: call.exchanges,
-        compared: call.comparisons, exchanged: call.exchanges.length });
+      events.push({
+        call: c,
+        kind: 'call',
+        i: call.index,
+        j: call.index,
+        swaps: call.exchanges,
+        compared: call.comparisons,
+        exchanged: call.exchanges.length,
+      });
       return;
     }
-    events.push({ call: c, kind: 'start', i: call.low, j: call.high, swaps: [], compared: 0, exchanged: 0 });
+    events.push({
+      call: c,
+      kind: 'start',
+      i: call.low,
+      j: call.high,
+      swaps: [],
+      compared: 0,
+      exchanged: 0,
+    });
     for (const [kind, i, j] of call.steps) {
       let swaps = [];
       if (kind === 'exchange') swaps = [[i, j]];
@@ -25,7 +40,15 @@ export function buildEvents(trace) {
     }
   });
   if (events.length > 0) {
-    events.push({ call: trace.calls.length - 1, kind: 'sorted', i: -1, j: -1, swaps: [], compared: 0, exchanged: 0 });
+    events.push({
+      call: trace.calls.length - 1,
+      kind: 'sorted',
+      i: -1,
+      j: -1,
+      swaps: [],
+      compared: 0,
+      exchanged: 0,
+    });
   }
   return events;
 }
@@ -79,7 +102,8 @@ export function buildCallStacks(calls) {
   return calls.map((call) => {
     const range = [call.low, call.high];
     open.length = Math.min(open.length, call.frame + 1);
-    if (open.length === call.frame + 1) open[call.frame] = { called: open[call.frame].called, now: range };
+    if (open.length === call.frame + 1)
+      open[call.frame] = { called: open[call.frame].called, now: range };
     else open.push({ called: range, now: range });
     return open.slice();
   });

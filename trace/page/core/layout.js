@@ -17,7 +17,10 @@ export function boxGrid(count, labelWidth, width, gap = boxGap) {
   const fit = Math.max(1, Math.floor((width + gap) / (narrowest + gap)));
   const rows = Math.ceil(count / Math.min(count, fit));
   const columns = Math.ceil(count / rows);
-  const column = Math.min(Math.max(widestBox, narrowest), Math.floor((width - gap * (columns - 1)) / columns));
+  const column = Math.min(
+    Math.max(widestBox, narrowest),
+    Math.floor((width - gap * (columns - 1)) / columns),
+  );
   return { columns, column, narrowest, barMax: barHeights[Math.min(rows, barHeights.length) - 1] };
 }
 
@@ -40,7 +43,14 @@ export function scrollDelta(top, bottom, height) {
 // columns: left and right by one, up and down by a row, Home and End to the
 // ends; k itself at an edge, and null for any other key.
 export function rovingTarget(k, key, count, columns) {
-  const moves = { ArrowLeft: k - 1, ArrowRight: k + 1, ArrowUp: k - columns, ArrowDown: k + columns, Home: 0, End: count - 1 };
+  const moves = {
+    ArrowLeft: k - 1,
+    ArrowRight: k + 1,
+    ArrowUp: k - columns,
+    ArrowDown: k + columns,
+    Home: 0,
+    End: count - 1,
+  };
   if (!(key in moves)) return null;
   const to = moves[key];
   return to >= 0 && to < count ? to : k;

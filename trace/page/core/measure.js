@@ -64,10 +64,11 @@ export class MeasureRun {
 // row's comparisons pass it), so the figures say why; else the module's
 // own reason.
 export function stopText({ shape, n, half, error }) {
-  const why = half !== null
-    ? `at ${grouped(n)} values it could take up to ${grouped(4 * half)} comparisons, four times those at ${grouped(n / 2)}, `
-      + `more than the ${grouped(pageBudget)} the page counts in one row`
-    : error;
+  const why =
+    half !== null
+      ? `at ${grouped(n)} values it could take up to ${grouped(4 * half)} comparisons, four times those at ${grouped(n / 2)}, ` +
+        `more than the ${grouped(pageBudget)} the page counts in one row`
+      : error;
   return `${shape} stops below ${grouped(n)}: ${why}; quicksort-trace --measure ${shape} goes further.`;
 }
 
@@ -94,8 +95,29 @@ export function slownessText(row) {
 
 // The cells of a row as the table shows them, as the program's text does.
 export function rowCells(row) {
-  return [row.shape, row.n, row.calls, row.comparisons, row.exchanges, row.depth, log2Text(row.n), row.stack,
-    row.ratio === null ? '-' : row.ratio.toFixed(2), row.peer].map(String);
+  return [
+    row.shape,
+    row.n,
+    row.calls,
+    row.comparisons,
+    row.exchanges,
+    row.depth,
+    log2Text(row.n),
+    row.stack,
+    row.ratio === null ? '-' : row.ratio.toFixed(2),
+    row.peer,
+  ].map(String);
 }
 
-export const rowHeadings = ['shape', 'n', 'calls', 'comparisons', 'exchanges', 'depth', 'log2 n', 'stack', 'ratio', 'std::sort'];
+export const rowHeadings = [
+  'shape',
+  'n',
+  'calls',
+  'comparisons',
+  'exchanges',
+  'depth',
+  'log2 n',
+  'stack',
+  'ratio',
+  'std::sort',
+];

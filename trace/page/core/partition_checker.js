@@ -48,8 +48,17 @@ function exchangeHint(view, event, picked, array) {
 // page shows; where the learner's exchanges have left the scan's, diverged
 // is true and the page shows own instead.
 export function startPartition(view, practice = false) {
-  const state = { call: 0, move: 0, phase: 'exchange', moves: [], own: null, done: 0, practice,
-    mistakes: Object.fromEntries(mistakeKinds.map((kind) => [kind, 0])), show: view.events.length - 1 };
+  const state = {
+    call: 0,
+    move: 0,
+    phase: 'exchange',
+    moves: [],
+    own: null,
+    done: 0,
+    practice,
+    mistakes: Object.fromEntries(mistakeKinds.map((kind) => [kind, 0])),
+    show: view.events.length - 1,
+  };
   if (view.calls.length === 0) state.phase = 'sorted';
   else beginCall(view, state, 0);
   return state;
@@ -57,8 +66,16 @@ export function startPartition(view, practice = false) {
 
 // On to call c, shown at its start; own is the learner's array.
 function beginCall(view, state, c) {
-  Object.assign(state, { call: c, move: 0, phase: 'exchange', moves: movesOfCall(view, c),
-    own: valuesBeforeCall(view, c).slice(), show: view.firstEventOfCall[c], made: [], diverged: false });
+  Object.assign(state, {
+    call: c,
+    move: 0,
+    phase: 'exchange',
+    moves: movesOfCall(view, c),
+    own: valuesBeforeCall(view, c).slice(),
+    show: view.firstEventOfCall[c],
+    made: [],
+    diverged: false,
+  });
 }
 
 // What the learner is asked now: a title, the question, how many indices
@@ -68,17 +85,33 @@ export function partitionTask(view, state) {
   const title = `partition(${call.low}, ${call.high}), pivot ${call.pivot}`;
   switch (state.phase) {
     case 'exchange':
-      return { title, needed: 2, placePivot: true,
+      return {
+        title,
+        needed: 2,
+        placePivot: true,
         question: state.practice
           ? 'Pick two values to exchange (or type their indices): every exchange you pick is made. When you have put the range in order around the pivot, place the pivot.'
-          : 'Pick the two values the scan exchanges next (or type their indices); when the scan has no exchange left, place the pivot.' };
+          : 'Pick the two values the scan exchanges next (or type their indices); when the scan has no exchange left, place the pivot.',
+      };
     case 'pivot':
-      return { title, needed: 1, placePivot: false, question: `Where does the pivot ${call.pivot} go? Pick its place, or type the index.` };
+      return {
+        title,
+        needed: 1,
+        placePivot: false,
+        question: `Where does the pivot ${call.pivot} go? Pick its place, or type the index.`,
+      };
     case 'range':
       return { title: 'The next range', needed: 2, placePivot: false, question: rangeQuestionText };
     default: {
-      const made = mistakeKinds.map((kind, k) => `${state.mistakes[kind]} in ${mistakeNames[k]}`).join(', ');
-      return { title: 'Sorted', needed: 0, placePivot: false, question: `Sorted, by you: ${counted(state.done, 'call')} done; mistakes: ${made}.` };
+      const made = mistakeKinds
+        .map((kind, k) => `${state.mistakes[kind]} in ${mistakeNames[k]}`)
+        .join(', ');
+      return {
+        title: 'Sorted',
+        needed: 0,
+        placePivot: false,
+        question: `Sorted, by you: ${counted(state.done, 'call')} done; mistakes: ${made}.`,
+      };
     }
   }
 }
@@ -111,7 +144,9 @@ export function askToPlacePivot(view, state) {
 function exchangesText(pairs) {
   const values = pairs.slice(0, -1).map(([a, b]) => `${a} and ${b}`);
   const [to, from] = pairs.at(-1);
-  return [...values, `${values.length > 0 ? 'then ' : ''}the pivot from ${from} to ${to}`].join(', ');
+  return [...values, `${values.length > 0 ? 'then ' : ''}the pivot from ${from} to ${to}`].join(
+    ', ',
+  );
 }
 
 // Whether array[low..high], the pivot at at, is a partition: every value
@@ -119,10 +154,12 @@ function exchangesText(pairs) {
 // that is not, in words, or null.
 export function partitionFault(array, call, at) {
   for (let k = call.low; k < at; k++) {
-    if (array[k] >= call.pivot) return `${valueText(array, k)} is left of the pivot ${call.pivot} but not less than it`;
+    if (array[k] >= call.pivot)
+      return `${valueText(array, k)} is left of the pivot ${call.pivot} but not less than it`;
   }
   for (let k = at + 1; k <= call.high; k++) {
-    if (array[k] < call.pivot) return `${valueText(array, k)} is right of the pivot ${call.pivot} but less than it`;
+    if (array[k] < call.pivot)
+      return `${valueText(array, k)} is right of the pivot ${call.pivot} but less than it`;
   }
   return null;
 }
@@ -134,13 +171,18 @@ function practiceExchange(view, state, picked) {
   const call = view.calls[state.call];
   const [a, b] = picked.slice().sort((x, y) => x - y);
   if (picked.length !== 2 || a === b || a < call.low || b >= call.high) {
-    return { ok: false, said: `Pick two different values of ${rangeText(call.low, call.high - 1)}: the pivot at ${call.high} moves last.` };
+    return {
+      ok: false,
+      said: `Pick two different values of ${rangeText(call.low, call.high - 1)}: the pivot at ${call.high} moves last.`,
+    };
   }
   const p = state.moves[state.move];
   const next = view.events[p];
   const scans = !state.diverged && next.kind === 'exchange' && next.i === a && next.j === b;
-  const hint = next.kind === 'exchange' ? exchangeHint(view, next, [a, b], state.own)
-    : `i and j meet at ${next.i} before they reach another pair.`;
+  const hint =
+    next.kind === 'exchange'
+      ? exchangeHint(view, next, [a, b], state.own)
+      : `i and j meet at ${next.i} before they reach another pair.`;
   applySwaps(state.own, [[a, b]]);
   state.made.push([a, b]);
   if (scans) {
@@ -152,7 +194,11 @@ function practiceExchange(view, state, picked) {
   if (state.diverged) return { ok: true, good: false, said: `${made}.` };
   state.diverged = true;
   state.mistakes.exchange++;
-  return { ok: true, good: false, said: `${made}, though the scan would not: ${hint} From here the array is yours until the pivot is placed.` };
+  return {
+    ok: true,
+    good: false,
+    said: `${made}, though the scan would not: ${hint} From here the array is yours until the pivot is placed.`,
+  };
 }
 
 // In free practice the pivot goes where it is put; the page says whether
@@ -174,15 +220,23 @@ function practicePivot(view, state, at) {
   const yours = `Your arrangement ${range(state.own)}`;
   const theirs = `the scan leaves ${range(scan)}, by exchanging ${exchangesText(call.exchanges)}; you exchanged ${exchangesText(state.made)}`;
   let said = `${yours} is a partition, and exactly the scan's: partition(${call.low}, ${call.high}) returns ${call.index}.`;
-  if (!same) said = fault ? `${yours} is not a partition: ${fault}. ${capitalized(theirs)}.` : `${yours} is a partition, but not the scan's: ${theirs}.`;
+  if (!same)
+    said = fault
+      ? `${yours} is not a partition: ${fault}. ${capitalized(theirs)}.`
+      : `${yours} is a partition, but not the scan's: ${theirs}.`;
   state.own = scan.slice();
   state.diverged = false;
   state.show = end;
   state.done++;
   state.phase = state.call + 1 >= view.calls.length ? 'sorted' : 'range';
   if (state.phase === 'sorted') state.show = view.events.length - 1;
-  return { ok: true, good: same, same, partition: fault === null,
-    said: same ? said : `${said} The sort goes on from the scan's arrangement.` };
+  return {
+    ok: true,
+    good: same,
+    same,
+    partition: fault === null,
+    said: same ? said : `${said} The sort goes on from the scan's arrangement.`,
+  };
 }
 
 function capitalized(text) {
@@ -194,14 +248,23 @@ function tryExchange(view, state, picked) {
   const p = state.moves[state.move];
   const next = view.events[p];
   if (next.kind === 'pivot') {
-    return refused(state, 'exchange', `i and j meet at ${next.i} before they reach another pair: the scan has no exchange left, so place the pivot.`);
+    return refused(
+      state,
+      'exchange',
+      `i and j meet at ${next.i} before they reach another pair: the scan has no exchange left, so place the pivot.`,
+    );
   }
   const [low, high] = picked.slice().sort((x, y) => x - y);
-  if (low !== next.i || high !== next.j) return refused(state, 'exchange', exchangeHint(view, next, picked, state.own));
+  if (low !== next.i || high !== next.j)
+    return refused(state, 'exchange', exchangeHint(view, next, picked, state.own));
   applySwaps(state.own, [[next.i, next.j]]);
   state.move++;
   state.show = p;
-  return { ok: true, good: true, said: `Right: exchange ${state.own[next.j]} and ${state.own[next.i]}.` };
+  return {
+    ok: true,
+    good: true,
+    said: `Right: exchange ${state.own[next.j]} and ${state.own[next.i]}.`,
+  };
 }
 
 function tryPivot(view, state, at) {
@@ -209,7 +272,11 @@ function tryPivot(view, state, at) {
   const call = view.calls[state.call];
   if (at !== call.index) {
     const count = call.closedForm.count;
-    return refused(state, 'pivot', `${count === 1 ? '1 value of the range is' : `${count} values of the range are`} less than the pivot ${call.pivot}, so it goes at ${call.low} + ${count}.`);
+    return refused(
+      state,
+      'pivot',
+      `${count === 1 ? '1 value of the range is' : `${count} values of the range are`} less than the pivot ${call.pivot}, so it goes at ${call.low} + ${count}.`,
+    );
   }
   // Every move before this one was the scan's, so the arrangement is the
   // scan's too.
@@ -223,8 +290,12 @@ function tryPivot(view, state, at) {
   } else {
     state.phase = 'range';
   }
-  return { ok: true, good: true, same: true,
-    said: `Your arrangement ${range} is exactly what partition(${call.low}, ${call.high}) left, and it returns ${call.index}.` };
+  return {
+    ok: true,
+    good: true,
+    same: true,
+    said: `Your arrangement ${range} is exactly what partition(${call.low}, ${call.high}) left, and it returns ${call.index}.`,
+  };
 }
 
 function tryRange(view, state, picked) {
@@ -233,12 +304,17 @@ function tryRange(view, state, picked) {
   if (low !== next.low || high !== next.high) {
     const question = rangeQuestion(view, state.call + 1, 0);
     const before = view.calls[state.call];
-    const why = question ? question.reason
+    const why = question
+      ? question.reason
       : `${rangeText(next.low, next.high)} is the only part of partition(${before.low}, ${before.high}) with more than one value.`;
     return refused(state, 'range', `the next range is not ${rangeText(low, high)}: ${why}`);
   }
   beginCall(view, state, state.call + 1);
-  return { ok: true, good: true, said: `Right: quickSort partitions ${rangeText(low, high)} next.` };
+  return {
+    ok: true,
+    good: true,
+    said: `Right: quickSort partitions ${rangeText(low, high)} next.`,
+  };
 }
 
 // The learner's answer, indices as many as the task needs. Returns

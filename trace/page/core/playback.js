@@ -3,7 +3,12 @@
 // here; the page adds its boxes to a view.
 
 import {
-  applySwaps, buildCallStacks, buildCounts, buildDoneAt, buildEvents, buildTreeParents,
+  applySwaps,
+  buildCallStacks,
+  buildCounts,
+  buildDoneAt,
+  buildEvents,
+  buildTreeParents,
 } from './frames.js';
 import { boxLimit } from './rules.js';
 
@@ -11,9 +16,19 @@ import { boxLimit } from './rules.js';
 // the next range (parts); the zones, which show the count of values less
 // than the pivot (zones); and the misplaced values and the closed form,
 // which name the scan's stops and exchanges (misplaced, form).
-export const nothingConcealed = Object.freeze({ parts: false, zones: false, misplaced: false, form: false });
+export const nothingConcealed = Object.freeze({
+  parts: false,
+  zones: false,
+  misplaced: false,
+  form: false,
+});
 export const partsConcealed = Object.freeze({ ...nothingConcealed, parts: true });
-export const futureConcealed = Object.freeze({ parts: true, zones: true, misplaced: true, form: true });
+export const futureConcealed = Object.freeze({
+  parts: true,
+  zones: true,
+  misplaced: true,
+  form: true,
+});
 
 // Everything the page derives from trace, standing before its first event:
 // position -1, and array the input.
@@ -53,7 +68,8 @@ export function makeView(trace) {
 export function moveTo(view, position) {
   const target = Math.max(-1, Math.min(view.events.length - 1, position));
   while (view.position < target) applySwaps(view.array, view.events[++view.position].swaps);
-  while (view.position > target) applySwaps(view.array, view.events[view.position--].swaps.slice().reverse());
+  while (view.position > target)
+    applySwaps(view.array, view.events[view.position--].swaps.slice().reverse());
   view.lastSwaps = target >= 0 ? view.events[target].swaps : [];
 }
 
@@ -110,7 +126,8 @@ export function valuesBeforeCall(view, c) {
 export function valuesAfter(view, position) {
   const c = view.events[position].call;
   const array = valuesBeforeCall(view, c).slice();
-  for (let p = view.firstEventOfCall[c]; p <= position; p++) applySwaps(array, view.events[p].swaps);
+  for (let p = view.firstEventOfCall[c]; p <= position; p++)
+    applySwaps(array, view.events[p].swaps);
   return array;
 }
 
@@ -155,12 +172,22 @@ export function legendItems(view) {
 
 // The words for each of a box's marks, in the order they are said.
 const markNames = {
-  pivot: 'the pivot', i: 'i', j: 'j', inRange: 'in the call\u2019s range', outside: 'outside the call\u2019s range',
-  leftZone: 'left zone', rightZone: 'right zone', misplaced: 'misplaced', done: 'in its final place',
+  pivot: 'the pivot',
+  i: 'i',
+  j: 'j',
+  inRange: 'in the call\u2019s range',
+  outside: 'outside the call\u2019s range',
+  leftZone: 'left zone',
+  rightZone: 'right zone',
+  misplaced: 'misplaced',
+  done: 'in its final place',
 };
 
 // What a box's colours and outlines show, in words for those who do not
 // see them: ", the pivot, in the call's range, left zone".
 export function markWords(mark) {
-  return Object.entries(markNames).filter(([name]) => mark[name]).map(([, words]) => `, ${words}`).join('');
+  return Object.entries(markNames)
+    .filter(([name]) => mark[name])
+    .map(([, words]) => `, ${words}`)
+    .join('');
 }

@@ -9,7 +9,13 @@ import { counted, rangeText, sameIndices, valueText } from './text.js';
 import { boxLimit, questionKinds } from './rules.js';
 
 // Each kind of question's title, by kind, in the order of questionKinds.
-const titles = ['Where i stops', 'Where j stops', 'The next exchange', 'Where the pivot lands', 'The next range'];
+const titles = [
+  'Where i stops',
+  'Where j stops',
+  'The next exchange',
+  'Where the pivot lands',
+  'The next range',
+];
 export const questionTitles = Object.fromEntries(questionKinds.map((kind, k) => [kind, titles[k]]));
 
 // The position of the stop that ends the run of one index's scan that
@@ -43,29 +49,51 @@ function roundQuestions(view, p, array) {
   const next = events[jStop + 1];
   const [i, j] = [events[iStop].i, events[jStop].j];
   const meets = next.kind === 'meet';
-  return [{ kind: 'i-stop', position: p, answer: [i], reasonAt: iStop,
-    text: `Where will i stop? It is at ${events[p - 1].i} now; the pivot is ${call.pivot}.` },
-  { kind: 'exchange', position: p, answer: meets ? [] : [i, j], jRun, meets: true,
-    text: `Which two values are exchanged next? Pick both, or type their indices, or say that i and j meet first; the pivot is ${call.pivot}.`,
-    reason: meets
-      ? `i stops at ${i} and j at ${j}: they have met, so the round exchanges nothing and the scan is over.`
-      : `i stops on ${valueText(array, i)}, not less than the pivot ${call.pivot}, and j on ${valueText(array, j)}, which is less.` }];
+  return [
+    {
+      kind: 'i-stop',
+      position: p,
+      answer: [i],
+      reasonAt: iStop,
+      text: `Where will i stop? It is at ${events[p - 1].i} now; the pivot is ${call.pivot}.`,
+    },
+    {
+      kind: 'exchange',
+      position: p,
+      answer: meets ? [] : [i, j],
+      jRun,
+      meets: true,
+      text: `Which two values are exchanged next? Pick both, or type their indices, or say that i and j meet first; the pivot is ${call.pivot}.`,
+      reason: meets
+        ? `i stops at ${i} and j at ${j}: they have met, so the round exchanges nothing and the scan is over.`
+        : `i stops on ${valueText(array, i)}, not less than the pivot ${call.pivot}, and j on ${valueText(array, j)}, which is less.`,
+    },
+  ];
 }
 
 function jQuestion(view, p) {
   const events = view.events;
   const jStop = stopOfRun(events, p);
-  return { kind: 'j-stop', position: p, answer: [events[jStop].j], reasonAt: jStop,
-    text: `Where will j stop? It is at ${events[p - 1].j} now, and i at ${events[p - 1].i}; the pivot is ${view.calls[events[p].call].pivot}.` };
+  return {
+    kind: 'j-stop',
+    position: p,
+    answer: [events[jStop].j],
+    reasonAt: jStop,
+    text: `Where will j stop? It is at ${events[p - 1].j} now, and i at ${events[p - 1].i}; the pivot is ${view.calls[events[p].call].pivot}.`,
+  };
 }
 
 function pivotQuestion(view, c, p) {
   const call = view.calls[c];
   const count = call.closedForm.count;
   const less = count === 1 ? '1 value of the range is' : `${count} values of the range are`;
-  return { kind: 'pivot', position: p, answer: [call.index],
+  return {
+    kind: 'pivot',
+    position: p,
+    answer: [call.index],
     text: `partition(${call.low}, ${call.high}): at which index will the pivot ${call.pivot} land? Count the values of the range less than it.`,
-    reason: `${less} less than the pivot ${call.pivot}, so it lands at ${call.low} + ${count} = ${call.index}.` };
+    reason: `${less} less than the pivot ${call.pivot}, so it lands at ${call.low} + ${count} = ${call.index}.`,
+  };
 }
 
 // The question before call c on which range comes next, where the call
@@ -83,16 +111,25 @@ export function rangeQuestion(view, c, p) {
   if (!both && !neither) return null;
   const name = `partition(${before.low}, ${before.high})`;
   const reason = both
-    ? `${name} leaves ${rangeText(...recursed)} and ${rangeText(...looped)}; `
-      + (equal ? 'they are equally long, so quickSort recurses into the right one first.' : 'quickSort recurses into the smaller one first.')
+    ? `${name} leaves ${rangeText(...recursed)} and ${rangeText(...looped)}; ` +
+      (equal
+        ? 'they are equally long, so quickSort recurses into the right one first.'
+        : 'quickSort recurses into the smaller one first.')
     : `both parts of ${name} hold at most one value, so quickSort goes back to the frame whose loop kept ${rangeText(next.low, next.high)}.`;
-  return { kind: 'range', position: p, answer: [next.low, next.high], reason, text: rangeQuestionText };
+  return {
+    kind: 'range',
+    position: p,
+    answer: [next.low, next.high],
+    reason,
+    text: rangeQuestionText,
+  };
 }
 
 // The question on the next range, with the rule it turns on.
-export const rangeQuestionText = 'Which range does quickSort partition next? It recurses into the smaller part '
-  + 'first (the right one when both are equally long) and loops over the other; once both parts of a range are done, '
-  + 'the frame below goes on with the range its loop kept. Pick its first and last values, or type low and high.';
+export const rangeQuestionText =
+  'Which range does quickSort partition next? It recurses into the smaller part ' +
+  'first (the right one when both are equally long) and loops over the other; once both parts of a range are done, ' +
+  'the frame below goes on with the range its loop kept. Pick its first and last values, or type low and high.';
 
 // Every question the trace allows, by the position of the event it is
 // asked before, in order: each is added while the walk is at its position.
@@ -110,8 +147,10 @@ function candidateQuestions(view) {
       if (event.call > 0) add(rangeQuestion(view, event.call, p));
       if (!view.byStep) add(pivotQuestion(view, event.call, p));
     }
-    if (view.byStep && view.events[p - 1]?.kind === 'start') add(pivotQuestion(view, event.call, p));
-    if (view.byStep && startsOpenRun(view.events, p, 'i')) roundQuestions(view, p, array).forEach(add);
+    if (view.byStep && view.events[p - 1]?.kind === 'start')
+      add(pivotQuestion(view, event.call, p));
+    if (view.byStep && startsOpenRun(view.events, p, 'i'))
+      roundQuestions(view, p, array).forEach(add);
     if (view.byStep && startsOpenRun(view.events, p, 'j')) add(jQuestion(view, p));
     applySwaps(array, event.swaps);
   });
@@ -131,7 +170,8 @@ export function chooseQuestions(view, ask) {
   const moot = new Set();
   const candidates = candidateQuestions(view);
   const offered = {};
-  for (const options of candidates.values()) for (const q of options) offered[q.kind] = (offered[q.kind] ?? 0) + 1;
+  for (const options of candidates.values())
+    for (const q of options) offered[q.kind] = (offered[q.kind] ?? 0) + 1;
   const sooner = (q, best) => {
     const [a, b] = [seen[q.kind] ?? 0, seen[best.kind] ?? 0];
     return a < b || (a === b && offered[q.kind] < offered[best.kind]);
@@ -153,7 +193,10 @@ export function chooseQuestions(view, ask) {
 // The answer of question in words, with array as it is when it is asked.
 function answerText(question, array) {
   const [a, b] = question.answer;
-  if (question.kind === 'exchange') return question.answer.length === 0 ? 'i and j meet first' : `${valueText(array, a)} with ${valueText(array, b)}`;
+  if (question.kind === 'exchange')
+    return question.answer.length === 0
+      ? 'i and j meet first'
+      : `${valueText(array, a)} with ${valueText(array, b)}`;
   if (question.kind === 'range') return rangeText(a, b);
   return `index ${a}`;
 }
@@ -163,7 +206,12 @@ function answerText(question, array) {
 export function grade(view, question, indices) {
   const right = sameIndices(indices, question.answer);
   const reason = question.reason ?? describe(view, view.events[question.reasonAt]);
-  return { right, said: right ? `Right: ${reason}` : `Not quite: the answer is ${answerText(question, view.array)}. ${reason}` };
+  return {
+    right,
+    said: right
+      ? `Right: ${reason}`
+      : `Not quite: the answer is ${answerText(question, view.array)}. ${reason}`,
+  };
 }
 
 // Why Predict cannot ask on view's trace, or null where it can: its
@@ -185,13 +233,21 @@ export function countAnswer(tally, kind, outcome) {
 
 // The tally's lines, one a kind asked, in the order of the kinds.
 export function tallyLines(tally) {
-  return Object.entries(questionTitles).filter(([kind]) => tally[kind]).map(([kind, title]) => {
-    const { right, asked, skipped } = tally[kind];
-    // A kind only skipped says so alone, not "0 of 0".
-    const answered = asked > 0 ? `${right} of ${asked}` : '';
-    const passed = skipped > 0 ? `${skipped} skipped` : '';
-    return { kind, right, asked, skipped, text: `${title}: ${[answered, passed].filter(Boolean).join(', ')}` };
-  });
+  return Object.entries(questionTitles)
+    .filter(([kind]) => tally[kind])
+    .map(([kind, title]) => {
+      const { right, asked, skipped } = tally[kind];
+      // A kind only skipped says so alone, not "0 of 0".
+      const answered = asked > 0 ? `${right} of ${asked}` : '';
+      const passed = skipped > 0 ? `${skipped} skipped` : '';
+      return {
+        kind,
+        right,
+        asked,
+        skipped,
+        text: `${title}: ${[answered, passed].filter(Boolean).join(', ')}`,
+      };
+    });
 }
 
 // The tally's totals: the questions answered right, answered, and skipped.
@@ -207,6 +263,8 @@ export function predictSummary(tally) {
   const lines = tallyLines(tally);
   const { right, asked, skipped } = predictTotals(tally);
   if (asked + skipped === 0) return 'Sorted. No question was asked on this trace.';
-  return `Sorted. You answered ${right} of ${asked} right${skipped > 0 ? ` and skipped ${skipped}` : ''}: `
-    + `${lines.map((line) => line.text).join('; ')}.`;
+  return (
+    `Sorted. You answered ${right} of ${asked} right${skipped > 0 ? ` and skipped ${skipped}` : ''}: ` +
+    `${lines.map((line) => line.text).join('; ')}.`
+  );
 }

@@ -41,12 +41,19 @@ export function presetValues(name, count, seed) {
   const rand = glibcRandom(seed);
   const up = Array.from({ length: count }, (_, k) => k + 1);
   switch (name) {
-    case 'random': return up.map(() => rand() % 10000);
-    case 'ascending': return up;
-    case 'descending': return up.reverse();
-    case 'equal': return new Array(count).fill(5);
-    case 'few': return up.map(() => rand() % 16);
-    case 'example': return [3, 7, 1, 9, 4];
-    default: return null;
+    case 'random':
+      return up.map(() => rand() % 10000);
+    case 'ascending':
+      return up;
+    case 'descending':
+      return up.reverse();
+    case 'equal':
+      return new Array(count).fill(5);
+    case 'few':
+      return up.map(() => rand() % 16);
+    case 'example':
+      return [3, 7, 1, 9, 4];
+    default:
+      return null;
   }
 }

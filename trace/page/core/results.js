@@ -10,8 +10,14 @@ export const resultVersion = 1;
 // answer (null where the question was skipped) and whether it was right.
 export function questionRecord(view, question, answer, right, ms) {
   const call = view.events[question.position].call;
-  return { ms, kind: question.kind, call, step: question.position - view.firstEventOfCall[call] - 1,
-    answer: answer === null ? null : answer.slice(), right };
+  return {
+    ms,
+    kind: question.kind,
+    call,
+    step: question.position - view.firstEventOfCall[call] - 1,
+    answer: answer === null ? null : answer.slice(),
+    right,
+  };
 }
 
 // A move of Partition it yourself as a record: what was asked (exchange,
@@ -24,14 +30,25 @@ export function moveRecord(move, answer, right, ms) {
 // for Predict the questions right, answered and skipped; for Partition it
 // yourself the calls done and the mistakes by kind.
 export function resultOf({ page, name, title, mode, ask, values, records, summary }) {
-  return { kind: 'quicksort-trace result', version: resultVersion, page, name, title, mode, ask: Number(ask),
-    values: values.slice(), records, summary };
+  return {
+    kind: 'quicksort-trace result',
+    version: resultVersion,
+    page,
+    name,
+    title,
+    mode,
+    ask: Number(ask),
+    values: values.slice(),
+    records,
+    summary,
+  };
 }
 
 // A short digest of text: FNV-1a over its UTF-8, as eight hex digits.
 function digestOf(text) {
   let hash = 0x811c9dc5;
-  for (const byte of new TextEncoder().encode(text)) hash = Math.imul(hash ^ byte, 0x01000193) >>> 0;
+  for (const byte of new TextEncoder().encode(text))
+    hash = Math.imul(hash ^ byte, 0x01000193) >>> 0;
   return hash.toString(16).padStart(8, '0');
 }
 
@@ -47,8 +64,15 @@ function stampOf(when) {
 // "王芳" differ; the date and time it was saved, when saved without a name.
 export function resultFileName(mode, name, when) {
   const plain = name.trim().normalize('NFKD').replace(/\p{M}/gu, '');
-  const ascii = plain.replace(/[^A-Za-z0-9]+/g, '-').replace(/^-|-$/g, '').toLowerCase();
+  const ascii = plain
+    .replace(/[^A-Za-z0-9]+/g, '-')
+    .replace(/^-|-$/g, '')
+    .toLowerCase();
   const untold = /[^\p{ASCII}]/u.test(plain.replace(/[^\p{L}\p{N}]/gu, ''));
-  const parts = [ascii, untold ? digestOf(name.trim()) : '', name.trim() === '' ? stampOf(when) : ''].filter(Boolean);
+  const parts = [
+    ascii,
+    untold ? digestOf(name.trim()) : '',
+    name.trim() === '' ? stampOf(when) : '',
+  ].filter(Boolean);
   return `quicksort-${[mode, ...parts].join('-')}.json`;
 }

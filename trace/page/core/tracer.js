@@ -25,7 +25,9 @@ function putInput(tracer, text) {
 }
 
 function outputOf(tracer) {
-  return new TextDecoder().decode(new Uint8Array(tracer.memory.buffer, tracer.trace_output(), tracer.trace_output_size()));
+  return new TextDecoder().decode(
+    new Uint8Array(tracer.memory.buffer, tracer.trace_output(), tracer.trace_output_size()),
+  );
 }
 
 // The most values the page traces step by step, as the module says.

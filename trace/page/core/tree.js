@@ -58,8 +58,11 @@ export function depthProfile(view) {
   const rows = levels.map((level) => ({ ...level, log2: level.depth === log2 }));
   if (rows.length <= profileShown) return rows;
   const left = rows.length - profileShown + 1;
-  return [...rows.slice(0, profileTop), { gap: `\u2026 ${counted(left, 'more depth')} \u2026` },
-    ...rows.slice(rows.length - (profileShown - profileTop - 1))];
+  return [
+    ...rows.slice(0, profileTop),
+    { gap: `\u2026 ${counted(left, 'more depth')} \u2026` },
+    ...rows.slice(rows.length - (profileShown - profileTop - 1)),
+  ];
 }
 
 // What the profile says beneath it.

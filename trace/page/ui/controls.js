@@ -37,7 +37,13 @@ export const modeHooks = {
 let stepControlsOn = true;
 export function setStepControls(on) {
   stepControlsOn = on;
-  for (const control of [elements.back, elements.play, elements.forward, elements.stepSlider, elements.callSlider]) {
+  for (const control of [
+    elements.back,
+    elements.play,
+    elements.forward,
+    elements.stepSlider,
+    elements.callSlider,
+  ]) {
     control.disabled = !on || view.events.length === 0;
   }
 }
@@ -97,12 +103,16 @@ export function pageTrace() {
 export function show(trace) {
   pause();
   const made = makeView(trace);
-  view = Object.assign(made, { boxes: made.small ? makeBoxes(trace.input) : [], barMax: barHeights[0] });
+  view = Object.assign(made, {
+    boxes: made.small ? makeBoxes(trace.input) : [],
+    barMax: barHeights[0],
+  });
   elements.about.textContent = aboutText(view);
   elements.boxes.hidden = !view.small;
   elements.bars.hidden = view.small;
   const drawn = legendItems(view);
-  for (const item of elements.legend.children) if (item.dataset.item) item.hidden = !drawn.includes(item.dataset.item);
+  for (const item of elements.legend.children)
+    if (item.dataset.item) item.hidden = !drawn.includes(item.dataset.item);
   elements.stepSlider.max = String(view.events.length);
   elements.callSlider.max = String(Math.max(0, trace.calls.length - 1));
   elements.callSlider.value = '0';
@@ -172,7 +182,12 @@ function step(delta) {
 // Space and Enter as any button is.
 export function isPageKey(event) {
   const target = event.target;
-  if (target instanceof HTMLInputElement || target instanceof HTMLSelectElement || target instanceof HTMLTextAreaElement) return false;
+  if (
+    target instanceof HTMLInputElement ||
+    target instanceof HTMLSelectElement ||
+    target instanceof HTMLTextAreaElement
+  )
+    return false;
   return !(target instanceof HTMLButtonElement && (event.key === ' ' || event.key === 'Enter'));
 }
 
@@ -205,7 +220,9 @@ export function bindControls() {
   elements.play.addEventListener('click', togglePlay);
   elements.speed.addEventListener('input', showPace);
   elements.stepSlider.addEventListener('input', () => seek(Number(elements.stepSlider.value) - 1));
-  elements.callSlider.addEventListener('input', () => seek(view.firstEventOfCall[Number(elements.callSlider.value)] ?? -1));
+  elements.callSlider.addEventListener('input', () =>
+    seek(view.firstEventOfCall[Number(elements.callSlider.value)] ?? -1),
+  );
   document.addEventListener('keydown', pageKey);
   window.addEventListener('resize', relayOut);
 }

@@ -13,8 +13,20 @@ import { holdsExercise } from './navigation.js';
 
 // The calls of each version's runtime.
 const calls = {
-  '1.2': { name: 'API', start: 'LMSInitialize', set: 'LMSSetValue', commit: 'LMSCommit', finish: 'LMSFinish' },
-  2004: { name: 'API_1484_11', start: 'Initialize', set: 'SetValue', commit: 'Commit', finish: 'Terminate' },
+  1.2: {
+    name: 'API',
+    start: 'LMSInitialize',
+    set: 'LMSSetValue',
+    commit: 'LMSCommit',
+    finish: 'LMSFinish',
+  },
+  2004: {
+    name: 'API_1484_11',
+    start: 'Initialize',
+    set: 'SetValue',
+    commit: 'Commit',
+    finish: 'Terminate',
+  },
 };
 
 // The runtime open to this session, with its version, or null.
@@ -37,7 +49,9 @@ function foundAbove(win, name) {
 
 function findRuntime() {
   for (const version of ['2004', '1.2']) {
-    const api = foundAbove(window, calls[version].name) ?? (window.opener ? foundAbove(window.opener, calls[version].name) : null);
+    const api =
+      foundAbove(window, calls[version].name) ??
+      (window.opener ? foundAbove(window.opener, calls[version].name) : null);
     if (api) return { api, version };
   }
   return null;
@@ -59,7 +73,14 @@ function finish(values) {
 // where it went to one.
 export function reportToCourse(result, callCount) {
   if (session === null) return false;
-  finish(endValues(session.version, { result, calls: callCount, mastery: heldExercise()?.mastery ?? null, elapsed: performance.now() }));
+  finish(
+    endValues(session.version, {
+      result,
+      calls: callCount,
+      mastery: heldExercise()?.mastery ?? null,
+      elapsed: performance.now(),
+    }),
+  );
   return true;
 }
 

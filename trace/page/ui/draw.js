@@ -8,7 +8,14 @@ import { elements, reducedMotion } from './dom.js';
 import { treePath } from '../core/frames.js';
 import { barHeight, boxGrid, scrollDelta } from '../core/layout.js';
 import {
-  closedFormText, countsSoFar, countsText, positionText, saysText, sortCodeLines, stackLines, treeLines,
+  closedFormText,
+  countsSoFar,
+  countsText,
+  positionText,
+  saysText,
+  sortCodeLines,
+  stackLines,
+  treeLines,
 } from '../core/sentences.js';
 import { depthProfile, drawsEveryCall, profileNote, treeNodes } from '../core/tree.js';
 import { boxMarks, markWords, marksOf } from '../core/playback.js';
@@ -20,8 +27,9 @@ export function makeBoxes(values) {
     const box = document.createElement('div');
     box.className = 'box';
     box.dataset.index = String(k);
-    box.innerHTML = '<div class="bar"></div><span class="value"></span><span class="unseen"> at index </span><span class="index"></span>'
-      + '<span class="unseen told"></span><span class="marks" aria-hidden="true"><span class="i" hidden>i</span><span class="j" hidden>j</span></span>';
+    box.innerHTML =
+      '<div class="bar"></div><span class="value"></span><span class="unseen"> at index </span><span class="index"></span>' +
+      '<span class="unseen told"></span><span class="marks" aria-hidden="true"><span class="i" hidden>i</span><span class="j" hidden>j</span></span>';
     box.querySelector('.index').textContent = String(k);
     elements.boxes.appendChild(box);
     return box;
@@ -32,7 +40,10 @@ export function makeBoxes(values) {
 // the widest label needs, so that every box is on screen without scrolling
 // sideways. Returns the tallest bar for that many rows.
 export function layOutBoxes(view) {
-  const widest = view.trace.input.reduce((a, v) => (String(v).length > a.length ? String(v) : a), '');
+  const widest = view.trace.input.reduce(
+    (a, v) => (String(v).length > a.length ? String(v) : a),
+    '',
+  );
   const probe = view.boxes[0].querySelector('.value');
   const shown = probe.textContent;
   probe.textContent = widest;
@@ -40,7 +51,12 @@ export function layOutBoxes(view) {
   probe.textContent = shown;
   // The lecture view sets the boxes further apart, in its own type.
   const gap = parseFloat(getComputedStyle(elements.boxes).columnGap) || undefined;
-  const { columns, column, narrowest, barMax } = boxGrid(view.boxes.length, labelWidth, elements.boxes.clientWidth, gap);
+  const { columns, column, narrowest, barMax } = boxGrid(
+    view.boxes.length,
+    labelWidth,
+    elements.boxes.clientWidth,
+    gap,
+  );
   elements.boxes.style.gridTemplateColumns = `repeat(${columns}, ${column}px)`;
   // Print lays the boxes out anew for the paper's width.
   elements.boxes.style.setProperty('--box-width', `${narrowest}px`);
@@ -48,8 +64,17 @@ export function layOutBoxes(view) {
 }
 
 // The class of each of a box's marks.
-const markClasses = { outside: 'outside', inRange: 'in-range', leftZone: 'left-zone', rightZone: 'right-zone',
-  misplaced: 'misplaced', done: 'done', pivot: 'pivot', i: 'i', j: 'j' };
+const markClasses = {
+  outside: 'outside',
+  inRange: 'in-range',
+  leftZone: 'left-zone',
+  rightZone: 'right-zone',
+  misplaced: 'misplaced',
+  done: 'done',
+  pivot: 'pivot',
+  i: 'i',
+  j: 'j',
+};
 
 // The stage shows view.shownArray where free practice has left the scan's
 // arrangement, without the scan's i and j.
@@ -61,7 +86,8 @@ function renderBoxes(view, marks) {
     const mark = shown[k];
     box.querySelector('.value').textContent = String(value);
     box.querySelector('.bar').style.height = `${barHeight(view, value, view.barMax)}px`;
-    for (const [name, className] of Object.entries(markClasses)) box.classList.toggle(className, mark[name]);
+    for (const [name, className] of Object.entries(markClasses))
+      box.classList.toggle(className, mark[name]);
     box.querySelector('.told').textContent = markWords(mark);
     box.querySelector('.marks .i').hidden = !mark.i;
     box.querySelector('.marks .j').hidden = !mark.j;
@@ -71,7 +97,10 @@ function renderBoxes(view, marks) {
   // Each value of an exchange slides in from where it was.
   for (const [a, b] of view.lastSwaps) {
     if (a === b) continue;
-    for (const [from, to] of [[a, b], [b, a]]) {
+    for (const [from, to] of [
+      [a, b],
+      [b, a],
+    ]) {
       const box = view.boxes[to];
       const there = view.boxes[from].getBoundingClientRect();
       const here = box.getBoundingClientRect();
@@ -90,9 +119,14 @@ function keepInView(view, marks) {
   if (!marks) return;
   const marked = [marks.pivotAt].concat(view.byStep ? [marks.i, marks.j] : []);
   const rects = marked.map((k) => view.boxes[k].getBoundingClientRect());
-  const covered = elements.task.hidden ? 0 : Math.max(0, elements.task.getBoundingClientRect().bottom);
-  const delta = scrollDelta(Math.min(...rects.map((r) => r.top)) - covered, Math.max(...rects.map((r) => r.bottom)) - covered,
-    window.innerHeight - covered);
+  const covered = elements.task.hidden
+    ? 0
+    : Math.max(0, elements.task.getBoundingClientRect().bottom);
+  const delta = scrollDelta(
+    Math.min(...rects.map((r) => r.top)) - covered,
+    Math.max(...rects.map((r) => r.bottom)) - covered,
+    window.innerHeight - covered,
+  );
   if (delta !== 0) window.scrollBy(0, delta);
 }
 
@@ -108,8 +142,14 @@ function renderBars(view, marks) {
   context.clearRect(0, 0, canvas.width, canvas.height);
   const n = view.array.length;
   const w = canvas.width / n;
-  const colours = { done: cssColour('--done'), range: cssColour('--range'), outside: cssColour('--outside-bar'),
-    bar: cssColour('--bar'), pivot: cssColour('--pivot'), tree: cssColour('--tree') };
+  const colours = {
+    done: cssColour('--done'),
+    range: cssColour('--range'),
+    outside: cssColour('--outside-bar'),
+    bar: cssColour('--bar'),
+    pivot: cssColour('--pivot'),
+    tree: cssColour('--tree'),
+  };
   for (let k = 0; k < n; k++) {
     let colour = marks ? colours.outside : colours.bar;
     if (marks && k >= marks.call.low && k <= marks.call.high) colour = colours.range;
@@ -127,7 +167,12 @@ function renderBars(view, marks) {
   chain.forEach((c) => {
     const call = view.calls[c];
     context.fillStyle = c === marks.event.call ? colours.pivot : colours.tree;
-    context.fillRect(call.low * w, full + 4 + call.depth * row, Math.max((call.high - call.low + 1) * w, 1), Math.max(row - 1, 1));
+    context.fillRect(
+      call.low * w,
+      full + 4 + call.depth * row,
+      Math.max((call.high - call.low + 1) * w, 1),
+      Math.max(row - 1, 1),
+    );
   });
 }
 
@@ -141,7 +186,8 @@ export function listItem(text, className) {
 function renderStack(view, marks) {
   elements.stack.textContent = '';
   elements.tree.textContent = '';
-  for (const { text, current } of stackLines(view, marks)) elements.stack.appendChild(listItem(text, current ? 'current' : ''));
+  for (const { text, current } of stackLines(view, marks))
+    elements.stack.appendChild(listItem(text, current ? 'current' : ''));
   for (const text of treeLines(view, marks)) elements.tree.appendChild(listItem(text));
 }
 
@@ -176,9 +222,13 @@ function renderWholeTree(view) {
     return;
   }
   profiled = null;
-  elements.wholeTreeNote.textContent = 'Each call\'s range at its depth, the whole array on top, each box labelled with its pivot; the current call and the ranges above it marked. Press a call to go to it.';
+  elements.wholeTreeNote.textContent =
+    "Each call's range at its depth, the whole array on top, each box labelled with its pivot; the current call and the ranges above it marked. Press a call to go to it.";
   const nodes = treeNodes(view);
-  const focused = document.activeElement?.parentElement === elements.treeBoxes ? document.activeElement.dataset.call : null;
+  const focused =
+    document.activeElement?.parentElement === elements.treeBoxes
+      ? document.activeElement.dataset.call
+      : null;
   elements.treeBoxes.textContent = '';
   elements.treeBoxes.style.height = `${(view.trace.summary.greatestDepth + 1) * treeRow}rem`;
   for (const node of nodes) {
@@ -219,18 +269,26 @@ function renderForm(view, marks) {
 }
 
 const codeLine = {
-  start: 'start', 'i-passes': 'i', 'i-stops': 'i', 'j-passes': 'j', 'j-stops': 'j',
-  exchange: 'exchange', meet: 'loop', pivot: 'pivot',
+  start: 'start',
+  'i-passes': 'i',
+  'i-stops': 'i',
+  'j-passes': 'j',
+  'j-stops': 'j',
+  exchange: 'exchange',
+  meet: 'loop',
+  pivot: 'pivot',
 };
 
 // By call, no line of the scan is lit: no single line is what the frame
 // shows. quickSort's lines are lit as sortCodeLines says.
 function renderCode(view, marks) {
   const line = marks && view.byStep ? codeLine[marks.event.kind] : '';
-  for (const item of elements.code.children) item.classList.toggle('lit', item.dataset.line === line);
+  for (const item of elements.code.children)
+    item.classList.toggle('lit', item.dataset.line === line);
   elements.codeNote.hidden = view.byStep;
   const lit = sortCodeLines(view);
-  for (const item of elements.sortCode.children) item.classList.toggle('lit', lit.includes(item.dataset.line));
+  for (const item of elements.sortCode.children)
+    item.classList.toggle('lit', lit.includes(item.dataset.line));
 }
 
 export function render(view) {
@@ -246,7 +304,9 @@ export function render(view) {
   renderForm(view, marks);
   renderCode(view, marks);
   const event = view.position < 0 ? null : view.events[view.position];
-  elements.says.textContent = view.shownArray ? 'Your arrangement, from your own exchanges.' : saysText(view);
+  elements.says.textContent = view.shownArray
+    ? 'Your arrangement, from your own exchanges.'
+    : saysText(view);
   const counts = countsSoFar(view);
   elements.counts.textContent = countsText(view);
   elements.position.textContent = positionText(view);

@@ -43,10 +43,17 @@ function exerciseIn(fields) {
   const held = heldExercise();
   if (held === null || key !== held.key) {
     const exercise = linkExercise(fields);
-    holdExercise(exercise === null || exercise.error || exercise.pending ? null : { ...exercise, key });
+    holdExercise(
+      exercise === null || exercise.error || exercise.pending ? null : { ...exercise, key },
+    );
     return exercise;
   }
-  const kept = { mode: held.mode === 'watch' ? null : held.mode, ask: held.ask, title: held.title === '' ? null : held.title, exercise: '1' };
+  const kept = {
+    mode: held.mode === 'watch' ? null : held.mode,
+    ask: held.ask,
+    title: held.title === '' ? null : held.title,
+    exercise: '1',
+  };
   for (const [name, value] of Object.entries(kept)) {
     if (value === null) fields.delete(name);
     else fields.set(name, value);
@@ -60,7 +67,11 @@ function exerciseIn(fields) {
 function linkExercise(fields) {
   if (!fields.has('exercise')) return null;
   if (tracer === undefined) return { pending: true };
-  if (tracer === null) return { error: 'This exercise link cannot be followed: the page\'s WebAssembly module, which reads it, did not load.' };
+  if (tracer === null)
+    return {
+      error:
+        "This exercise link cannot be followed: the page's WebAssembly module, which reads it, did not load.",
+    };
   return exerciseWith(tracer, exerciseFragment());
 }
 
@@ -76,7 +87,12 @@ function drawnValues(draw) {
   if (!draw.perLearner) return { values: presetValues('random', draw.random, draw.seed).join(',') };
   const name = learnerOf(draw);
   if (name === '') return { waiting: true };
-  return { values: presetValues('random', draw.random, learnerSeedWith(tracer, draw.seed, name).seed).join(','), name };
+  return {
+    values: presetValues('random', draw.random, learnerSeedWith(tracer, draw.seed, name).seed).join(
+      ',',
+    ),
+    name,
+  };
 }
 
 // The exercise's values go into fields, as the module read or drew them,
@@ -102,7 +118,7 @@ function setExercise(exercise) {
   if (exercise?.pending) {
     document.body.dataset.exercise = 'waiting';
     learnerForm.hidden = true;
-    line.textContent = 'The exercise link is read once the page\'s WebAssembly module has loaded.';
+    line.textContent = "The exercise link is read once the page's WebAssembly module has loaded.";
     return;
   }
   const waiting = set && exercise.waiting;
@@ -115,11 +131,15 @@ function setExercise(exercise) {
     line.textContent = exercise.error;
     return;
   }
-  const asking = exercise.mode === 'predict' ? `, asking ${optionText(elements.ask, exercise.ask)}` : '';
-  const named = exercise.title === '' ? 'An exercise' : `The exercise \u201c${exercise.title}\u201d`;
+  const asking =
+    exercise.mode === 'predict' ? `, asking ${optionText(elements.ask, exercise.ask)}` : '';
+  const named =
+    exercise.title === '' ? 'An exercise' : `The exercise \u201c${exercise.title}\u201d`;
   const begin = learnerForm.hidden ? '' : ': type it to begin';
   const yours = exercise.learner ? `, \u201c${exercise.learner}\u201d` : begin;
-  const fixes = exercise.draw?.perLearner ? `The link fixes the mode, and your values are drawn from your name${yours}` : 'The link fixes the values and the mode';
+  const fixes = exercise.draw?.perLearner
+    ? `The link fixes the mode, and your values are drawn from your name${yours}`
+    : 'The link fixes the values and the mode';
   line.textContent = `${named} is set: ${optionText(elements.mode, exercise.mode)}${asking}. ${fixes}.`;
 }
 
@@ -149,6 +169,7 @@ export function useExerciseTracer(module) {
 }
 
 export function bindExercise() {
-  addressFollowers.exercise = (fields) => setExercise(withExerciseValues(exerciseIn(fields), fields));
+  addressFollowers.exercise = (fields) =>
+    setExercise(withExerciseValues(exerciseIn(fields), fields));
   learnerForm.addEventListener('submit', startAsLearner);
 }

@@ -45,15 +45,25 @@ export function withdrawResult() {
 // The result as it would be saved now, or null where none is offered.
 export function resultNow() {
   if (!offered) return null;
-  return resultOf({ page, name: nameBox.value.trim(), title: heldExercise()?.title ?? '', mode: offered.mode,
-    ask: elements.ask.value, values: shownView().trace.input, records: offered.records, summary: offered.summary });
+  return resultOf({
+    page,
+    name: nameBox.value.trim(),
+    title: heldExercise()?.title ?? '',
+    mode: offered.mode,
+    ask: elements.ask.value,
+    values: shownView().trace.input,
+    records: offered.records,
+    summary: offered.summary,
+  });
 }
 
 function save(event) {
   event.preventDefault();
   const result = resultNow();
   if (!result) return;
-  const url = URL.createObjectURL(new Blob([`${JSON.stringify(result)}\n`], { type: 'application/json' }));
+  const url = URL.createObjectURL(
+    new Blob([`${JSON.stringify(result)}\n`], { type: 'application/json' }),
+  );
   const link = document.createElement('a');
   link.href = url;
   link.download = resultFileName(result.mode, result.name, new Date());

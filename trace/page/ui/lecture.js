@@ -36,6 +36,8 @@ export function bindLecture() {
     }
   });
   fullScreen.addEventListener('click', toggleFullScreen);
-  document.addEventListener('fullscreenchange', () => fullScreen.setAttribute('aria-pressed', String(document.fullscreenElement !== null)));
+  document.addEventListener('fullscreenchange', () =>
+    fullScreen.setAttribute('aria-pressed', String(document.fullscreenElement !== null)),
+  );
   addressFollowers.view = (fields) => setLecture(fields.get('view') === 'lecture');
 }

@@ -44,12 +44,15 @@ bindHandin();
 bindAddress();
 followAddress();
 bindCourse();
-loadTracer().then((tracer) => {
-  useExerciseTracer(tracer);
-  bindPlayground(tracer);
-  measureMode.useTracer(tracer);
-}, (error) => {
-  withoutPlayground(`The page's WebAssembly module did not load: ${error.message}`);
-  useExerciseTracer(null);
-  measureMode.useTracer(null);
-});
+loadTracer().then(
+  (tracer) => {
+    useExerciseTracer(tracer);
+    bindPlayground(tracer);
+    measureMode.useTracer(tracer);
+  },
+  (error) => {
+    withoutPlayground(`The page's WebAssembly module did not load: ${error.message}`);
+    useExerciseTracer(null);
+    measureMode.useTracer(null);
+  },
+);

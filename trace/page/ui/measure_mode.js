@@ -5,7 +5,14 @@
 import { shownView } from './controls.js';
 import { elements } from './dom.js';
 import {
-  MeasureRun, measurePlan, pageBudget, rowCells, rowHeadings, slowestComparisons, slownessText, stopText,
+  MeasureRun,
+  measurePlan,
+  pageBudget,
+  rowCells,
+  rowHeadings,
+  slowestComparisons,
+  slownessText,
+  stopText,
 } from '../core/measure.js';
 import { grouped } from '../core/text.js';
 import { clearMeasurement, measureValuesWith, plotWith } from '../core/tracer.js';
@@ -30,7 +37,7 @@ const parts = {
 
 let tracer = null;
 let run = null;
-let pending = null;  // the timer of the next row
+let pending = null; // the timer of the next row
 
 // The plot of the rows so far; each point takes the focus, and says its
 // figures when clicked, tapped, focused or given Enter.
@@ -41,10 +48,14 @@ function drawPlot() {
     point.setAttribute('tabindex', '0');
     point.setAttribute('role', 'button');
     point.setAttribute('aria-label', figures);
-    const say = () => { parts.point.textContent = figures; };
+    const say = () => {
+      parts.point.textContent = figures;
+    };
     point.addEventListener('click', say);
     point.addEventListener('focus', say);
-    point.addEventListener('keydown', (event) => { if (event.key === 'Enter') say(); });
+    point.addEventListener('keydown', (event) => {
+      if (event.key === 'Enter') say();
+    });
   }
 }
 
@@ -102,7 +113,9 @@ function nextRow() {
 function start(event) {
   event.preventDefault();
   clearTimeout(pending);
-  const shapes = [...parts.form.elements.shape].filter((box) => box.checked).map((box) => box.value);
+  const shapes = [...parts.form.elements.shape]
+    .filter((box) => box.checked)
+    .map((box) => box.value);
   if (shapes.length === 0) {
     parts.status.textContent = 'Choose one shape or more.';
     return;
@@ -137,7 +150,9 @@ function countSlowness(event) {
 }
 
 export const measureMode = {
-  enter() { parts.section.hidden = false; },
+  enter() {
+    parts.section.hidden = false;
+  },
   leave() {
     cancel();
     parts.section.hidden = true;
@@ -145,7 +160,9 @@ export const measureMode = {
   onShow() {},
   onFrame() {},
   restart() {},
-  holds() { return false; },
+  holds() {
+    return false;
+  },
   bind() {
     for (const heading of rowHeadings) {
       const cell = document.createElement('th');
@@ -161,7 +178,8 @@ export const measureMode = {
   useTracer(loaded) {
     tracer = loaded;
     parts.unavailable.hidden = tracer !== null;
-    for (const control of [...parts.form.elements, ...parts.slowForm.elements]) control.disabled = tracer === null;
+    for (const control of [...parts.form.elements, ...parts.slowForm.elements])
+      control.disabled = tracer === null;
     parts.cancel.disabled = true;
   },
 };

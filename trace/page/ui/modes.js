@@ -51,7 +51,10 @@ function setMode(name, fromAddress = false) {
   // A mode the address names wrongly stays in it, where an exercise link
   // names it as its wrong field, rather than turning into watch unsaid.
   if (fromAddress && !known) return;
-  updateAddress({ mode: next === 'watch' ? null : next, ...(fromAddress ? {} : { step: stepField(shownView().position, next) }) });
+  updateAddress({
+    mode: next === 'watch' ? null : next,
+    ...(fromAddress ? {} : { step: stepField(shownView().position, next) }),
+  });
 }
 
 // The Ask setting an address names, where it is one of the settings.

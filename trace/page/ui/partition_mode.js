@@ -6,7 +6,11 @@
 
 import { goTo, hideFuture, setStepControls, shownView } from './controls.js';
 import {
-  answerPartition, askToPlacePivot, partitionTask, startPartition, whyNotPartition,
+  answerPartition,
+  askToPlacePivot,
+  partitionTask,
+  startPartition,
+  whyNotPartition,
 } from '../core/partition_checker.js';
 import { elements } from './dom.js';
 import { offerResult } from './handin.js';
@@ -45,7 +49,9 @@ function makePartitionMode(practice) {
       setStepControls(true);
       hideFuture(false);
     },
-    onShow() { this.start(); },
+    onShow() {
+      this.start();
+    },
     onFrame() {},
     // The sort begun again at the first call; every move so far, the
     // refused ones among them, stays in the record and the mistakes counted.
@@ -58,9 +64,14 @@ function makePartitionMode(practice) {
       this.record('restart', [], true);
       this.start({ mistakes });
       const refused = Object.values(mistakes).reduce((sum, n) => sum + n, 0);
-      sayFeedback(`Started again at the first call; your moves so far stay in your result, ${counted(refused, 'mistake')} among them.`, true);
+      sayFeedback(
+        `Started again at the first call; your moves so far stay in your result, ${counted(refused, 'mistake')} among them.`,
+        true,
+      );
     },
-    holds() { return true; },
+    holds() {
+      return true;
+    },
 
     // A new sort of the trace shown; one started again keeps the mistakes.
     start(kept = null) {
@@ -100,13 +111,23 @@ function makePartitionMode(practice) {
       if (view.position !== this.state.show) goTo(this.state.show);
       else if (ownShown) hideFuture(true);
       const { title, question, needed, placePivot } = partitionTask(view, this.state);
-      openTask({ title, question, needed, placePivot, onAnswer: (indices) => this.answer(indices) });
+      openTask({
+        title,
+        question,
+        needed,
+        placePivot,
+        onAnswer: (indices) => this.answer(indices),
+      });
       if (this.state.phase === 'sorted') {
         setStepControls(true);
         document.body.dataset.mistakes = JSON.stringify(this.state.mistakes);
         // Free practice's moves are the learner's own, which --grade does
         // not replay.
-        if (!this.practice) offerResult('partition', this.records, { calls: this.state.done, mistakes: { ...this.state.mistakes } });
+        if (!this.practice)
+          offerResult('partition', this.records, {
+            calls: this.state.done,
+            mistakes: { ...this.state.mistakes },
+          });
       }
     },
 
@@ -123,15 +144,19 @@ function makePartitionMode(practice) {
       const move = this.state.phase;
       const verdict = answerPartition(view, this.state, indices);
       this.record(move, indices, verdict.ok);
-      if (verdict.same !== undefined) document.body.dataset.arrangement = verdict.same ? 'same' : 'different';
-      if (verdict.partition !== undefined) document.body.dataset.partition = String(verdict.partition);
+      if (verdict.same !== undefined)
+        document.body.dataset.arrangement = verdict.same ? 'same' : 'different';
+      if (verdict.partition !== undefined)
+        document.body.dataset.partition = String(verdict.partition);
       if (this.state.diverged) view.lastSwaps = [this.state.made.at(-1)];
       if (verdict.ok) this.goOn();
       sayFeedback(verdict.said, verdict.good ?? verdict.ok);
     },
 
     record(move, answer, right) {
-      this.records.push(moveRecord(move, answer, right, Math.round(performance.now() - this.since)));
+      this.records.push(
+        moveRecord(move, answer, right, Math.round(performance.now() - this.since)),
+      );
     },
 
     bind() {

@@ -53,7 +53,11 @@ export function bindPlayground(tracer) {
     shownText = result.trace.input.join(',');
     if (!fromAddress && fragmentFields().get('values') !== shownText) {
       const mode = currentMode();
-      history.pushState(null, '', fragmentOf({ values: shownText, mode: mode === 'watch' ? null : mode }));
+      history.pushState(
+        null,
+        '',
+        fragmentOf({ values: shownText, mode: mode === 'watch' ? null : mode }),
+      );
     }
     show(result.trace);
   };
@@ -66,7 +70,9 @@ export function bindPlayground(tracer) {
       sayInputError(wrong);
       return;
     }
-    elements.values.value = presetValues(elements.preset.value, count.number, seed.number).join(' ');
+    elements.values.value = presetValues(elements.preset.value, count.number, seed.number).join(
+      ' ',
+    );
     run(elements.values.value, false);
   };
   elements.tryForm.addEventListener('submit', (event) => {

@@ -13,7 +13,14 @@ import { goTo, hideFuture, isPlaying, pause, play, shownView } from './controls.
 import { elements } from './dom.js';
 import { listItem } from './draw.js';
 import {
-  chooseQuestions, countAnswer, grade, predictSummary, predictTotals, questionTitles, tallyLines, whyNotPredict,
+  chooseQuestions,
+  countAnswer,
+  grade,
+  predictSummary,
+  predictTotals,
+  questionTitles,
+  tallyLines,
+  whyNotPredict,
 } from '../core/questions.js';
 import { offerResult } from './handin.js';
 import { questionRecord } from '../core/results.js';
@@ -65,8 +72,13 @@ export const predictMode = {
   },
   // Keeps the work so far for the values shown.
   save() {
-    saveWork(this.workName(), this.of.trace.input, { answered: [...this.answered], tally: this.tally, records: this.records,
-      attempted: [...this.attempted], elapsed: this.elapsed() });
+    saveWork(this.workName(), this.of.trace.input, {
+      answered: [...this.answered],
+      tally: this.tally,
+      records: this.records,
+      attempted: [...this.attempted],
+      elapsed: this.elapsed(),
+    });
   },
   // The questions of the trace at the Ask setting; those answered or
   // skipped already are not asked again.
@@ -80,7 +92,9 @@ export const predictMode = {
     this.questions = why ? new Map() : chooseQuestions(view, Number(elements.ask.value));
     if (why) openTask({ title: 'Predict the next step', question: why, needed: 0 });
   },
-  onShow() { this.reset(); },
+  onShow() {
+    this.reset();
+  },
   // The name the work is kept under: Predict's at this Ask setting.
   workName() {
     return `predict ask ${elements.ask.value}`;
@@ -92,7 +106,10 @@ export const predictMode = {
     this.save();
     this.choose();
     if (this.attempted.size > 0) {
-      closeTask('The questions you have answered are asked again as practice: your result keeps your first answers.', 'Practice');
+      closeTask(
+        'The questions you have answered are asked again as practice: your result keeps your first answers.',
+        'Practice',
+      );
     }
   },
   // Whether an answer to the question before p is practice, not recorded.
@@ -102,7 +119,9 @@ export const predictMode = {
   // In an exercise, the next question not yet answered after from, up to to.
   stopBetween(from, to) {
     if (heldExercise() === null) return null;
-    const ahead = [...this.questions.keys()].filter((p) => p > from && p <= to && !this.answered.has(p));
+    const ahead = [...this.questions.keys()].filter(
+      (p) => p > from && p <= to && !this.answered.has(p),
+    );
     return ahead.length > 0 ? Math.min(...ahead) : null;
   },
   // A question is about the frame it was asked on; at the sorted end, the
@@ -129,8 +148,14 @@ export const predictMode = {
     this.asking = { question, resume: isPlaying() };
     pause();
     const title = questionTitles[question.kind];
-    openTask({ title: this.practice(p) ? `Practice: ${title}` : title, question: question.text, needed: question.meets ? 2 : question.answer.length,
-      meets: question.meets, kind: question.kind, onAnswer: (indices) => this.answer(indices) });
+    openTask({
+      title: this.practice(p) ? `Practice: ${title}` : title,
+      question: question.text,
+      needed: question.meets ? 2 : question.answer.length,
+      meets: question.meets,
+      kind: question.kind,
+      onAnswer: (indices) => this.answer(indices),
+    });
     return true;
   },
 
@@ -183,7 +208,10 @@ export const predictMode = {
   putOff() {
     const { question } = this.asking;
     this.asking = null;
-    closeTask(`The question before step ${question.position + 1} waits there for your answer.`, 'Not answered yet');
+    closeTask(
+      `The question before step ${question.position + 1} waits there for your answer.`,
+      'Not answered yet',
+    );
   },
 
   // Onto the event the question was asked before, playing on if it was;
@@ -208,7 +236,12 @@ export const predictMode = {
     elements.tally.textContent = '';
     for (const { kind, text, right, asked, skipped } of tallyLines(this.tally)) {
       const item = listItem(text);
-      Object.assign(item.dataset, { kind, right: String(right), asked: String(asked), skipped: String(skipped) });
+      Object.assign(item.dataset, {
+        kind,
+        right: String(right),
+        asked: String(asked),
+        skipped: String(skipped),
+      });
       elements.tally.appendChild(item);
     }
     elements.tally.hidden = elements.tally.children.length === 0;

@@ -10,14 +10,21 @@ import { frameSvg, handoutOf } from '../core/presentation.js';
 
 // The address of the frame shown, in this mode.
 function presentLink() {
-  const fields = { ...Object.fromEntries(fragmentFields()), step: stepField(shownView().position, 'present'), mode: 'present' };
+  const fields = {
+    ...Object.fromEntries(fragmentFields()),
+    step: stepField(shownView().position, 'present'),
+    mode: 'present',
+  };
   return location.href.replace(/#.*$/, '') + fragmentOf(fields);
 }
 
 // The frame shown as an SVG picture, with the sentence and the position the
 // page shows.
 export function shownFrameSvg() {
-  return frameSvg(shownView(), { says: elements.says.textContent, title: elements.position.textContent });
+  return frameSvg(shownView(), {
+    says: elements.says.textContent,
+    title: elements.position.textContent,
+  });
 }
 
 function saveFrame() {
@@ -38,7 +45,8 @@ async function copyLink() {
     await navigator.clipboard.writeText(elements.link.value);
     elements.presentStatus.textContent = 'Link copied.';
   } catch {
-    elements.presentStatus.textContent = 'The browser did not let the page copy: the link is selected, copy it with Ctrl+C.';
+    elements.presentStatus.textContent =
+      'The browser did not let the page copy: the link is selected, copy it with Ctrl+C.';
   }
 }
 
@@ -71,7 +79,9 @@ export const presentMode = {
   },
   onShow() {},
   restart() {},
-  holds() { return false; },
+  holds() {
+    return false;
+  },
   // The link follows the step, and the handout the call.
   onFrame() {
     elements.link.value = presentLink();

@@ -21,7 +21,15 @@ let lastClickAt = -Infinity;
 // (a panel that only tells, as at the end, keeps the reply before it);
 // onAnswer takes the indices once as many as needed are given, or none
 // where the question allows "i and j meet first" (meets) and it is pressed.
-export function openTask({ title, question, needed, placePivot = false, meets = false, kind = '', onAnswer = () => {} }) {
+export function openTask({
+  title,
+  question,
+  needed,
+  placePivot = false,
+  meets = false,
+  kind = '',
+  onAnswer = () => {},
+}) {
   withdrawResult();
   elements.task.hidden = false;
   elements.taskTitle.textContent = title;
@@ -37,7 +45,8 @@ export function openTask({ title, question, needed, placePivot = false, meets = 
   Object.assign(task, { needed, onAnswer });
   markPicked([]);
   markPickable(needed > 0);
-  if (needed > 0 && document.activeElement?.closest?.('#boxes') === null) elements.answer.focus({ preventScroll: true });
+  if (needed > 0 && document.activeElement?.closest?.('#boxes') === null)
+    elements.answer.focus({ preventScroll: true });
 }
 
 // Closes the question; said, if given, stays as the page's reply, under
@@ -63,7 +72,12 @@ export function closeTask(said, title) {
 // or nowhere.
 export function focusOnTask() {
   const focused = document.activeElement;
-  return !focused || focused === document.body || elements.task.contains(focused) || elements.boxes.contains(focused);
+  return (
+    !focused ||
+    focused === document.body ||
+    elements.task.contains(focused) ||
+    elements.boxes.contains(focused)
+  );
 }
 
 export function sayFeedback(text, good) {
@@ -119,7 +133,10 @@ function giveAnswer(indices) {
   }
   const outside = indices.find((k) => k >= view.array.length);
   if (outside !== undefined) {
-    sayFeedback(`There is no index ${outside}: the indices go from 0 to ${view.array.length - 1}.`, false);
+    sayFeedback(
+      `There is no index ${outside}: the indices go from 0 to ${view.array.length - 1}.`,
+      false,
+    );
     return;
   }
   // Graded, the selection is done with: the next pick starts a new one.
@@ -193,7 +210,9 @@ export function bindTask() {
     }
     if (box && event.key === 'Escape') dropPicks();
     const columns = getComputedStyle(elements.boxes).gridTemplateColumns.split(' ').length;
-    const to = box ? rovingTarget(Number(box.dataset.index), event.key, shownView().boxes.length, columns) : null;
+    const to = box
+      ? rovingTarget(Number(box.dataset.index), event.key, shownView().boxes.length, columns)
+      : null;
     if (to !== null) {
       event.preventDefault();
       event.stopPropagation();
@@ -213,7 +232,9 @@ export function bindTask() {
     dropPicks();
     task.onAnswer([]);
   });
-  elements.answer.addEventListener('input', () => markPicked(typedIndices(elements.answer.value) ?? []));
+  elements.answer.addEventListener('input', () =>
+    markPicked(typedIndices(elements.answer.value) ?? []),
+  );
   elements.answer.addEventListener('keydown', (event) => {
     if (event.key === 'Escape') dropPicks();
     if (event.key === 'Enter' && event.repeat) event.preventDefault();
