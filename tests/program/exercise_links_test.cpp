@@ -36,7 +36,8 @@ const trace::JsonValue& linkTable() {
     static const trace::JsonValue table = [] {
         std::string error;
         const std::optional<trace::JsonValue> read = trace::parseJson(
-            quicksort_tests::readFile(QUICKSORT_SOURCE_DIR "/tests/trace_core/exercise_links.json"), error);
+            quicksort_tests::readFile(QUICKSORT_SOURCE_DIR "/tests/trace_core/exercise_links.json"),
+            error);
         EXPECT_TRUE(read) << error;
         return read.value_or(trace::JsonValue{});
     }();
