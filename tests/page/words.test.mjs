@@ -72,3 +72,19 @@ test("the page's words and pictures, frame by frame", () => {
     .forEach((line, k) => assert.equal(line, expected[k], `line ${k + 1} of words.golden.txt`));
   assert.equal(text.split('\n').length, expected.length, 'as many lines as words.golden.txt');
 });
+
+// Beside "so far", the run's totals would say when the current call has no
+// exchange left; while the future is out of sight they wait for the end.
+test('while the learner predicts or partitions, the about line counts nothing of the run until it is sorted', () => {
+  const view = makeView(traceOf(['3', '7', '1', '9', '4']));
+  const whole = aboutText(view);
+  assert.match(whole, /exchanges/);
+  view.hidesFuture = true;
+  const last = view.events.length - 1;
+  for (let p = -1; p < last; p++) {
+    moveTo(view, p);
+    assert.equal(aboutText(view), "5 values; the run's counts show once it is sorted", `at ${p}`);
+  }
+  moveTo(view, last);
+  assert.equal(aboutText(view), whole, 'at the sorted end');
+});

@@ -114,10 +114,15 @@ export function countsText(view) {
   return `so far: ${counted(counts.comparisons, 'comparison')}, ${counted(counts.exchanges, 'exchange')}`;
 }
 
-// The line about the whole trace, under the page's title.
+// The line about the whole trace, under the page's title. Where the learner
+// predicts or partitions, the run's counts beside those so far would say
+// what the current call has left to do (no exchange but the pivot's), so
+// until the sorted end it names the values alone.
 export function aboutText(view) {
   const { trace } = view;
   const summary = trace.summary;
+  if (view.hidesFuture && view.events[view.position]?.kind !== 'sorted')
+    return `${counted(trace.input.length, 'value')}; the run's counts show once it is sorted`;
   return (
     `${counted(trace.input.length, 'value')}, ${counted(summary.calls, 'partition call')}, ` +
     `${counted(summary.comparisons, 'comparison')}, ${counted(summary.exchanges, 'exchange')}, ` +

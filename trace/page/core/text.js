@@ -44,6 +44,10 @@ export function togglePick(text, k) {
 
 // Whether two lists hold the same indices, in any order.
 export function sameIndices(a, b) {
-  const sorted = (list) => list.slice().sort((x, y) => x - y).join(' ');
+  const sorted = (list) =>
+    list
+      .slice()
+      .sort((x, y) => x - y)
+      .join(' ');
   return sorted(a) === sorted(b);
 }

@@ -5,7 +5,6 @@ import { elements } from './dom.js';
 import { layOutBoxes, makeBoxes, render } from './draw.js';
 import { barHeights } from '../core/layout.js';
 import { frameInterval, paceText } from '../core/pace.js';
-import { aboutText } from '../core/sentences.js';
 import { legendItems, makeView, moveTo } from '../core/playback.js';
 
 // The view on the stage, with the boxes it is drawn in (none above
@@ -107,7 +106,6 @@ export function show(trace) {
     boxes: made.small ? makeBoxes(trace.input) : [],
     barMax: barHeights[0],
   });
-  elements.about.textContent = aboutText(view);
   elements.boxes.hidden = !view.small;
   elements.bars.hidden = view.small;
   const drawn = legendItems(view);

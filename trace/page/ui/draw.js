@@ -8,6 +8,7 @@ import { elements, reducedMotion } from './dom.js';
 import { treePath } from '../core/frames.js';
 import { barHeight, boxGrid, scrollDelta } from '../core/layout.js';
 import {
+  aboutText,
   closedFormText,
   countsSoFar,
   countsText,
@@ -308,6 +309,7 @@ export function render(view) {
     ? 'Your arrangement, from your own exchanges.'
     : saysText(view);
   const counts = countsSoFar(view);
+  elements.about.textContent = aboutText(view);
   elements.counts.textContent = countsText(view);
   elements.position.textContent = positionText(view);
   elements.stepSlider.value = String(view.position + 1);
