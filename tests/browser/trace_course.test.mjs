@@ -174,7 +174,9 @@ for (const version of ['1.2', '2004']) {
     const held = await page.evaluate(runtimeHolds, version);
     const passed = (100 * right) / asked >= 75 ? 'passed' : 'failed';
     assert.equal(held.status, version === '1.2' ? passed : `completed ${passed}`);
-    assert.deepEqual(held.score, { raw: String(right), min: '0', max: String(asked) });
+    // As a percentage, which a course holds against the mastery score.
+    const percent = Math.round((10000 * right) / asked) / 100;
+    assert.deepEqual(held.score, { raw: String(percent), min: '0', max: '100' });
     const wrong = version === '1.2' ? 'wrong' : 'incorrect';
     assert.deepEqual(
       held.results,

@@ -1208,7 +1208,7 @@ test('results: the page saves every answer and move, and quicksort-trace --grade
   );
   assert.match(
     lines[2],
-    /'Bob' +- +partition +- +3 7 1 9 4 +sorted, 3 of 3 calls; mistakes: exchanges 1, pivot places 0, next ranges 0/,
+    /'Bob' +- +partition +- +3 7 1 9 4 +sorted, 3 of 3 calls, 2 with no move refused; mistakes: exchanges 1, pivot places 0, next ranges 0/,
   );
   const bad = grade(Object.keys(files));
   assert.equal(bad.status, 2);

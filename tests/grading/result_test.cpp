@@ -128,10 +128,10 @@ std::string replaced(std::string text, const std::string& from, const std::strin
 
 // One line a file, its columns as wide as their widest cell.
 constexpr char gradesOfExamples[] =
-    R"(file             name        title     mode       ask  values     result                                                                                             time
-ada.json         'Ada'       'Week 3'  predict    1    3 7 1 9 4  6 of 8 right, 1 skipped: i-stop 1/1, j-stop 1/2 (1 skipped), exchange 1/1, pivot 2/2, range 1/2  1m 12s
-bob.json         'Bob, "B"'  -         partition  -    3 7 1 9 4  sorted, 3 of 3 calls; mistakes: exchanges 1, pivot places 0, next ranges 0                           7s
-unfinished.json  'Bob, "B"'  -         partition  -    3 7 1 9 4  does not check out: it ends before the sorted end, with 1 of 3 calls done                             -
+    R"(file             name        title     mode       ask  values     result                                                                                                time
+ada.json         'Ada'       'Week 3'  predict    1    3 7 1 9 4  6 of 8 right, 1 skipped: i-stop 1/1, j-stop 1/2 (1 skipped), exchange 1/1, pivot 2/2, range 1/2     1m 12s
+bob.json         'Bob, "B"'  -         partition  -    3 7 1 9 4  sorted, 3 of 3 calls, 2 with no move refused; mistakes: exchanges 1, pivot places 0, next ranges 0      7s
+unfinished.json  'Bob, "B"'  -         partition  -    3 7 1 9 4  does not check out: it ends before the sorted end, with 1 of 3 calls done                                -
 )";
 
 TEST(Result, GradesEachFileByTheLibrarysTrace) {
@@ -147,11 +147,11 @@ TEST(Result, GradesEachFileByTheLibrarysTrace) {
         trace::gradesCsv(files, graded),
         "file,name,title,mode,ask,values,right,asked,skipped,i-stop right,i-stop asked,"
         "j-stop right,j-stop asked,exchange right,exchange asked,pivot right,pivot asked,"
-        "range right,range asked,calls done,calls,exchange mistakes,pivot mistakes,"
-        "range mistakes,seconds,problem\r\n"
-        "ada.json,Ada,Week 3,predict,1,3 7 1 9 4,6,7,1,1,1,1,1,1,1,2,2,1,2,,,,,,72.0,\r\n"
-        "bob.json,\"Bob, \"\"B\"\"\",,partition,,3 7 1 9 4,,,,,,,,,,,,,,3,3,1,0,0,7.0,\r\n"
-        "unfinished.json,\"Bob, \"\"B\"\"\",,partition,,3 7 1 9 4,,,,,,,,,,,,,,,,,,,,\"it ends "
+        "range right,range asked,calls done,calls,calls with no move refused,exchange mistakes,"
+        "pivot mistakes,range mistakes,seconds,problem\r\n"
+        "ada.json,Ada,Week 3,predict,1,3 7 1 9 4,6,7,1,1,1,1,1,1,1,2,2,1,2,,,,,,,72.0,\r\n"
+        "bob.json,\"Bob, \"\"B\"\"\",,partition,,3 7 1 9 4,,,,,,,,,,,,,,3,3,2,1,0,0,7.0,\r\n"
+        "unfinished.json,\"Bob, \"\"B\"\"\",,partition,,3 7 1 9 4,,,,,,,,,,,,,,,,,,,,,\"it ends "
         "before the sorted end, with 1 of 3 calls done\"\r\n");
 }
 

@@ -73,7 +73,7 @@ test("the scan's own moves sort every input, with the library's arrangement afte
     assert.deepEqual(state.mistakes, { exchange: 0, pivot: 0, range: 0 });
     assert.equal(
       partitionTask(view, state).question,
-      `Sorted, by you: ${trace.calls.length} call${trace.calls.length === 1 ? '' : 's'} done; mistakes: 0 in exchanges, 0 in pivot places, 0 in next ranges.`,
+      `Sorted, by you: ${trace.calls.length} call${trace.calls.length === 1 ? '' : 's'} done, ${trace.calls.length} with no move refused; mistakes: 0 in exchanges, 0 in pivot places, 0 in next ranges.`,
     );
   }
   const sorted = startPartition(makeView(traceOf(['42'])));
@@ -171,7 +171,7 @@ test('every kind of wrong move is refused with its hint, counted, and moves noth
     const state = startPartition(view);
     const mistakes = { exchange: 0, pivot: 0, range: 0 };
     for (const [kind, indices, ok, said] of table) {
-      const before = structuredClone({ ...state, mistakes: null });
+      const before = structuredClone({ ...state, mistakes: null, refusedCalls: null });
       const verdict =
         kind === 'place' ? askToPlacePivot(view, state) : answerPartition(view, state, indices);
       const where = `${args.join(' ')}: ${kind} ${indices}`;
@@ -184,8 +184,13 @@ test('every kind of wrong move is refused with its hint, counted, and moves noth
       }
       mistakes[kind === 'place' ? 'exchange' : kind]++;
       assert.deepEqual(verdict, { ok: false, said: `Not that: ${said}` }, where);
-      assert.deepEqual({ ...state, mistakes: null }, before, `${where} moves nothing`);
+      assert.deepEqual(
+        { ...state, mistakes: null, refusedCalls: null },
+        before,
+        `${where} moves nothing`,
+      );
       assert.deepEqual(state.mistakes, mistakes, `${where} is counted as its kind`);
+      assert.ok(state.refusedCalls.has(state.call), `${where} leaves its call out of the score`);
     }
   }
   // The other reason for a range: the only part left to sort.
@@ -233,7 +238,7 @@ test('the tasks of each phase, and the traces the mode cannot take', () => {
       needed: 0,
       placePivot: false,
       question:
-        'Sorted, by you: 3 calls done; mistakes: 0 in exchanges, 1 in pivot places, 1 in next ranges.',
+        'Sorted, by you: 3 calls done, 2 with no move refused; mistakes: 0 in exchanges, 1 in pivot places, 1 in next ranges.',
     },
   ]);
   assert.equal(whyNotPartition(view), null);
@@ -326,7 +331,7 @@ test("free practice: the scan's own moves still sort, each call the library's ar
     assert.deepEqual(state.mistakes, { exchange: 0, pivot: 0, range: 0 });
     assert.equal(
       partitionTask(view, state).question,
-      `Sorted, by you: ${view.calls.length} calls done; mistakes: 0 in exchanges, 0 in pivot places, 0 in next ranges.`,
+      `Sorted, by you: ${view.calls.length} calls done, ${view.calls.length} with no move refused; mistakes: 0 in exchanges, 0 in pivot places, 0 in next ranges.`,
     );
   }
 });

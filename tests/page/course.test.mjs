@@ -1,10 +1,11 @@
 // What a page made for a course reports to a SCORM runtime: time spans in
-// each version's form, the score as --grade counts it, within what SCORM
-// 1.2 takes, and one interaction for each answer or move.
+// each version's form, the score as --grade counts it, as a percentage,
+// one interaction for each answer or move, and statuses never lowered.
 
 import { test } from 'node:test';
 import assert from 'node:assert/strict';
 import {
+  cleanCallsOf,
   endValues,
   interactionsOf,
   scoreOf,
@@ -45,15 +46,41 @@ const partition = {
   summary: { calls: 3, mistakes: { exchange: 1, pivot: 0, range: 0 } },
 };
 
-test("the score: right answers of those asked, or calls done; a percentage past SCORM 1.2's 100", () => {
-  assert.deepEqual(scoreOf('1.2', predict, 0), { raw: 1, min: 0, max: 3 });
-  assert.deepEqual(scoreOf('1.2', partition, 3), { raw: 3, min: 0, max: 3 });
+// SCORM 1.2's course systems hold the raw score against the mastery
+// percentage, so the score is a percentage in both versions.
+test('the score as a percentage: right answers of those asked, or calls done with no move refused', () => {
+  assert.deepEqual(scoreOf(predict, 0), { raw: 33.33, min: 0, max: 100 });
+  assert.deepEqual(scoreOf(partition, 3), { raw: 66.67, min: 0, max: 100 });
   const many = {
     mode: 'predict',
     records: Array.from({ length: 300 }, (_, k) => ({ right: k < 200 })),
   };
-  assert.deepEqual(scoreOf('1.2', many, 0), { raw: 66.67, min: 0, max: 100 });
-  assert.deepEqual(scoreOf('2004', many, 0), { raw: 200, min: 0, max: 300 });
+  assert.deepEqual(scoreOf(many, 0), { raw: 66.67, min: 0, max: 100 });
+  assert.deepEqual(scoreOf({ mode: 'predict', records: [] }, 0), { raw: 0, min: 0, max: 100 });
+});
+
+// A refused move keeps its call out of the score, a restart or not; the
+// call moves on with a right next range.
+test('the calls done with no move refused, as --grade counts them', () => {
+  const move = (kind, right) => ({ ms: 0, move: kind, answer: [], right });
+  const cases = [
+    [[], 3, 3],
+    [[move('exchange', false)], 3, 2],
+    [[move('pivot', true), move('range', true), move('pivot', false)], 3, 2],
+    [[move('range', false), move('range', true), move('exchange', false)], 3, 1],
+    [[move('exchange', false), move('restart', true), move('exchange', false)], 3, 2],
+    [
+      [move('pivot', true), move('range', true), move('restart', true), move('place-pivot', false)],
+      3,
+      2,
+    ],
+  ];
+  for (const [records, calls, clean] of cases)
+    assert.equal(
+      cleanCallsOf({ mode: 'partition', records }, calls),
+      clean,
+      records.map((r) => `${r.move} ${r.right}`).join(', '),
+    );
 });
 
 test('one interaction for each answer or move, a restart left out, each with the time since the record before', () => {
@@ -74,6 +101,16 @@ test('one interaction for each answer or move, a restart left out, each with the
 test('the status while at work and at the end, passed or failed against the mastery score', () => {
   assert.deepEqual(startValues('1.2'), [['cmi.core.lesson_status', 'incomplete']]);
   assert.deepEqual(startValues('2004'), [['cmi.completion_status', 'incomplete']]);
+  // A later launch lowers no finished attempt, nor a pass.
+  for (const held of ['completed', 'passed', 'failed']) {
+    assert.deepEqual(startValues('1.2', held), [], held);
+    assert.deepEqual(startValues('2004', held), [], held);
+  }
+  assert.deepEqual(startValues('1.2', 'not attempted'), [['cmi.core.lesson_status', 'incomplete']]);
+  const again = (version) =>
+    new Map(endValues(version, { result: predict, mastery: 90, elapsed: 0, passed: true }));
+  assert.equal(again('1.2').get('cmi.core.lesson_status'), 'passed');
+  assert.equal(again('2004').get('cmi.success_status'), 'passed');
   const status = (version, mastery) =>
     new Map(endValues(version, { result: predict, mastery, elapsed: 5000 }));
   assert.equal(status('1.2', null).get('cmi.core.lesson_status'), 'completed');
@@ -89,7 +126,7 @@ test('the status while at work and at the end, passed or failed against the mast
       'cmi.score.max',
       'cmi.exit',
     ].map((name) => ended.get(name)),
-    ['completed', 'failed', '0.3333', '1', '3', 'normal'],
+    ['completed', 'failed', '0.3333', '33.33', '100', 'normal'],
   );
   assert.equal(ended.get('cmi.interactions.1.result'), 'incorrect');
   assert.equal(status('1.2', null).get('cmi.interactions.1.result'), 'wrong');
@@ -135,9 +172,9 @@ test('the status while at work and at the end, passed or failed against the mast
 test('the whole report of an attempt in each version', () => {
   assert.deepEqual(endValues('1.2', { result: predict, mastery: 30, elapsed: 5000 }), [
     ['cmi.core.lesson_status', 'passed'],
-    ['cmi.core.score.raw', '1'],
+    ['cmi.core.score.raw', '33.33'],
     ['cmi.core.score.min', '0'],
-    ['cmi.core.score.max', '3'],
+    ['cmi.core.score.max', '100'],
     ['cmi.interactions.0.id', 'q1-i-stop-call0-step0'],
     ['cmi.interactions.0.type', 'fill-in'],
     ['cmi.interactions.0.student_response', '1'],
@@ -160,9 +197,9 @@ test('the whole report of an attempt in each version', () => {
     ['cmi.completion_status', 'completed'],
     ['cmi.success_status', 'passed'],
     ['cmi.score.scaled', '0.3333'],
-    ['cmi.score.raw', '1'],
+    ['cmi.score.raw', '33.33'],
     ['cmi.score.min', '0'],
-    ['cmi.score.max', '3'],
+    ['cmi.score.max', '100'],
     ['cmi.interactions.0.id', 'q1-i-stop-call0-step0'],
     ['cmi.interactions.0.type', 'fill-in'],
     ['cmi.interactions.0.learner_response', '1'],

@@ -64,8 +64,8 @@ std::string resultText(const Grade& grade) {
     }
     // A file that checks out reaches the sorted end.
     text.append("sorted, ").append(std::to_string(grade.callsDone)).append(" of ");
-    text.append(std::to_string(grade.calls));
-    text.append(" calls; mistakes: ");
+    text.append(std::to_string(grade.calls)).append(" calls, ");
+    text.append(std::to_string(grade.cleanCalls)).append(" with no move refused; mistakes: ");
     for (std::size_t k = 0; k < mistakeNames.size(); ++k) {
         text.append(k > 0 ? ", " : "").append(mistakeNames[k]).append(" ");
         text.append(std::to_string(grade.mistakes[k]));
@@ -134,7 +134,7 @@ std::string gradesCsv(const std::vector<std::string>& files, const std::vector<G
     for (const std::string_view kind : questionKinds) {
         csv.append(kind).append(" right,").append(kind).append(" asked,");
     }
-    csv += "calls done,calls,";
+    csv += "calls done,calls,calls with no move refused,";
     for (const std::string_view kind : mistakeKinds) {
         csv.append(kind).append(" mistakes,");
     }
@@ -160,6 +160,7 @@ std::string gradesCsv(const std::vector<std::string>& files, const std::vector<G
         }
         fields.push_back(count(partition, grade.callsDone));
         fields.push_back(count(partition, grade.calls));
+        fields.push_back(count(partition, grade.cleanCalls));
         for (const int made : grade.mistakes) {
             fields.push_back(count(partition, made));
         }

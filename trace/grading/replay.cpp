@@ -5,6 +5,7 @@
 
 #include <algorithm>
 #include <optional>
+#include <set>
 
 namespace trace {
 
@@ -253,6 +254,7 @@ std::string moveProblem(const Trace& trace, const Replay& replay, const Record& 
 // move is a mistake of its kind and moves nothing.
 void gradePartition(const Trace& trace, const std::vector<Record>& records, Grade& grade) {
     Replay replay;
+    std::set<std::size_t> refusedCalls;
     if (trace.calls.empty()) {
         replay.phase = Replay::Phase::sorted;
     }
@@ -263,13 +265,16 @@ void gradePartition(const Trace& trace, const std::vector<Record>& records, Grad
             grade.problem = "record " + std::to_string(r + 1) + " " + problem;
             return;
         }
-        // The record is right or wrong as the trace says.
+        // The record is right or wrong as the trace says. A call with a
+        // move refused stays out of the score, whatever a restart does.
         if (record.right) {
             moveOn(trace, replay, record, grade);
         } else {
             ++grade.mistakes[mistakeOf(record.kind)];
+            refusedCalls.insert(replay.call);
         }
     }
+    grade.cleanCalls = grade.calls - static_cast<int>(refusedCalls.size());
     // The page saves a result at the sorted end only.
     if (replay.phase != Replay::Phase::sorted) {
         grade.problem = "it ends before the sorted end, with " + std::to_string(grade.callsDone) +

@@ -54,9 +54,11 @@ struct Grade {
     std::vector<int> asked;
     std::vector<int> skipped;
     std::vector<Answered> answers;  // each question, in the file's order
-    // Partition it yourself: the calls done of all, and mistakes by kind.
+    // Partition it yourself: the calls done of all, the calls with no move
+    // refused (the score), and mistakes by kind.
     int callsDone = 0;
     int calls = 0;
+    int cleanCalls = 0;
     std::array<int, mistakeKinds.size()> mistakes{};  // in the order of mistakeKinds
     long long milliseconds = 0;                       // from the first step to the last record
     std::string problem;                              // empty where the file checks out

@@ -4,7 +4,10 @@
 // end the status, the score, one interaction for each answer or move, and
 // the session's time. The score is counted as quicksort-trace --grade
 // counts it: in Predict the right answers of the questions asked, a skip
-// counting as not right; in Partition it yourself the calls done of all.
+// counting as not right; in Partition it yourself the calls done without a
+// refused move, of all. It goes as a percentage, since SCORM 1.2's course
+// systems hold the raw score against the manifest's mastery percentage.
+// A status the course holds already is never lowered.
 
 const models = {
   1.2: {
@@ -13,8 +16,6 @@ const models = {
     exit: 'cmi.core.exit',
     response: 'student_response',
     wrong: 'wrong',
-    // SCORM 1.2 takes scores from 0 to 100.
-    mostRaw: 100,
   },
   2004: {
     score: 'cmi.score',
@@ -22,12 +23,18 @@ const models = {
     exit: 'cmi.exit',
     response: 'learner_response',
     wrong: 'incorrect',
-    mostRaw: Infinity,
   },
 };
 
-// The elements that say the learner is at work.
-export function startValues(version) {
+// The statuses a course holds that say an attempt was finished: 1.2's
+// lesson status, 2004's completion status.
+const finished = ['completed', 'passed', 'failed'];
+
+// The elements that say the learner is at work, where the status the
+// course holds (held, as its runtime gives it) says no earlier launch
+// finished.
+export function startValues(version, held = '') {
+  if (finished.includes(held)) return [];
   return version === '1.2'
     ? [['cmi.core.lesson_status', 'incomplete']]
     : [['cmi.completion_status', 'incomplete']];
@@ -47,16 +54,30 @@ export function timeSpan(version, ms) {
   return `PT${hours}H${minutes}M${seconds}S`;
 }
 
-// The score of result: right answers of the questions asked in Predict, the
-// calls done of all in Partition it yourself; past what the version takes,
-// as a percentage.
-export function scoreOf(version, result, calls) {
-  const [raw, max] =
+// The calls of Partition it yourself's result done without a refused move:
+// its records replayed, a right choice of the next range moving on to the
+// next call and a restart back to the first. A call with a move refused
+// stays marked, whatever a restart does, as a first answer is kept.
+export function cleanCallsOf(result, calls) {
+  const refused = new Set();
+  let call = 0;
+  for (const record of result.records) {
+    if (record.move === 'restart') call = 0;
+    else if (!record.right) refused.add(call);
+    else if (record.move === 'range') call++;
+  }
+  return calls - refused.size;
+}
+
+// The score of result as a percentage to two places: right answers of the
+// questions asked in Predict, calls done without a refused move of all the
+// calls in Partition it yourself; 0 where there is nothing to score.
+export function scoreOf(result, calls) {
+  const [score, of] =
     result.mode === 'predict'
       ? [result.records.filter((record) => record.right).length, result.records.length]
-      : [result.summary.calls, calls];
-  if (max <= models[version].mostRaw) return { raw, min: 0, max };
-  return { raw: Math.round((10000 * raw) / max) / 100, min: 0, max: 100 };
+      : [cleanCallsOf(result, calls), calls];
+  return { raw: of === 0 ? 0 : Math.round((10000 * score) / of) / 100, min: 0, max: 100 };
 }
 
 // Each answer or move as an interaction: its id, the answer as the learner
@@ -84,25 +105,26 @@ export function interactionsOf(result) {
 
 // The elements that end the session: with a result, its status, score and
 // interactions; without one (the learner left first), the session's time
-// alone, the attempt to be taken up again.
-export function endValues(version, { result = null, calls = 0, mastery = null, elapsed }) {
+// alone, the attempt to be taken up again. A pass the course holds already
+// (passed, as its runtime gives it) stays a pass.
+export function endValues(
+  version,
+  { result = null, calls = 0, mastery = null, elapsed, passed = false },
+) {
   const model = models[version];
   const values = [];
   if (result !== null) {
-    const { raw, min, max } = scoreOf(version, result, calls);
-    const percent = max === 0 ? 0 : (100 * raw) / max;
-    const success = mastery === null ? null : percent >= mastery ? 'passed' : 'failed';
+    const { raw, min, max } = scoreOf(result, calls);
+    const success = passed || (mastery !== null && raw >= mastery) ? 'passed' : 'failed';
+    const judged = passed || mastery !== null;
     if (version === '1.2') {
-      values.push(['cmi.core.lesson_status', success ?? 'completed']);
+      values.push(['cmi.core.lesson_status', judged ? success : 'completed']);
     } else {
       values.push(
         ['cmi.completion_status', 'completed'],
-        ['cmi.success_status', success ?? 'unknown'],
+        ['cmi.success_status', judged ? success : 'unknown'],
       );
-      values.push([
-        'cmi.score.scaled',
-        String(max === 0 ? 0 : Math.round((10000 * raw) / max) / 10000),
-      ]);
+      values.push(['cmi.score.scaled', String(Math.round(100 * raw) / 10000)]);
     }
     values.push(
       [`${model.score}.raw`, String(raw)],

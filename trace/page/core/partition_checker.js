@@ -57,6 +57,8 @@ export function startPartition(view, practice = false) {
     done: 0,
     practice,
     mistakes: Object.fromEntries(mistakeKinds.map((kind) => [kind, 0])),
+    // The calls in which a move was refused, which the score leaves out.
+    refusedCalls: new Set(),
     show: view.events.length - 1,
   };
   if (view.calls.length === 0) state.phase = 'sorted';
@@ -110,15 +112,27 @@ export function partitionTask(view, state) {
         title: 'Sorted',
         needed: 0,
         placePivot: false,
-        question: `Sorted, by you: ${counted(state.done, 'call')} done; mistakes: ${made}.`,
+        question: `Sorted, by you: ${counted(state.done, 'call')} done, ${cleanCalls(view, state)} with no move refused; mistakes: ${made}.`,
       };
     }
   }
 }
 
+// A mistake of kind in the current call, counted.
+function countMistake(state, kind) {
+  state.mistakes[kind]++;
+  state.refusedCalls.add(state.call);
+}
+
+// Of the calls, those done without a refused move: the score, as
+// quicksort-trace --grade and the course report count it.
+export function cleanCalls(view, state) {
+  return view.calls.length - state.refusedCalls.size;
+}
+
 // A move refused: counted, with the hint.
 function refused(state, kind, hint) {
-  state.mistakes[kind]++;
+  countMistake(state, kind);
   return { ok: false, said: `Not that: ${hint}` };
 }
 
@@ -130,7 +144,7 @@ export function askToPlacePivot(view, state) {
   if (next.kind === 'exchange' && !state.diverged) {
     const hint = `the scan has an exchange left. ${exchangeHint(view, next, [], state.own)}`;
     if (!state.practice) return refused(state, 'exchange', hint);
-    state.mistakes.exchange++;
+    countMistake(state, 'exchange');
     state.diverged = true;
     state.phase = 'pivot';
     return { ok: true, said: `Placing the pivot now, though ${hint}` };
@@ -193,7 +207,7 @@ function practiceExchange(view, state, picked) {
   const made = `Made: exchange ${state.own[b]} and ${state.own[a]}`;
   if (state.diverged) return { ok: true, good: false, said: `${made}.` };
   state.diverged = true;
-  state.mistakes.exchange++;
+  countMistake(state, 'exchange');
   return {
     ok: true,
     good: false,
@@ -209,7 +223,7 @@ function practicePivot(view, state, at) {
   if (!(at >= call.low && at <= call.high)) {
     return { ok: false, said: `Pick a place in ${rangeText(call.low, call.high)}.` };
   }
-  if (at !== call.index) state.mistakes.pivot++;
+  if (at !== call.index) countMistake(state, 'pivot');
   applySwaps(state.own, [[at, call.high]]);
   state.made.push([at, call.high]);
   const end = state.moves.at(-1);

@@ -2,9 +2,9 @@
 // --html or --scorm), opened by a course system as a SCO: it finds the
 // system's SCORM runtime (SCORM 2004's API_1484_11, or SCORM 1.2's API) in
 // the frames around it or the window that opened it, says the learner is at
-// work, and at the end of the exercise reports the result (see
-// core/course_report.js) and finishes; a learner who leaves first ends the
-// session unfinished. Without a runtime, or on a page without an exercise
+// work (unless an earlier launch finished the attempt), and at the end of
+// the exercise reports the result (see core/course_report.js) and
+// finishes; a learner who leaves first ends the session unfinished. Without a runtime, or on a page without an exercise
 // of its own, nothing here does anything.
 
 import { endValues, startValues } from '../core/course_report.js';
@@ -16,20 +16,29 @@ const calls = {
   1.2: {
     name: 'API',
     start: 'LMSInitialize',
+    get: 'LMSGetValue',
     set: 'LMSSetValue',
+    // The statuses the course holds: how far the attempt went, and whether
+    // it passed.
+    completion: 'cmi.core.lesson_status',
+    success: 'cmi.core.lesson_status',
     commit: 'LMSCommit',
     finish: 'LMSFinish',
   },
   2004: {
     name: 'API_1484_11',
     start: 'Initialize',
+    get: 'GetValue',
     set: 'SetValue',
+    completion: 'cmi.completion_status',
+    success: 'cmi.success_status',
     commit: 'Commit',
     finish: 'Terminate',
   },
 };
 
-// The runtime open to this session, with its version, or null.
+// The runtime open to this session, with its version and whether the course
+// held a pass already at launch, or null.
 let session = null;
 
 // The object named name in win or the windows above it, the nearest first;
@@ -79,6 +88,7 @@ export function reportToCourse(result, callCount) {
       calls: callCount,
       mastery: heldExercise()?.mastery ?? null,
       elapsed: performance.now(),
+      passed: session.passed,
     }),
   );
   return true;
@@ -88,8 +98,10 @@ export function bindCourse() {
   if (!holdsExercise()) return;
   const found = findRuntime();
   if (found === null || String(found.api[calls[found.version].start]('')) !== 'true') return;
-  session = found;
-  setAll(startValues(session.version));
+  const names = calls[found.version];
+  const held = (element) => String(found.api[names.get](element) ?? '');
+  session = { ...found, passed: held(names.success) === 'passed' };
+  setAll(startValues(session.version, held(names.completion)));
   window.addEventListener('pagehide', () => {
     if (session !== null) finish(endValues(session.version, { elapsed: performance.now() }));
   });

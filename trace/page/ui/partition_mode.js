@@ -60,9 +60,9 @@ function makePartitionMode(practice) {
         this.start();
         return;
       }
-      const { mistakes } = this.state;
+      const { mistakes, refusedCalls } = this.state;
       this.record('restart', [], true);
-      this.start({ mistakes });
+      this.start({ mistakes, refusedCalls });
       const refused = Object.values(mistakes).reduce((sum, n) => sum + n, 0);
       sayFeedback(
         `Started again at the first call; your moves so far stay in your result, ${counted(refused, 'mistake')} among them.`,
@@ -89,7 +89,7 @@ function makePartitionMode(practice) {
       hideFuture(true);
       this.state = startPartition(view, this.practice);
       if (kept) {
-        this.state.mistakes = kept.mistakes;
+        Object.assign(this.state, kept);
       } else {
         this.records = [];
         this.since = performance.now();
