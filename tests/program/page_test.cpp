@@ -75,6 +75,8 @@ TEST(Trace, PackagesAnExerciseForACourse) {
                 EXPECT_NE(manifest.find(part), std::string::npos) << part;
             }
         }
+        // It names no file the zip does not hold, such as a schema's.
+        EXPECT_EQ(manifest.find(".xsd"), std::string::npos);
     }
     for (const auto& [args, message] :
          std::vector<std::pair<std::vector<std::string>, std::string>>{

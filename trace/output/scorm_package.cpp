@@ -58,16 +58,14 @@ std::string identifierOf(const ScormExercise& exercise) {
 }
 
 // The manifest's root element's attributes and its metadata, by version.
+// It names no schema files: the package holds none, and a course system
+// knows each version's own.
 std::string headOf(ScormVersion version, const std::string& identifier) {
     if (version == ScormVersion::scorm12) {
         return "<manifest identifier=\"" + identifier +
                "\" version=\"1.0\"\n"
                "  xmlns=\"http://www.imsproject.org/xsd/imscp_rootv1p1p2\"\n"
-               "  xmlns:adlcp=\"http://www.adlnet.org/xsd/adlcp_rootv1p2\"\n"
-               "  xmlns:xsi=\"http://www.w3.org/2001/XMLSchema-instance\"\n"
-               "  xsi:schemaLocation=\"http://www.imsproject.org/xsd/imscp_rootv1p1p2 "
-               "imscp_rootv1p1p2.xsd http://www.adlnet.org/xsd/adlcp_rootv1p2 "
-               "adlcp_rootv1p2.xsd\">\n"
+               "  xmlns:adlcp=\"http://www.adlnet.org/xsd/adlcp_rootv1p2\">\n"
                "  <metadata>\n"
                "    <schema>ADL SCORM</schema>\n"
                "    <schemaversion>1.2</schemaversion>\n"
@@ -79,13 +77,7 @@ std::string headOf(ScormVersion version, const std::string& identifier) {
            "  xmlns:adlcp=\"http://www.adlnet.org/xsd/adlcp_v1p3\"\n"
            "  xmlns:adlseq=\"http://www.adlnet.org/xsd/adlseq_v1p3\"\n"
            "  xmlns:adlnav=\"http://www.adlnet.org/xsd/adlnav_v1p3\"\n"
-           "  xmlns:imsss=\"http://www.imsglobal.org/xsd/imsss\"\n"
-           "  xmlns:xsi=\"http://www.w3.org/2001/XMLSchema-instance\"\n"
-           "  xsi:schemaLocation=\"http://www.imsglobal.org/xsd/imscp_v1p1 imscp_v1p1.xsd "
-           "http://www.adlnet.org/xsd/adlcp_v1p3 adlcp_v1p3.xsd "
-           "http://www.adlnet.org/xsd/adlseq_v1p3 adlseq_v1p3.xsd "
-           "http://www.adlnet.org/xsd/adlnav_v1p3 adlnav_v1p3.xsd "
-           "http://www.imsglobal.org/xsd/imsss imsss_v1p0.xsd\">\n"
+           "  xmlns:imsss=\"http://www.imsglobal.org/xsd/imsss\">\n"
            "  <metadata>\n"
            "    <schema>ADL SCORM</schema>\n"
            "    <schemaversion>2004 4th Edition</schemaversion>\n"
