@@ -106,10 +106,22 @@ test("the result, and a name that makes a file name no other learner's shares", 
   );
   const when = new Date(2026, 11, 21, 15, 4, 5);
   assert.equal(
-    resultFileName('predict', "Zoë O'Brien", when),
-    'quicksort-predict-zoe-o-brien.json',
+    resultFileName('predict', 'Ada  Lovelace', when),
+    'quicksort-predict-ada-lovelace.json',
   );
-  assert.equal(resultFileName('partition', '../../etc', when), 'quicksort-partition-etc.json');
+  assert.match(
+    resultFileName('predict', "Zoë O'Brien", when),
+    /^quicksort-predict-zoe-o-brien-[0-9a-f]{8}\.json$/,
+  );
+  assert.match(
+    resultFileName('partition', '../../etc', when),
+    /^quicksort-partition-etc-[0-9a-f]{8}\.json$/,
+  );
+  // Names apart in a mark, a format character, an emoji or a sign draw
+  // values apart, and save apart: a digest where the ASCII form loses any.
+  const alike = ['Ada', 'Ada 🦄', '\u202eAda', 'Ann Lee', 'Ann\u200bLee', 'Ann-Lee', 'Zoe', 'Zoë'];
+  const files = alike.map((name) => resultFileName('predict', name, when));
+  assert.equal(new Set(files).size, alike.length, files.join(' '));
   // Names of no ASCII letters: a digest each, so thirty files sit side by side.
   const chinese = ['李雷', '王芳', '张伟', '罗琪'].map((name) =>
     resultFileName('predict', name, when),
@@ -121,17 +133,13 @@ test("the result, and a name that makes a file name no other learner's shares", 
     'quicksort-predict-06d46875.json',
     'FNV-1a of the UTF-8, to eight digits',
   );
-  assert.equal(
-    resultFileName('predict', 'Ada \u20ac \u2014 2', when),
-    'quicksort-predict-ada-2.json',
-    'signs that are no letters need no digest',
-  );
   assert.match(
     resultFileName('predict', 'Ana 李', when),
     /^quicksort-predict-ana-[0-9a-f]{8}\.json$/,
     'what has ASCII, and a digest for the rest',
   );
   assert.equal(resultFileName('predict', ' Ada ', when), resultFileName('predict', 'Ada', when));
+  assert.equal(resultFileName('predict', 'ADA', when), resultFileName('predict', 'Ada', when));
   assert.equal(
     resultFileName('partition', '', when),
     'quicksort-partition-20261221-150405.json',

@@ -59,20 +59,24 @@ function stampOf(when) {
 }
 
 // A file name for it, in letters, digits and dashes, that a class's files
-// do not share: the mode and the name in ASCII, where its letters have an
-// ASCII form; a digest of the name where some have none, so that "李雷" and
-// "王芳" differ; the date and time it was saved, when saved without a name.
+// do not share: the mode and the name, as the grader compares names
+// (trimmed, its white space one space, lower case), in ASCII where its
+// letters have an ASCII form; with a digest of that name where the ASCII
+// form does not say all of it, so that "Zoë" and "Zoe", "Ann Lee" and
+// "Ann\u200bLee", "李雷" and "王芳" differ, as the values drawn from them
+// do; the date and time it was saved, when saved without a name.
 export function resultFileName(mode, name, when) {
-  const plain = name.trim().normalize('NFKD').replace(/\p{M}/gu, '');
-  const ascii = plain
-    .replace(/[^A-Za-z0-9]+/g, '-')
-    .replace(/^-|-$/g, '')
-    .toLowerCase();
-  const untold = /[^\p{ASCII}]/u.test(plain.replace(/[^\p{L}\p{N}]/gu, ''));
+  const compared = name.trim().replace(/\s+/gu, ' ').toLowerCase();
+  const ascii = compared
+    .normalize('NFKD')
+    .replace(/\p{M}/gu, '')
+    .replace(/[^a-z0-9]+/g, '-')
+    .replace(/^-|-$/g, '');
+  const whole = /^[a-z0-9 ]*$/.test(compared);
   const parts = [
     ascii,
-    untold ? digestOf(name.trim()) : '',
-    name.trim() === '' ? stampOf(when) : '',
+    whole ? '' : digestOf(compared),
+    compared === '' ? stampOf(when) : '',
   ].filter(Boolean);
   return `quicksort-${[mode, ...parts].join('-')}.json`;
 }
