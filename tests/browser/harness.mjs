@@ -170,7 +170,12 @@ export function traceOf(args) {
 export async function openPage(args, name, viewport, hash = '', motion = 'no-preference') {
   const file = path.join(scratch, `${name}.html`);
   execFileSync(program, ['--html', file, ...args]);
-  const page = await browser.newPage();
+  // Each page in a context of its own, so that what one test's exercise
+  // keeps in local storage is not another's; a second tab of the same
+  // learner opens in page.browserContext().
+  const context = await browser.createBrowserContext();
+  const page = await context.newPage();
+  page.once('close', () => context.close().catch(() => {}));
   await page.setViewport(viewport);
   await page.emulateMediaFeatures([{ name: 'prefers-reduced-motion', value: motion }]);
   const problems = [];

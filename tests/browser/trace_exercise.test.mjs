@@ -411,6 +411,86 @@ test("Predict's answers and tally outlast a reload, Back and Forward, and come b
   await page.close();
 });
 
+// An exercise's record is the exercise's, not the address's or the tab's:
+// each route back to it continues the run at its open question, with the
+// first answers kept and nothing recorded that the learner did not do.
+test("an exercise's record holds across a reload, a second tab, its values spelled otherwise, and Back from Watch", async (t) => {
+  const args = ['3', '7', '1', '9', '4'];
+  const trace = traceOf(args);
+  const frames = expectedFrames(trace);
+  const questions = [...chooseQuestions(makeView(trace), 1).keys()];
+  const link = '&mode=predict&ask=1&title=Lab%203&exercise=1';
+  const { page, problems } = await openStill(args, 'exercise-routes', `#values=3,7,1,9,4${link}`);
+  if (!(await expectModule(page))) return t.skip('the page has no WebAssembly module');
+  const file = page.url().split('#')[0];
+  // Where the page stands, the question open, and the tally's sums.
+  const state = (on) =>
+    on.evaluate(() => {
+      const sum = (field) =>
+        [...document.querySelectorAll('#tally li')].reduce(
+          (total, item) => total + Number(item.dataset[field]),
+          0,
+        );
+      return {
+        position: window.tracePage.position(),
+        open: document.getElementById('task').dataset.kind !== '',
+        right: sum('right'),
+        asked: sum('asked'),
+        skipped: sum('skipped'),
+      };
+    });
+  // The first answer wrong, the second right: the third question is open.
+  await page.evaluate(() => {
+    while (document.getElementById('task').dataset.kind === '')
+      document.getElementById('forward').click();
+  });
+  const first = modelAnswer(trace, frames, await taskKind(page), questions[0] - 1).answer;
+  await page.type('#answer', first.length === 1 ? String((first[0] + 1) % args.length) : '9');
+  await page.keyboard.press('Enter');
+  await page.click('#continue');
+  await answerTheNextQuestion(page, trace);
+  await page.evaluate(() => {
+    while (document.getElementById('task').dataset.kind === '')
+      document.getElementById('forward').click();
+  });
+  const held = { position: questions[2] - 1, open: true, right: 1, asked: 2, skipped: 0 };
+  assert.deepEqual(await state(page), held, 'in the first tab');
+  await page.reload({ waitUntil: 'load' });
+  await page.waitForFunction(() => document.getElementById('task').dataset.kind !== '');
+  assert.deepEqual(await state(page), held, 'after a reload, at the open question');
+  for (const [where, values] of [
+    ['a second tab', 'values=3,7,1,9,4'],
+    ['the values spelled with spaces', 'values=3%207%201%209%204'],
+    ['the values with a leading zero', 'values=3,7,1,9,04'],
+  ]) {
+    const other = await page.browserContext().newPage();
+    await other.goto(`${file}#${values}${link}`, { waitUntil: 'load' });
+    await other.waitForFunction(() => document.getElementById('task').dataset.kind !== '');
+    assert.deepEqual(await state(other), held, where);
+    await other.close();
+  }
+  // Left by the address for other values, watched to their end, then Back:
+  // the exercise goes on at its open question, nothing skipped.
+  await page.evaluate(() => {
+    location.hash = '#values=5,1,4';
+  });
+  await page.waitForFunction(() => window.tracePage.array().length === 3);
+  await page.keyboard.press('End');
+  await page.goBack();
+  await page.waitForFunction(() => document.getElementById('task').dataset.kind !== '');
+  assert.deepEqual(await state(page), held, 'Back from a later step of Watch');
+  await answerToTheEnd(page, trace);
+  const result = await page.evaluate(() => window.tracePage.result());
+  assert.deepEqual(
+    result.records.map((record) => record.right),
+    questions.map((_, k) => k > 0),
+    'every question once, the first answer kept',
+  );
+  assert.equal(result.summary.skipped, 0);
+  assert.deepEqual(problems, []);
+  await page.close();
+});
+
 test('outside an exercise, ask= in the address sets Ask, and Ask sets the address; a mode switch stops playing', async () => {
   const args = ['3', '7', '1', '9', '4'];
   const { page, problems } = await openStill(args, 'ask-address', '#mode=predict&ask=4');

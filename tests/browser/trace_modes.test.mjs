@@ -1117,7 +1117,11 @@ test("free practice slides the values of the learner's own exchange", async () =
 // download, and returns the file's text beside what the page says it holds.
 async function saveResult(page, name, folder) {
   const session = await page.target().createCDPSession();
-  await session.send('Browser.setDownloadBehavior', { behavior: 'allow', downloadPath: folder });
+  await session.send('Browser.setDownloadBehavior', {
+    behavior: 'allow',
+    downloadPath: folder,
+    browserContextId: page.browserContext().id,
+  });
   await page.waitForSelector('#result-form:not([hidden])');
   await page.type('#result-name', name);
   await page.click('#result-form button');

@@ -75,8 +75,8 @@ function linkExercise(fields) {
   return exerciseWith(tracer, exerciseFragment());
 }
 
-// The learner's name for the held draw, kept for the tab so that a reload
-// draws the same values; '' where none is typed yet.
+// The learner's name for the held draw, kept with the exercise so that a
+// reload or another tab draws the same values; '' where none is typed yet.
 function learnerOf(draw) {
   return loadWork('learner', [draw.random, draw.seed]) ?? '';
 }

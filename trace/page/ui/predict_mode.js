@@ -6,8 +6,9 @@
 // question is the one kept, so that the result holds the page's whole run:
 // after Restart, the questions answered already are practice, graded but
 // not recorded. In an exercise the page moves forward only through its
-// questions, each asked until it is answered. The work is kept for the
-// values and the Ask setting, each setting a run of its own.
+// questions, each asked until it is answered, and goes on at the first one
+// open wherever it is opened. The work is kept for the values and the Ask
+// setting, each setting a run of its own (see saved_work.js).
 
 import { goTo, hideFuture, isPlaying, pause, play, shownView } from './controls.js';
 import { elements } from './dom.js';
@@ -69,6 +70,9 @@ export const predictMode = {
     this.attempted = new Set(saved?.attempted);
     this.since = performance.now() - (saved?.elapsed ?? 0);
     this.choose();
+    // An exercise begun goes on at its open question, wherever the page
+    // was opened: a reload, another tab, Back.
+    if (heldExercise() !== null && this.attempted.size > 0) this.holdAtOpen(Infinity);
   },
   // Keeps the work so far for the values shown.
   save() {
@@ -132,7 +136,10 @@ export const predictMode = {
       if (heldExercise() === null) this.skip();
       else this.putOff();
     }
-    this.skipPassed(view.position);
+    // In an exercise nothing is skipped but by the learner: a question the
+    // page arrived past (by the address, Back) is asked there again.
+    if (heldExercise() === null) this.skipPassed(view.position);
+    else if (this.holdAtOpen(view.position)) return;
     const atEnd = view.events[view.position]?.kind === 'sorted';
     if (!this.asking && atEnd) {
       openTask({ title: 'Done', question: predictSummary(this.tally), needed: 0 });
@@ -189,6 +196,16 @@ export const predictMode = {
     for (const [p, question] of this.questions) {
       if (p <= position && !this.attempted.has(p)) this.recordSkip(question);
     }
+  },
+
+  // In an exercise, the first question up to position not answered yet,
+  // asked on the frame before it; false where there is none.
+  holdAtOpen(position) {
+    const open = [...this.questions.keys()].filter((p) => p <= position && !this.answered.has(p));
+    if (open.length === 0 || this.asking) return false;
+    const p = Math.min(...open);
+    goTo(p - 1);
+    return this.holds(p);
   },
 
   // A question left unanswered: counted and recorded unless it is practice.
