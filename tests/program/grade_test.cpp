@@ -94,8 +94,8 @@ TEST(Grade, SummaryNamesEachFileItLeavesOut) {
              {missing, std::string("cannot read it: ") + std::strerror(ENOENT)},
          }) {
         EXPECT_NE(alone.out.find("does not check out: " + problem), std::string::npos) << alone.out;
-        const std::string named =
-            "quicksort-trace: " + file + ": left out of the summary: " + problem + "\n";
+        std::string named = "quicksort-trace: " + file;
+        named.append(": left out of the summary: ").append(problem).append("\n");
         EXPECT_NE(summary.err.find(named), std::string::npos) << summary.err;
         EXPECT_NE(bad.err.find(named), std::string::npos) << bad.err;
     }
