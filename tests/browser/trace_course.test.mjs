@@ -44,15 +44,16 @@ async function serve(folder) {
   return server;
 }
 
-// The package made for version, unpacked into a folder of its own, beside
-// a test page that holds the runtime and frames the package's page.
-function unpacked(version) {
-  const folder = path.join(scratch, `course-${version}`);
+// The package of exercise made for version, unpacked into a folder of its
+// own, beside a test page that holds the runtime and frames the package's
+// page.
+function unpacked(version, exercise = link, name = `course-${version}`) {
+  const folder = path.join(scratch, name);
   mkdirSync(folder);
   const zip = path.join(folder, 'lab.zip');
   const made = spawnSync(
     program,
-    ['--scorm', zip, '--scorm-version', version, '--exercise', link],
+    ['--scorm', zip, '--scorm-version', version, '--exercise', exercise],
     { encoding: 'utf8' },
   );
   assert.equal(made.status, 0, made.stderr);
@@ -67,28 +68,69 @@ function unpacked(version) {
     version === '1.2'
       ? 'window.API = new Scorm12API({ logLevel: 5 });'
       : 'window.API_1484_11 = new Scorm2004API({ logLevel: 5 });';
-  writeFileSync(
-    path.join(folder, 'course.html'),
-    `<!DOCTYPE html>
-<html lang="en"><head><meta charset="utf-8"><title>A course</title><link rel="icon" href="data:,">
-<script src="/scorm-again.js"></script><script>${runtime}</script></head>
-<body><iframe id="sco" src="index.html" width="1200" height="760"></iframe></body></html>
-`,
-  );
+  writeFileSync(path.join(folder, 'course.html'), coursePage(runtime));
   return folder;
 }
 
-// Answers each question the frame asks, the first wrongly, to the end.
-async function answerAll(frame, trace) {
+// A course's page: the runtime made by script, framing the package's page.
+function coursePage(script) {
+  return `<!DOCTYPE html>
+<html lang="en"><head><meta charset="utf-8"><title>A course</title><link rel="icon" href="data:,">
+<script src="/scorm-again.js"></script><script>${script}</script></head>
+<body><iframe id="sco" src="index.html" width="1200" height="760"></iframe></body></html>
+`;
+}
+
+// What a course system keeps of an attempt between launches, by version:
+// the learner, the statuses, the location and suspend_data.
+const keptElements = {
+  1.2: [
+    'cmi.core.student_id',
+    'cmi.core.student_name',
+    'cmi.core.lesson_status',
+    'cmi.core.lesson_location',
+    'cmi.suspend_data',
+  ],
+  2004: [
+    'cmi.learner_id',
+    'cmi.learner_name',
+    'cmi.completion_status',
+    'cmi.success_status',
+    'cmi.location',
+    'cmi.suspend_data',
+  ],
+};
+
+// The course's page for a launch of version with kept, the elements kept
+// from the launch before (none at the first), the learner given.
+function launchPage(version, kept, learner) {
+  const api = version === '1.2' ? 'API' : 'API_1484_11';
+  const made = version === '1.2' ? 'Scorm12API' : 'Scorm2004API';
+  const ids =
+    version === '1.2'
+      ? { 'cmi.core.student_id': learner.id, 'cmi.core.student_name': learner.name }
+      : { 'cmi.learner_id': learner.id, 'cmi.learner_name': learner.name };
+  const entry = version === '1.2' ? 'cmi.core.entry' : 'cmi.entry';
+  const starting = { ...ids, ...kept, ...(kept ? { [entry]: 'resume' } : {}) };
+  return coursePage(
+    `window.${api} = new ${made}({ logLevel: 5 });\n` +
+      `window.${api}.loadFromFlattenedJSON(${JSON.stringify(starting)});`,
+  );
+}
+
+// Answers each question the frame asks, the first wrongly where wrongFirst
+// says so, to the end or until count are answered.
+async function answerAll(frame, trace, { wrongFirst = true, count = Infinity } = {}) {
   const frames = expectedFrames(trace);
-  let first = true;
-  for (;;) {
+  let first = wrongFirst;
+  for (let answered = 0; answered < count;) {
     const kind = await frame.$eval('#task', (task) => task.dataset.kind);
     if (kind === '') {
       if (await frame.evaluate(() => document.body.dataset.sorted === 'true')) return;
       await frame.click('#forward');
       continue;
     }
+    answered++;
     const position = await frame.evaluate(() => window.tracePage.position());
     const { answer } = modelAnswer(trace, frames, kind, position);
     if (first && answer.length === 1) {
@@ -198,6 +240,107 @@ for (const version of ['1.2', '2004']) {
     assert.equal(held.finished, true, 'the session finished at the end');
     assert.deepEqual(problems, []);
     await page.close();
+    server.close();
+  });
+}
+
+// A learner drawn values of their own by the course's id for them answers
+// part of the exercise and leaves; relaunched in another window, with no
+// storage of the browser before but what the course kept, the page goes on
+// at the open question, the first answers kept, and the course ends up
+// holding what --grade says of the saved file; launched once more after
+// the pass, it stays passed.
+for (const version of ['1.2', '2004']) {
+  test(`SCORM ${version}: a relaunch goes on with the record the course kept, drawn by the course's learner id`, async () => {
+    const perLearner = `lab.html#random=12&seed=5&per=learner&mode=predict&ask=1&title=Lab%202&mastery=75&exercise=1`;
+    const folder = unpacked(version, perLearner, `resume-${version}`);
+    const server = await serve(folder);
+    const learner = { id: 'learner-42', name: 'Ada Lovelace' };
+    const problems = [];
+    // Launches the package in a browser context of its own with what the
+    // course kept; returns the page and the package's frame.
+    const launch = async (kept) => {
+      writeFileSync(path.join(folder, 'course.html'), launchPage(version, kept, learner));
+      const context = await browser.createBrowserContext();
+      const page = await context.newPage();
+      await page.setViewport(desktop);
+      page.on('pageerror', (error) => problems.push(String(error)));
+      await page.goto(`http://127.0.0.1:${server.address().port}/course.html`, {
+        waitUntil: 'load',
+      });
+      const frame = await (await page.waitForSelector('#sco')).contentFrame();
+      await frame.waitForSelector('body[data-playground="ready"]');
+      return { context, page, frame };
+    };
+    // Leaves the page as a learner closing the window would, and returns
+    // what the course keeps for the next launch.
+    const leave = async ({ context, page, frame }) => {
+      await frame.evaluate(() => window.dispatchEvent(new PageTransitionEvent('pagehide')));
+      const kept = await page.evaluate((names) => {
+        const cmi = JSON.parse(JSON.stringify((window.API ?? window.API_1484_11).cmi));
+        const get = (name) =>
+          name
+            .split('.')
+            .slice(1)
+            .reduce((at, key) => at?.[key], cmi) ?? '';
+        return Object.fromEntries(names.map((name) => [name, get(name)]));
+      }, keptElements[version]);
+      await context.close();
+      return kept;
+    };
+    const first = await launch(null);
+    // The values are drawn from the course's id for the learner, shown in
+    // the name box, which the learner cannot change.
+    const drawn = await first.frame.evaluate(() => window.tracePage.input());
+    assert.equal(drawn.length, 12);
+    assert.deepEqual(await first.frame.$eval('#result-name', (box) => [box.value, box.readOnly]), [
+      learner.id,
+      true,
+    ]);
+    const trace = traceOf(drawn.map(String));
+    await answerAll(first.frame, trace, { count: 3 });
+    const kept = await leave(first);
+    assert.notEqual(kept['cmi.suspend_data'], '', 'the record kept in the course');
+    const again = await launch(kept);
+    assert.deepEqual(await again.frame.evaluate(() => window.tracePage.input()), drawn);
+    await again.frame.waitForFunction(() => document.getElementById('task').dataset.kind !== '');
+    const questions = [...chooseQuestions(makeView(trace), 1).keys()];
+    assert.equal(
+      await again.frame.evaluate(() => window.tracePage.position()),
+      questions[3] - 1,
+      'at the fourth question, the first three answered',
+    );
+    await answerAll(again.frame, trace, { wrongFirst: false });
+    const result = await again.frame.evaluate(() => window.tracePage.result());
+    assert.equal(result.name, learner.id);
+    assert.deepEqual(
+      result.records.map((record) => record.right),
+      questions.map((_, k) => k > 0),
+      'the first answer, wrong, kept',
+    );
+    const file = path.join(folder, 'result.json');
+    writeFileSync(file, JSON.stringify(result));
+    const graded = spawnSync(program, ['--grade', '--csv', '--exercise', perLearner, file], {
+      encoding: 'utf8',
+    });
+    assert.equal(graded.status, 0, graded.stdout);
+    const [heading, row] = graded.stdout
+      .trim()
+      .split('\n')
+      .map((line) => line.split(','));
+    const cell = (name) => Number(row[heading.indexOf(name)]);
+    const held = await again.page.evaluate(runtimeHolds, version);
+    const percent = Math.round((10000 * cell('right')) / cell('asked')) / 100;
+    assert.deepEqual(held.score, { raw: String(percent), min: '0', max: '100' });
+    assert.ok(percent >= 75);
+    assert.equal(held.status, version === '1.2' ? 'passed' : 'completed passed');
+    assert.equal(held.results.length, result.records.length, 'an interaction for each answer');
+    const afterPass = await leave(again);
+    const third = await launch(afterPass);
+    const status = await third.page.evaluate(runtimeHolds, version);
+    assert.equal(status.status, version === '1.2' ? 'passed' : 'completed passed', 'still passed');
+    await third.context.close();
+    assert.deepEqual(problems, []);
     server.close();
   });
 }

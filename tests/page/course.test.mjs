@@ -10,7 +10,9 @@ import {
   interactionsOf,
   scoreOf,
   startValues,
+  suspendDataOf,
   timeSpan,
+  workOfSuspendData,
 } from '../../trace/page/core/course_report.js';
 
 test("a time span in each version's form", () => {
@@ -218,4 +220,26 @@ test('the whole report of an attempt in each version', () => {
     ['cmi.session_time', 'PT0H0M5S'],
     ['cmi.exit', 'normal'],
   ]);
+});
+
+// Between launches the course keeps Predict's work in suspend_data: the
+// same work comes back for the same kind and values, none for others, and
+// none is written past what the version keeps.
+test("suspend_data holds Predict's work compactly, within the version's limit", () => {
+  const work = {
+    records: predict.records,
+    answered: [2, 5, 8],
+    attempted: [2, 5, 8],
+    elapsed: 4000,
+  };
+  const values = [3, 7, 1, 9, 4];
+  const text = suspendDataOf('1.2', 'predict ask 1', values, work);
+  assert.ok(text.length < 400, text);
+  assert.deepEqual(workOfSuspendData(text, 'predict ask 1', values), work);
+  assert.equal(workOfSuspendData(text, 'predict ask 2', values), null, 'another Ask setting');
+  assert.equal(workOfSuspendData(text, 'predict ask 1', [3, 7, 1]), null, 'other values');
+  assert.equal(workOfSuspendData('', 'predict ask 1', values), null, 'nothing kept');
+  const long = { ...work, records: Array(300).fill(predict.records[0]) };
+  assert.equal(suspendDataOf('1.2', 'predict ask 1', values, long), null, "past 1.2's 4,096");
+  assert.notEqual(suspendDataOf('2004', 'predict ask 1', values, long), null);
 });

@@ -12,6 +12,7 @@ import {
   questionTitles,
   rangeQuestionText,
   tallyLines,
+  tallyOf,
   whyNotPredict,
 } from '../../trace/page/core/questions.js';
 import { closedFormText, saysText, sortCodeLines } from '../../trace/page/core/sentences.js';
@@ -384,15 +385,21 @@ test('Predict on what is drawn as bars says why it asks nothing; the tally count
     'There is nothing to partition: one value is sorted as it stands, and quickSort makes no partition call.',
   );
   const tally = {};
-  for (const [kind, outcome] of [
+  const outcomes = [
     ['pivot', 'right'],
     ['pivot', 'wrong'],
     ['range', 'skipped'],
     ['i-stop', 'right'],
     ['pivot', 'skipped'],
-  ]) {
-    countAnswer(tally, kind, outcome);
-  }
+  ];
+  for (const [kind, outcome] of outcomes) countAnswer(tally, kind, outcome);
+  // The tally is the records': a reload rebuilds it from them.
+  const records = outcomes.map(([kind, outcome]) => ({
+    kind,
+    answer: outcome === 'skipped' ? null : [0],
+    right: outcome === 'right',
+  }));
+  assert.deepEqual(tallyOf(records), tally);
   assert.deepEqual(tallyLines(tally), [
     { kind: 'i-stop', right: 1, asked: 1, skipped: 0, text: 'Where i stops: 1 of 1' },
     {

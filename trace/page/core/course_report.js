@@ -9,6 +9,8 @@
 // systems hold the raw score against the manifest's mastery percentage.
 // A status the course holds already is never lowered.
 
+import { questionKinds } from './rules.js';
+
 const models = {
   1.2: {
     score: 'cmi.core.score',
@@ -145,4 +147,56 @@ export function endValues(
   values.push([model.sessionTime, timeSpan(version, elapsed)]);
   values.push([model.exit, result === null ? 'suspend' : version === '1.2' ? '' : 'normal']);
   return values;
+}
+
+// The most characters of suspend_data each version's course system keeps.
+const suspendLimits = { 1.2: 4096, 2004: 64000 };
+
+// Predict's work (as kind names it, on values) as suspend_data holds it
+// between launches, compact: each record [ms, kind, call, step, answer,
+// right] with the kind by its index in questionKinds, and the questions
+// answered and attempted by position; or null where it would not fit the
+// version's limit.
+export function suspendDataOf(version, kind, values, work) {
+  const records = work.records.map(({ ms, kind, call, step, answer, right }) => [
+    ms,
+    questionKinds.indexOf(kind),
+    call,
+    step,
+    answer,
+    right ? 1 : 0,
+  ]);
+  const text = JSON.stringify({
+    k: kind,
+    v: values.join(','),
+    r: records,
+    n: work.answered,
+    a: work.attempted,
+    e: work.elapsed,
+  });
+  return text.length <= suspendLimits[version] ? text : null;
+}
+
+// The work suspendDataOf wrote of kind on values, or null where text holds
+// none.
+export function workOfSuspendData(text, kind, values) {
+  try {
+    const { k, v, r, n, a, e } = JSON.parse(text);
+    if (k !== kind || v !== values.join(',')) return null;
+    return {
+      records: r.map(([ms, kind, call, step, answer, right]) => ({
+        ms,
+        kind: questionKinds[kind],
+        call,
+        step,
+        answer,
+        right: right === 1,
+      })),
+      answered: n,
+      attempted: a,
+      elapsed: e,
+    };
+  } catch {
+    return null;
+  }
 }

@@ -231,6 +231,14 @@ export function countAnswer(tally, kind, outcome) {
   if (outcome === 'right') count.right++;
 }
 
+// The tally of the questions records hold, as countAnswer made it.
+export function tallyOf(records) {
+  const tally = {};
+  for (const { kind, answer, right } of records)
+    countAnswer(tally, kind, answer === null ? 'skipped' : right ? 'right' : 'wrong');
+  return tally;
+}
+
 // The tally's lines, one a kind asked, in the order of the kinds.
 export function tallyLines(tally) {
   return Object.entries(questionTitles)

@@ -2,14 +2,17 @@
 // --html or --scorm), opened by a course system as a SCO: it finds the
 // system's SCORM runtime (SCORM 2004's API_1484_11, or SCORM 1.2's API) in
 // the frames around it or the window that opened it, says the learner is at
-// work (unless an earlier launch finished the attempt), and at the end of
-// the exercise reports the result (see core/course_report.js) and
-// finishes; a learner who leaves first ends the session unfinished. Without a runtime, or on a page without an exercise
+// work (unless an earlier launch finished the attempt), keeps Predict's
+// record in the course's suspend_data at every answer, so that a launch in
+// any window goes on with it, and at the end of the exercise reports the
+// result (see core/course_report.js) and finishes; a learner who leaves
+// first ends the session unfinished, to be resumed. Without a runtime, or on a page without an exercise
 // of its own, nothing here does anything.
 
-import { endValues, startValues } from '../core/course_report.js';
+import { endValues, startValues, suspendDataOf, workOfSuspendData } from '../core/course_report.js';
 import { heldExercise } from './held_exercise.js';
 import { holdsExercise } from './navigation.js';
+import { useCourseStore } from './saved_work.js';
 
 // The calls of each version's runtime.
 const calls = {
@@ -22,6 +25,10 @@ const calls = {
     // it passed.
     completion: 'cmi.core.lesson_status',
     success: 'cmi.core.lesson_status',
+    suspendData: 'cmi.suspend_data',
+    location: 'cmi.core.lesson_location',
+    learnerId: 'cmi.core.student_id',
+    learnerName: 'cmi.core.student_name',
     commit: 'LMSCommit',
     finish: 'LMSFinish',
   },
@@ -32,14 +39,25 @@ const calls = {
     set: 'SetValue',
     completion: 'cmi.completion_status',
     success: 'cmi.success_status',
+    suspendData: 'cmi.suspend_data',
+    location: 'cmi.location',
+    learnerId: 'cmi.learner_id',
+    learnerName: 'cmi.learner_name',
     commit: 'Commit',
     finish: 'Terminate',
   },
 };
 
-// The runtime open to this session, with its version and whether the course
-// held a pass already at launch, or null.
+// The runtime open to this session, with its version, whether the course
+// held a pass already at launch, the record it keeps and the learner it
+// names; or null.
 let session = null;
+
+// The learner the course names, { id, name }, or null outside a course or
+// where it names none.
+export function courseLearner() {
+  return session?.learner ?? null;
+}
 
 // The object named name in win or the windows above it, the nearest first;
 // null where none has it, or where a window above is another site's.
@@ -64,6 +82,21 @@ function findRuntime() {
     if (api) return { api, version };
   }
   return null;
+}
+
+// Keeps Predict's work (kind's, on values) in the course, with the learner's
+// place; work too large for the version's suspend_data stays in the
+// browser alone.
+function keepWork(kind, values, work) {
+  if (session === null || !kind.startsWith('predict')) return;
+  const text = suspendDataOf(session.version, kind, values, work);
+  if (text === null) return;
+  session.suspended = text;
+  const names = calls[session.version];
+  setAll([
+    [names.suspendData, text],
+    [names.location, String(work.records.length)],
+  ]);
 }
 
 function setAll(values) {
@@ -100,8 +133,19 @@ export function bindCourse() {
   if (found === null || String(found.api[calls[found.version].start]('')) !== 'true') return;
   const names = calls[found.version];
   const held = (element) => String(found.api[names.get](element) ?? '');
-  session = { ...found, passed: held(names.success) === 'passed' };
+  const id = held(names.learnerId).trim();
+  session = {
+    ...found,
+    passed: held(names.success) === 'passed',
+    suspended: held(names.suspendData),
+    learner: id === '' ? null : { id, name: held(names.learnerName).trim() },
+  };
   setAll(startValues(session.version, held(names.completion)));
+  useCourseStore({
+    load: (kind, values) =>
+      session === null ? null : workOfSuspendData(session.suspended, kind, values),
+    save: keepWork,
+  });
   window.addEventListener('pagehide', () => {
     if (session !== null) finish(endValues(session.version, { elapsed: performance.now() }));
   });

@@ -9,6 +9,7 @@
 import { presetValues } from '../core/random.js';
 import { exerciseWith, learnerSeedWith } from '../core/tracer.js';
 import { elements } from './dom.js';
+import { courseLearner } from './course.js';
 import { fixName } from './handin.js';
 import { heldExercise, holdExercise } from './held_exercise.js';
 import { addressFollowers, exerciseFragment, followAddress, updateAddress } from './navigation.js';
@@ -75,10 +76,12 @@ function linkExercise(fields) {
   return exerciseWith(tracer, exerciseFragment());
 }
 
-// The learner's name for the held draw, kept with the exercise so that a
-// reload or another tab draws the same values; '' where none is typed yet.
+// The learner's name for the held draw: in a course, the learner's id the
+// course gives, so that no learner can take another's values; else the name
+// typed, kept with the exercise so that a reload or another tab draws the
+// same values; '' where none is typed yet.
 function learnerOf(draw) {
-  return loadWork('learner', [draw.random, draw.seed]) ?? '';
+  return courseLearner()?.id ?? loadWork('learner', [draw.random, draw.seed]) ?? '';
 }
 
 // The values the held exercise draws, as the address lists values, or

@@ -27,6 +27,7 @@ import { shownFrameSvg } from './present_mode.js';
 
 // For tests and the curious: what the page shows now.
 window.tracePage = {
+  input: () => shownView().trace.input.slice(),
   array: () => shownView().array.slice(),
   position: () => shownView().position,
   events: () => shownView().events.length,
@@ -42,8 +43,10 @@ bindGlossary();
 bindExercise();
 bindHandin();
 bindAddress();
-followAddress();
+// The course first, so that an exercise it launches draws from the learner
+// it names and goes on with the record it keeps.
 bindCourse();
+followAddress();
 loadTracer().then(
   (tracer) => {
     useExerciseTracer(tracer);

@@ -21,6 +21,7 @@ import {
   predictTotals,
   questionTitles,
   tallyLines,
+  tallyOf,
   whyNotPredict,
 } from '../core/questions.js';
 import { offerResult } from './handin.js';
@@ -60,13 +61,14 @@ export const predictMode = {
     hideFuture(false);
   },
   // A new trace, or another Ask setting: nothing asked yet, or what was
-  // answered on the same values at the same setting before, in this tab.
+  // answered on the same values at the same setting before (see
+  // saved_work.js).
   reset() {
     this.of = shownView();
     const saved = loadWork(this.workName(), this.of.trace.input);
     this.answered = new Set(saved?.answered);
-    this.tally = saved?.tally ?? {};
     this.records = saved?.records ?? [];
+    this.tally = tallyOf(this.records);
     this.attempted = new Set(saved?.attempted);
     this.since = performance.now() - (saved?.elapsed ?? 0);
     this.choose();
@@ -78,7 +80,6 @@ export const predictMode = {
   save() {
     saveWork(this.workName(), this.of.trace.input, {
       answered: [...this.answered],
-      tally: this.tally,
       records: this.records,
       attempted: [...this.attempted],
       elapsed: this.elapsed(),

@@ -10,6 +10,14 @@
 
 import { heldExercise } from './held_exercise.js';
 
+// Where a course keeps an exercise's work too, across launches in any
+// window: { load(kind, values), save(kind, values, work) } (see
+// ui/course.js), or null.
+let courseStore = null;
+export function useCourseStore(store) {
+  courseStore = store;
+}
+
 // The storage and key of kind's work on values, within the exercise held.
 function placeOf(kind, values) {
   const exercise = heldExercise();
@@ -23,8 +31,11 @@ function placeOf(kind, values) {
   };
 }
 
-// The work saved for kind on values, or null.
+// The work saved for kind on values, or null: in an exercise, the course's
+// first, where it keeps some.
 export function loadWork(kind, values) {
+  const kept = heldExercise() !== null ? courseStore?.load(kind, values) : null;
+  if (kept) return kept;
   const { store, key } = placeOf(kind, values);
   try {
     const text = store().getItem(key);
@@ -35,6 +46,7 @@ export function loadWork(kind, values) {
 }
 
 export function saveWork(kind, values, work) {
+  if (heldExercise() !== null) courseStore?.save(kind, values, work);
   const { store, key } = placeOf(kind, values);
   try {
     store().setItem(key, JSON.stringify(work));
