@@ -149,6 +149,23 @@ async function answerAll(frame, trace, { wrongFirst = true, count = Infinity } =
   }
 }
 
+// The result saved into folder, graded by --grade --csv --exercise with
+// exercise, which it must check out against: its number in each column,
+// by the column's name.
+function gradedCells(folder, exercise, result) {
+  const file = path.join(folder, 'result.json');
+  writeFileSync(file, JSON.stringify(result));
+  const graded = spawnSync(program, ['--grade', '--csv', '--exercise', exercise, file], {
+    encoding: 'utf8',
+  });
+  assert.equal(graded.status, 0, graded.stdout);
+  const [heading, row] = graded.stdout
+    .trim()
+    .split('\n')
+    .map((line) => line.split(','));
+  return (name) => Number(row[heading.indexOf(name)]);
+}
+
 // What the runtime holds, in the names of SCORM 1.2 or 2004.
 function runtimeHolds(version) {
   const api = version === '1.2' ? window.API : window.API_1484_11;
@@ -199,18 +216,8 @@ for (const version of ['1.2', '2004']) {
       await frame.$eval('#result-status', (status) => status.textContent),
       'Your result has gone to your course.',
     );
-    const file = path.join(folder, 'result.json');
-    writeFileSync(file, JSON.stringify(result));
-    const graded = spawnSync(program, ['--grade', '--csv', '--exercise', link, file], {
-      encoding: 'utf8',
-    });
-    assert.equal(graded.status, 0, graded.stdout);
-    const [heading, row] = graded.stdout
-      .trim()
-      .split('\n')
-      .map((line) => line.split(','));
-    const cell = (name) => row[heading.indexOf(name)];
-    const [right, asked] = [Number(cell('right')), Number(cell('asked'))];
+    const cell = gradedCells(folder, link, result);
+    const [right, asked] = [cell('right'), cell('asked')];
     assert.equal(asked, chooseQuestions(makeView(trace), 1).size);
     assert.equal(right, asked - 1, 'one answer wrong');
     const held = await page.evaluate(runtimeHolds, version);
@@ -318,17 +325,7 @@ for (const version of ['1.2', '2004']) {
       questions.map((_, k) => k > 0),
       'the first answer, wrong, kept',
     );
-    const file = path.join(folder, 'result.json');
-    writeFileSync(file, JSON.stringify(result));
-    const graded = spawnSync(program, ['--grade', '--csv', '--exercise', perLearner, file], {
-      encoding: 'utf8',
-    });
-    assert.equal(graded.status, 0, graded.stdout);
-    const [heading, row] = graded.stdout
-      .trim()
-      .split('\n')
-      .map((line) => line.split(','));
-    const cell = (name) => Number(row[heading.indexOf(name)]);
+    const cell = gradedCells(folder, perLearner, result);
     const held = await again.page.evaluate(runtimeHolds, version);
     const percent = Math.round((10000 * cell('right')) / cell('asked')) / 100;
     assert.deepEqual(held.score, { raw: String(percent), min: '0', max: '100' });
