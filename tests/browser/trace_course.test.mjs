@@ -217,7 +217,7 @@ for (const version of ['1.2', '2004']) {
       'Your result has gone to your course.',
     );
     const cell = gradedCells(folder, link, result);
-    const [right, asked] = [cell('right'), cell('asked')];
+    const [right, asked] = [cell('right'), cell('answered')];
     assert.equal(asked, chooseQuestions(makeView(trace), 1).size);
     assert.equal(right, asked - 1, 'one answer wrong');
     const held = await page.evaluate(runtimeHolds, version);
@@ -327,7 +327,7 @@ for (const version of ['1.2', '2004']) {
     );
     const cell = gradedCells(folder, perLearner, result);
     const held = await again.page.evaluate(runtimeHolds, version);
-    const percent = Math.round((10000 * cell('right')) / cell('asked')) / 100;
+    const percent = Math.round((10000 * cell('right')) / cell('answered')) / 100;
     assert.deepEqual(held.score, { raw: String(percent), min: '0', max: '100' });
     assert.ok(percent >= 75);
     assert.equal(held.status, version === '1.2' ? 'passed' : 'completed passed');

@@ -145,9 +145,9 @@ TEST(Result, GradesEachFileByTheLibrarysTrace) {
     EXPECT_EQ(trace::gradesText(files, graded), gradesOfExamples);
     EXPECT_EQ(
         trace::gradesCsv(files, graded),
-        "file,name,title,mode,ask,values,right,asked,skipped,i-stop right,i-stop asked,"
-        "j-stop right,j-stop asked,exchange right,exchange asked,pivot right,pivot asked,"
-        "range right,range asked,calls done,calls,calls with no move refused,exchange mistakes,"
+        "file,name,title,mode,ask,values,right,answered,skipped,i-stop right,i-stop answered,"
+        "j-stop right,j-stop answered,exchange right,exchange answered,pivot right,pivot answered,"
+        "range right,range answered,calls done,calls,calls with no move refused,exchange mistakes,"
         "pivot mistakes,range mistakes,seconds,problem\r\n"
         "ada.json,Ada,Week 3,predict,1,3 7 1 9 4,6,7,1,1,1,1,1,1,1,2,2,1,2,,,,,,,72.0,\r\n"
         "bob.json,\"Bob, \"\"B\"\"\",,partition,,3 7 1 9 4,,,,,,,,,,,,,,3,3,2,1,0,0,7.0,\r\n"
@@ -185,23 +185,24 @@ TEST(Result, SumsTheClassUpByQuestion) {
     const std::vector<trace::Grade> graded = {
         wrongRange, rightRange, trace::gradeResult(partitionResult), trace::gradeResult("{")};
     EXPECT_EQ(trace::classSummary(graded, false),
-              "question  call  step  answered  right\n"
-              "pivot        0     0         2      2\n"
-              "j-stop       0     2         2      2\n"
-              "i-stop       0     6         2      2\n"
-              "range        1    -1         2      1\n"
-              "exchange     1     0         2      2\n"
-              "range        2    -1         2      2\n"
-              "pivot        2     0         2      2\n"
-              "j-stop       2     1         0      0\n"
+              "question  call  step  files answering  answered right\n"
+              "pivot        0     0                2               2\n"
+              "j-stop       0     2                2               2\n"
+              "i-stop       0     6                2               2\n"
+              "range        1    -1                2               1\n"
+              "exchange     1     0                2               2\n"
+              "range        2    -1                2               2\n"
+              "pivot        2     0                2               2\n"
+              "j-stop       2     1                0               0\n"
               "\n"
-              "mistakes in   files  in all\n"
-              "exchanges         1       1\n"
-              "pivot places      1       0\n"
-              "next ranges       1       0\n");
+              "mistakes in   partition files  mistakes made\n"
+              "exchanges                   1              1\n"
+              "pivot places                1              0\n"
+              "next ranges                 1              0\n");
     EXPECT_EQ(
         trace::classSummary({trace::gradeResult(partitionResult)}, true),
-        "mistakes in,files,in all\r\nexchanges,1,1\r\npivot places,1,0\r\nnext ranges,1,0\r\n");
+        "mistakes in,partition files,mistakes made\r\nexchanges,1,1\r\npivot places,1,0\r\nnext "
+        "ranges,1,0\r\n");
 }
 
 // Each departure from what the page saves, or from what the trace allows,
@@ -234,13 +235,20 @@ TEST(Result, NamesWhereAFileDepartsFromTheTrace) {
              {replaced(p, "\"kind\":\"range\",\"call\":1", "\"kind\":\"range\",\"call\":0"),
               "record 4 asks a question (range in call 0 before step -1) that the trace has no "
               "place for"},
-             {replaced(p, "\"ms\":3100,", ""), "record 2 is not an object with kind, right and ms"},
+             {replaced(p, "\"ms\":3100,", ""),
+              "record 2 has no ms, a whole number of milliseconds, 0 or more"},
+             {replaced(p, "\"ms\":3100,", "\"ms\":1500.5,"),
+              "record 2 gives ms a value that is not a whole number of milliseconds, 0 or more"},
+             {replaced(p, "\"ms\":3100,", "\"ms\":-5,"),
+              "record 2 gives ms a value that is not a whole number of milliseconds, 0 or more"},
              {replaced(p, "\"kind\":\"j-stop\",", ""),
-              "record 2 is not an object with kind, right and ms"},
+              "record 2 has no kind, the kind of question, as a string"},
              {replaced(p, "\"kind\":\"j-stop\"", "\"kind\":1"),
-              "record 2 is not an object with kind, right and ms"},
+              "record 2 gives kind a value that is not the kind of question, as a string"},
              {replaced(p, "\"answer\":[2],\"right\":true", "\"answer\":[2],\"right\":\"yes\""),
-              "record 1 is not an object with kind, right and ms"},
+              "record 1 gives right a value that is not true or false"},
+             {replaced(m, "\"move\":\"exchange\"", "\"turn\":\"exchange\""),
+              "record 1 has no move, the move, as a string"},
              // A round where i and j meet exchanges nothing: its answer is no index.
              {replaced(p, "\"answer\":[],\"right\":true", "\"answer\":[3,4],\"right\":true"),
               "record 5 says [3, 4] is right, but the trace's answer is []"},
@@ -272,12 +280,14 @@ TEST(Result, NamesWhereAFileDepartsFromTheTrace) {
                        "{\"ms\":3100,\"kind\":\"j-stop\",\"call\":0,\"step\":2,\"answer\":[2],"
                        "\"right\":true},\n",
                        ""),
-              "record 2 is not at ask 1, the page's question 2 (j-stop in call 0 before step 2)"},
+              "record 2 is out of place: at ask 1 the page's question 2 is j-stop in call 0 before "
+              "step 2, but the record answers i-stop in call 0 before step 6"},
              {replaced(p,
                        ",\n{\"ms\":72000,\"kind\":\"j-stop\",\"call\":2,\"step\":1,\"answer\":null,"
                        "\"right\":false}",
                        ""),
-              "it ends before at ask 1, the page's question 8 (j-stop in call 2 before step 1)"},
+              "it stops after 7 of the 8 questions the page asks at ask 1: the next is j-stop in "
+              "call 2 before step 1"},
              {replaced(p,
                        "\"ms\":72000,\"kind\":\"j-stop\",\"call\":2,\"step\":1,\"answer\":null,"
                        "\"right\":false}",

@@ -224,7 +224,7 @@ test('quicksort-trace --grade holds a file to the questions the page asks, at ev
       .trim()
       .split('\n')
       .slice(1)
-      .filter((line) => /does not check out: (record \d+ is|it ends before)/.test(line)).length,
+      .filter((line) => /does not check out: (record \d+ is|it stops after)/.test(line)).length,
     short.length,
   );
   rmSync(folder, { recursive: true, force: true });

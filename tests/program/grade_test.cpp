@@ -33,8 +33,9 @@ void write(const std::string& path, const std::string& text) {
     std::ofstream(path, std::ios::binary) << text;
 }
 
-// Standard input as "-", a byte order mark, and what a file must not be:
-// a FIFO (refused at once, not waited on), too large, JSON with a name
+// Standard input as "-", a pipe as bash's <(...) makes one, a byte order
+// mark, and what a file must not be: a device, a FIFO no one writes to
+// (read as empty at once, not waited on), too large, JSON with a name
 // given twice, which JavaScript and this reader would read apart, or a
 // result of another version's page.
 TEST(Grade, ReadsWhatALearnerHandsInAndRefusesTheRestAtOnce) {
@@ -55,17 +56,24 @@ TEST(Grade, ReadsWhatALearnerHandsInAndRefusesTheRestAtOnce) {
     EXPECT_NE(read.out.find("\r\n'-,Ada,,predict,1,3 7 1 9 4,8,8,0,"), std::string::npos)
         << read.out;
     EXPECT_NE(read.out.find("bom.json,Ada,"), std::string::npos) << read.out;
+    const quicksort_tests::CommandRun piped =
+        quicksort_tests::runCommand({"/bin/bash", "-c", "\"$0\" --grade <(cat \"$1\")",
+                                     QUICKSORT_TRACE_PATH, dir + "bom.json"});
+    EXPECT_EQ(piped.exitStatus, 0) << piped.out << piped.err;
+    EXPECT_NE(piped.out.find("'Ada'"), std::string::npos) << piped.out;
     for (const auto& [file, problem] : std::vector<std::pair<std::string, std::string>>{
-             {"twice.json", "not JSON: the member name 'name' twice at byte"},
+             {"twice.json", "it gives the member name 'name' twice at byte"},
              {"large.json", "more than 524288 bytes, more than a result holds"},
-             {"fifo", "not a regular file"},
+             {"fifo", "empty"},
+             {"/dev/zero", "not a regular file or a pipe"},
              {"missing.json", std::string("cannot read it: ") + std::strerror(ENOENT)},
              // Another version's page may ask otherwise.
              {"older.json",
               "made by 'quicksort-trace 0.9.0', which this build, "
               "quicksort-trace " QUICKSORT_VERSION ", does not grade"},
          }) {
-        const quicksort_tests::CommandRun run = runTrace({"--grade", dir + file});
+        const quicksort_tests::CommandRun run =
+            runTrace({"--grade", file.front() == '/' ? file : dir + file});
         EXPECT_EQ(run.exitStatus, 2) << file;
         EXPECT_NE(run.out.find("does not check out: " + problem), std::string::npos) << run.out;
     }

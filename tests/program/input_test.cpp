@@ -48,7 +48,6 @@ TEST(Trace, RejectsBadInputWithOneLineAndStatusTwo) {
          "2",
          "not an integer: '1\\x012'"},
         {{}, "1\x7f", "not an integer: '1\\x7f'"},
-        {{"1 2"}, "", "not an integer: '1 2'"},
         {{"1", ""}, "", "not an integer: ''"},
         {{"-5x"}, "", "not an integer: '-5x'"},
         {{"+5"}, "", "not an integer: '+5'"},
@@ -140,6 +139,19 @@ TEST(Trace, RejectsBadInputWithOneLineAndStatusTwo) {
          "not an integer: '3\\xc2\\xa0"
          "1'"},
         {{"12345678901x"}, "", "not an integer: '12345678901x'"},
+        {{"3, 7, 1"},
+         "",
+         "one argument holds 3 values: '3, 7, 1'; give each as an argument of its own, as in "
+         "'3 7 1', or the argument without spaces"},
+        {{"3 x"}, "", "not an integer: '3 x'"},
+        {{"--html", "3", "1", "2"},
+         "",
+         "option --html needs a file name, and '3' reads as a value; to write a file of that "
+         "name, give ./3"},
+        {{"--svg", "-5", "3", "1"},
+         "",
+         "option --svg needs a file name, and '-5' reads as a value; to write a file of that "
+         "name, give ./-5"},
         {{std::string(40, '1') + "123x"}, "", "not an integer: '" + std::string(40, '1') + "'..."},
     };
     for (const BadInput& bad : cases) {

@@ -130,9 +130,10 @@ std::string gradesText(const std::vector<std::string>& files, const std::vector<
 }
 
 std::string gradesCsv(const std::vector<std::string>& files, const std::vector<Grade>& graded) {
-    std::string csv = "file,name,title,mode,ask,values,right,asked,skipped,";
+    // Of the questions asked, those answered (right or not) and those skipped.
+    std::string csv = "file,name,title,mode,ask,values,right,answered,skipped,";
     for (const std::string_view kind : questionKinds) {
-        csv.append(kind).append(" right,").append(kind).append(" asked,");
+        csv.append(kind).append(" right,").append(kind).append(" answered,");
     }
     csv += "calls done,calls,calls with no move refused,";
     for (const std::string_view kind : mistakeKinds) {
@@ -248,8 +249,8 @@ std::string classSummary(const std::vector<Grade>& graded, bool csv) {
         }
         tables.push_back(text);
     };
-    add({"question", "call", "step", "answered", "right"}, asked);
-    add({"mistakes in", "files", "in all"}, made);
+    add({"question", "call", "step", "files answering", "answered right"}, asked);
+    add({"mistakes in", "partition files", "mistakes made"}, made);
     return joined(tables, csv ? "\r\n" : "\n");
 }
 

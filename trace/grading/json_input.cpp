@@ -241,7 +241,7 @@ private:
             // JavaScript takes the last of two members of one name and this
             // reader would take the first: such a file is no page's.
             if (value.member(name) != nullptr) {
-                return fail("the member name " + quoted(name) + " twice");
+                return fail(std::string(nameTwice) + quoted(name) + " twice");
             }
             value.names.push_back(std::move(name));
             skipSpace();

@@ -26,6 +26,10 @@ struct JsonValue {
     bool isInt() const;
 };
 
+// How error begins where an object names a member twice: JSON allows it,
+// but readers differ on which they take, so this one refuses it.
+constexpr std::string_view nameTwice = "the member name ";
+
 // The value of text, a single JSON value with white space around it; or
 // nothing, with error saying what is wrong and at which byte.
 std::optional<JsonValue> parseJson(std::string_view text, std::string& error);

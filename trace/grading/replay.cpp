@@ -112,17 +112,18 @@ std::string runProblem(const Trace& trace, const std::vector<Record>& records, c
     const auto [differs, expected] =
         std::mismatch(recorded.begin(), recorded.end(), asked.begin(), asked.end());
     const auto k = static_cast<std::size_t>(differs - recorded.begin());
-    const std::string at =
-        "at ask " + std::to_string(grade.ask) + ", the page's question " + std::to_string(k + 1);
+    const std::string ask = "at ask " + std::to_string(grade.ask);
+    const std::string of = std::to_string(asked.size()) + " questions the page asks " + ask;
     if (expected == asked.end()) {
-        return "record " + std::to_string(k + 1) + " is past the " + std::to_string(asked.size()) +
-               " questions the page asks at ask " + std::to_string(grade.ask);
+        return "record " + std::to_string(k + 1) + " is past the " + of;
     }
     if (differs == recorded.end()) {
-        return "it ends before " + at + " (" + questionText(*expected) + ")";
+        return "it stops after " + std::to_string(k) + " of the " + of + ": the next is " +
+               questionText(*expected);
     }
-    return "record " + std::to_string(k + 1) + " is not " + at + " (" + questionText(*expected) +
-           ")";
+    return "record " + std::to_string(k + 1) + " is out of place: " + ask +
+           " the page's question " + std::to_string(k + 1) + " is " + questionText(*expected) +
+           ", but the record answers " + questionText(*differs);
 }
 
 // Predict's answers against the trace: each asked where the trace allows,

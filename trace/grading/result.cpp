@@ -23,7 +23,10 @@ Grade gradeResult(std::string_view text) {
     std::string error;
     const std::optional<JsonValue> root = parseJson(text, error);
     if (!root) {
-        grade.problem = "not JSON: " + error;
+        grade.problem =
+            error.starts_with(nameTwice)
+                ? "it gives " + error + ": JSON allows that, but a result names each member once"
+                : "not JSON: " + error;
         return grade;
     }
     if (!readHeader(*root, grade)) {

@@ -25,20 +25,42 @@ std::string stringOf(const JsonValue& object, std::string_view name) {
     return value != nullptr && value->kind == JsonValue::Kind::string ? value->string : "";
 }
 
+// Why field of a record, member or null where it is missing, is not what
+// it must be (what); "" where it is.
+std::string fieldProblem(const char* field, const JsonValue* member, bool holds, const char* what) {
+    if (member == nullptr) {
+        return std::string("has no ") + field + ", " + what;
+    }
+    return holds ? "" : std::string("gives ") + field + " a value that is not " + what;
+}
+
 }  // namespace
 
 std::optional<Record> recordOf(const JsonValue& value, bool predict, std::string& problem) {
     Record record;
-    const JsonValue* kind = value.member(predict ? "kind" : "move");
+    if (value.kind != JsonValue::Kind::object) {
+        problem = "is not an object";
+        return std::nullopt;
+    }
+    const char* const kindName = predict ? "kind" : "move";
+    const JsonValue* kind = value.member(kindName);
     const JsonValue* right = value.member("right");
     const JsonValue* milliseconds = value.member("ms");
-    if (value.kind != JsonValue::Kind::object || kind == nullptr ||
-        kind->kind != JsonValue::Kind::string || right == nullptr ||
-        right->kind != JsonValue::Kind::boolean || milliseconds == nullptr ||
-        !milliseconds->isInt() || milliseconds->number < 0) {
-        problem = predict ? "is not an object with kind, right and ms"
-                          : "is not an object with move, right and ms";
-        return std::nullopt;
+    for (const std::string& wrong : {
+             fieldProblem(kindName, kind, kind != nullptr && kind->kind == JsonValue::Kind::string,
+                          predict ? "the kind of question, as a string" : "the move, as a string"),
+             fieldProblem("right", right,
+                          right != nullptr && right->kind == JsonValue::Kind::boolean,
+                          "true or false"),
+             fieldProblem(
+                 "ms", milliseconds,
+                 milliseconds != nullptr && milliseconds->isInt() && milliseconds->number >= 0,
+                 "a whole number of milliseconds, 0 or more"),
+         }) {
+        if (!wrong.empty()) {
+            problem = wrong;
+            return std::nullopt;
+        }
     }
     record.kind = kind->string;
     record.right = right->boolean;

@@ -1,6 +1,7 @@
 #include "program/input_given.h"
 
 #include "core/input.h"
+#include "core/text.h"
 #include "drawn_values.h"
 #include "program/outputs.h"
 
@@ -35,13 +36,33 @@ Values standardInput() {
     }
 }
 
+// Why argument, which holds white space, is no value: several values in
+// one argument, quoted together, say how to give them; any other is not an
+// integer.
+std::string whyNotOneValue(std::string_view argument) {
+    const Values inside = parseValues(argument);
+    if (inside.error != InputError::none || inside.values.size() < 2) {
+        return describe(InputError::notInteger, argument);
+    }
+    std::vector<std::string> apart;
+    for (const int value : inside.values) {
+        apart.push_back(std::to_string(value));
+    }
+    return "one argument holds " + std::to_string(inside.values.size()) +
+           " values: " + quoted(argument) + "; give each as an argument of its own, as in " +
+           quoted(joined(apart, " ")) + ", or the argument without spaces";
+}
+
 // The values of the arguments: each argument is one token, or a value and
 // its comma, so one that holds white space, or none at all, is bad.
 Values argumentValues(const std::vector<std::string_view>& arguments) {
     ValueReader reader;
     for (const std::string_view argument : arguments) {
-        if (argument.empty() || argument.find_first_of(" \t\n\r\v\f") != std::string_view::npos) {
+        if (argument.empty()) {
             refuse(describe(InputError::notInteger, argument));
+        }
+        if (argument.find_first_of(" \t\n\r\v\f") != std::string_view::npos) {
+            refuse(whyNotOneValue(argument));
         }
         if (!reader.feed(argument) || !reader.feed(" ")) {
             break;

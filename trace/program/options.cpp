@@ -181,10 +181,16 @@ void setDetail(Options& options, Detail detail) {
 using OptionTaker = void (*)(Options& options, std::string_view option, Arguments& arguments);
 
 // Sets an output's path, which must not be empty.
+// A name that reads as a value ("3", "-5") is taken for a value forgotten
+// after the option, not a file: ./3 names that file.
 void takePath(std::string& path, std::string_view option, Arguments& arguments) {
     path = std::string(arguments.valueOf(option, "a file name"));
     if (path.empty()) {
         refuse("option " + std::string(option) + " needs a file name, not an empty one");
+    }
+    if (long long number = 0; parseInteger(path, number) != InputError::notInteger) {
+        refuse("option " + std::string(option) + " needs a file name, and " + quoted(path) +
+               " reads as a value; to write a file of that name, give ./" + path);
     }
 }
 
