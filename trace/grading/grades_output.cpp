@@ -8,7 +8,9 @@
 
 #include <algorithm>
 #include <map>
+#include <memory>
 #include <tuple>
+#include <utility>
 
 namespace trace {
 
@@ -108,29 +110,28 @@ std::string failureText(const std::string& problem) {
     return text;
 }
 
-}  // namespace
-
-std::string gradesText(const std::vector<std::string>& files, const std::vector<Grade>& graded) {
-    std::vector<std::vector<std::string>> lines;
-    for (std::size_t k = 0; k < graded.size(); ++k) {
-        const Grade& grade = graded[k];
-        const bool ok = grade.problem.empty();
-        // The file's name, its learner's and what its records say are
-        // shown escaped: none may move the cursor or forge a line.
-        lines.push_back({escaped(files[k]), grade.name.empty() ? "-" : quoted(grade.name),
-                         grade.title.empty() ? "-" : quoted(grade.title),
-                         modeText(grade).empty() ? "-" : modeText(grade),
-                         askText(grade).empty() ? "-" : askText(grade),
-                         grade.values.empty() ? "-" : valuesText(grade.values),
-                         ok ? resultText(grade) : failureText(grade.problem),
-                         ok ? durationText(grade.milliseconds) : "-"});
-    }
-    return columnsText({"file", "name", "title", "mode", "ask", "values", "result", "time"}, lines,
-                       7);
+// A file's line of the text, its cells. The file's name, its learner's and
+// what its records say are shown escaped (none may move the cursor or
+// forge a line), and cut short: a line holds no more than a few hundred
+// bytes, whatever the file brings.
+std::vector<std::string> textLine(const std::string& file, const Grade& grade) {
+    const bool ok = grade.problem.empty();
+    return {escaped(file),
+            grade.name.empty() ? "-" : quoted(grade.name),
+            grade.title.empty() ? "-" : quoted(grade.title),
+            modeText(grade).empty() ? "-" : modeText(grade),
+            askText(grade).empty() ? "-" : askText(grade),
+            grade.values.empty() ? "-" : valuesText(grade.values),
+            ok ? resultText(grade) : failureText(grade.problem),
+            ok ? durationText(grade.milliseconds) : "-"};
 }
 
-std::string gradesCsv(const std::vector<std::string>& files, const std::vector<Grade>& graded) {
-    // Of the questions asked, those answered (right or not) and those skipped.
+const std::vector<std::string> textHeadings = {"file", "name",   "title",  "mode",
+                                               "ask",  "values", "result", "time"};
+
+// The CSV's header line. Of the questions asked, those answered (right or
+// not) and those skipped.
+std::string csvHeader() {
     std::string csv = "file,name,title,mode,ask,values,right,answered,skipped,";
     for (const std::string_view kind : questionKinds) {
         csv.append(kind).append(" right,").append(kind).append(" answered,");
@@ -139,84 +140,81 @@ std::string gradesCsv(const std::vector<std::string>& files, const std::vector<G
     for (const std::string_view kind : mistakeKinds) {
         csv.append(kind).append(" mistakes,");
     }
-    csv += "seconds,problem\r\n";
-    for (std::size_t k = 0; k < graded.size(); ++k) {
-        const Grade& grade = graded[k];
-        const bool predict = grade.mode == Mode::predict && grade.problem.empty();
-        const bool partition = grade.mode == Mode::partition && grade.problem.empty();
-        const auto count = [](bool shown, int value) { return shown ? std::to_string(value) : ""; };
-        const std::string values = joined(numbers(grade.values), " ");
-        std::vector<std::string> fields = {files[k],
-                                           grade.name,
-                                           grade.title,
-                                           modeText(grade),
-                                           askText(grade),
-                                           values,
-                                           count(predict, sum(grade.right)),
-                                           count(predict, sum(grade.asked)),
-                                           count(predict, sum(grade.skipped))};
-        for (std::size_t kind = 0; kind < questionKinds.size(); ++kind) {
-            fields.push_back(count(predict, predict ? grade.right[kind] : 0));
-            fields.push_back(count(predict, predict ? grade.asked[kind] : 0));
-        }
-        fields.push_back(count(partition, grade.callsDone));
-        fields.push_back(count(partition, grade.calls));
-        fields.push_back(count(partition, grade.cleanCalls));
-        for (const int made : grade.mistakes) {
-            fields.push_back(count(partition, made));
-        }
-        fields.push_back(grade.problem.empty()
-                             ? fixedText(static_cast<double>(grade.milliseconds) / 1000, 1)
-                             : "");
-        fields.push_back(grade.problem);
-        std::vector<std::string> cells;
-        cells.reserve(fields.size());
-        for (const std::string& field : fields) {
-            cells.push_back(csvField(field));
-        }
-        csv.append(joined(cells, ",")).append("\r\n");
-    }
-    return csv;
+    return csv + "seconds,problem\r\n";
 }
 
-namespace {
-
-// The class's figures over the files that check out, by question in the
-// order the page asks (by call, then step, then kind), and the mistakes.
-struct ClassTally {
-    std::map<std::tuple<int, int, std::size_t>, std::pair<int, int>> questions;  // answered, right
-    std::array<int, mistakeKinds.size()> mistakes{};
-    int partitions = 0;
-};
-
-ClassTally tallyOf(const std::vector<Grade>& graded) {
-    ClassTally tally;
-    for (const Grade& grade : graded) {
-        if (!grade.problem.empty()) {
-            continue;
-        }
-        for (const Answered& answer : grade.answers) {
-            const auto kind = static_cast<std::size_t>(
-                std::find(questionKinds.begin(), questionKinds.end(), answer.kind) -
-                questionKinds.begin());
-            auto& [answered, right] = tally.questions[{answer.call, answer.step, kind}];
-            answered += answer.answered ? 1 : 0;
-            right += answer.right ? 1 : 0;
-        }
-        if (grade.mode == Mode::partition) {
-            ++tally.partitions;
-            for (std::size_t k = 0; k < mistakeKinds.size(); ++k) {
-                tally.mistakes[k] += grade.mistakes[k];
-            }
-        }
+// A file's line of the CSV, every field whole.
+std::string csvLine(const std::string& file, const Grade& grade) {
+    const bool predict = grade.mode == Mode::predict && grade.problem.empty();
+    const bool partition = grade.mode == Mode::partition && grade.problem.empty();
+    const auto count = [](bool shown, int value) { return shown ? std::to_string(value) : ""; };
+    const std::string values = joined(numbers(grade.values), " ");
+    std::vector<std::string> fields = {file,
+                                       grade.name,
+                                       grade.title,
+                                       modeText(grade),
+                                       askText(grade),
+                                       values,
+                                       count(predict, sum(grade.right)),
+                                       count(predict, sum(grade.asked)),
+                                       count(predict, sum(grade.skipped))};
+    for (std::size_t kind = 0; kind < questionKinds.size(); ++kind) {
+        fields.push_back(count(predict, predict ? grade.right[kind] : 0));
+        fields.push_back(count(predict, predict ? grade.asked[kind] : 0));
     }
-    return tally;
+    fields.push_back(count(partition, grade.callsDone));
+    fields.push_back(count(partition, grade.calls));
+    fields.push_back(count(partition, grade.cleanCalls));
+    for (const int made : grade.mistakes) {
+        fields.push_back(count(partition, made));
+    }
+    fields.push_back(
+        grade.problem.empty() ? fixedText(static_cast<double>(grade.milliseconds) / 1000, 1) : "");
+    fields.push_back(grade.problem);
+    std::vector<std::string> cells;
+    cells.reserve(fields.size());
+    for (const std::string& field : fields) {
+        cells.push_back(csvField(field));
+    }
+    return joined(cells, ",") + "\r\n";
 }
 
 }  // namespace
 
-std::string classSummary(const std::vector<Grade>& graded, bool csv) {
-    const ClassTally tally = tallyOf(graded);
+// The class's figures over the files that check out, by question in the
+// order the page asks (by call, then step, then kind), and the mistakes.
+struct GradeReport::ClassTally {
+    std::map<std::tuple<int, int, std::size_t>, std::pair<int, int>> questions;  // answered, right
+    std::array<int, mistakeKinds.size()> mistakes{};
+    int partitions = 0;
+
+    void count(const Grade& grade);
+    std::string summary(bool csv) const;
+};
+
+void GradeReport::ClassTally::count(const Grade& grade) {
+    ClassTally& tally = *this;
+    if (!grade.problem.empty()) {
+        return;
+    }
+    for (const Answered& answer : grade.answers) {
+        const auto kind = static_cast<std::size_t>(
+            std::find(questionKinds.begin(), questionKinds.end(), answer.kind) -
+            questionKinds.begin());
+        auto& [answered, right] = tally.questions[{answer.call, answer.step, kind}];
+        answered += answer.answered ? 1 : 0;
+        right += answer.right ? 1 : 0;
+    }
+    if (grade.mode == Mode::partition) {
+        ++tally.partitions;
+        for (std::size_t k = 0; k < mistakeKinds.size(); ++k) {
+            tally.mistakes[k] += grade.mistakes[k];
+        }
+    }
+}
+
+std::string GradeReport::ClassTally::summary(bool csv) const {
+    const ClassTally& tally = *this;
     const auto& questions = tally.questions;
     const auto& mistakes = tally.mistakes;
     const int partitions = tally.partitions;
@@ -252,6 +250,67 @@ std::string classSummary(const std::vector<Grade>& graded, bool csv) {
     add({"question", "call", "step", "files answering", "answered right"}, asked);
     add({"mistakes in", "partition files", "mistakes made"}, made);
     return joined(tables, csv ? "\r\n" : "\n");
+}
+
+GradeReport::GradeReport(Form form, Sink sink) : form_(form), sink_(std::move(sink)) {
+    if (form_ == Form::summary || form_ == Form::summaryCsv) {
+        tally_ = std::make_unique<ClassTally>();
+    } else if (form_ == Form::csv) {
+        sink_(csvHeader());
+    }
+}
+
+GradeReport::~GradeReport() = default;
+
+void GradeReport::add(const std::string& file, const Grade& grade) {
+    switch (form_) {
+        case Form::text:
+            lines_.push_back(textLine(file, grade));
+            break;
+        case Form::csv:
+            sink_(csvLine(file, grade));
+            break;
+        case Form::summary:
+        case Form::summaryCsv:
+            tally_->count(grade);
+            break;
+    }
+}
+
+void GradeReport::finish() {
+    if (form_ == Form::text) {
+        sink_(columnsText(textHeadings, lines_, 7));
+    } else if (tally_) {
+        sink_(tally_->summary(form_ == Form::summaryCsv));
+    }
+}
+
+namespace {
+
+// The report of form on files[k] graded[k], whole.
+std::string reportOf(GradeReport::Form form, const std::vector<std::string>& files,
+                     const std::vector<Grade>& graded) {
+    return madeWhole([&](const Sink& sink) {
+        GradeReport report(form, sink);
+        for (std::size_t k = 0; k < graded.size(); ++k) {
+            report.add(files.empty() ? "" : files[k], graded[k]);
+        }
+        report.finish();
+    });
+}
+
+}  // namespace
+
+std::string gradesText(const std::vector<std::string>& files, const std::vector<Grade>& graded) {
+    return reportOf(GradeReport::Form::text, files, graded);
+}
+
+std::string gradesCsv(const std::vector<std::string>& files, const std::vector<Grade>& graded) {
+    return reportOf(GradeReport::Form::csv, files, graded);
+}
+
+std::string classSummary(const std::vector<Grade>& graded, bool csv) {
+    return reportOf(csv ? GradeReport::Form::summaryCsv : GradeReport::Form::summary, {}, graded);
 }
 
 }  // namespace trace

@@ -7,9 +7,11 @@
 // RESULTS. No I/O and no exceptions.
 
 #include "core/modes.h"
+#include "output/sink.h"
 #include "page_rules.h"
 
 #include <array>
+#include <memory>
 #include <optional>
 #include <string>
 #include <string_view>
@@ -78,6 +80,30 @@ std::string gradesCsv(const std::vector<std::string>& files, const std::vector<G
 // answered it and how many right; for each kind of Partition it yourself's
 // mistakes, how many there were in all, over how many files.
 std::string classSummary(const std::vector<Grade>& graded, bool csv);
+
+// --grade's report, made a file at a time: each file's grade is taken as it
+// is made and may then be let go, so that the report holds no file's
+// records. The CSV writes each file's line at once; the text holds its
+// lines, each a few hundred bytes at most, to align their columns at the
+// end; the summary holds its counts alone.
+class GradeReport {
+public:
+    enum class Form { text, csv, summary, summaryCsv };
+    GradeReport(Form form, Sink sink);
+    GradeReport(const GradeReport&) = delete;
+    GradeReport& operator=(const GradeReport&) = delete;
+    ~GradeReport();
+    void add(const std::string& file, const Grade& grade);
+    // Writes what is held, once every file is added.
+    void finish();
+
+private:
+    struct ClassTally;
+    Form form_;
+    Sink sink_;
+    std::vector<std::vector<std::string>> lines_;
+    std::unique_ptr<ClassTally> tally_;
+};
 
 }  // namespace trace
 

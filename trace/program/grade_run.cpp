@@ -29,35 +29,48 @@ std::string problemBeyondReplay(const Grade& grade, const std::optional<Exercise
     return exercise ? exerciseProblem(*exercise, grade) : "";
 }
 
+// The grade of the result file named file, with why it does not check out
+// where it does not.
+Grade gradeOf(const std::string& file, const std::optional<Exercise>& exercise) {
+    std::string problem;
+    const std::optional<std::string> text = resultFile(file, problem);
+    Grade grade = text ? gradeResult(*text) : Grade{};
+    if (!text) {
+        grade.problem = problem;
+    } else if (grade.problem.empty()) {
+        grade.problem = problemBeyondReplay(grade, exercise);
+    }
+    return grade;
+}
+
 }  // namespace
 
 int runGrade(const Options& options) {
     const std::optional<Exercise> exercise = exerciseGiven(options);
-    std::vector<std::string> files;
-    std::vector<Grade> graded;
+    using Form = GradeReport::Form;
+    const Form form = options.summary ? (options.csv ? Form::summaryCsv : Form::summary)
+                      : options.csv   ? Form::csv
+                                      : Form::text;
     bool allChecked = true;
-    for (const std::string_view name : options.values) {
-        files.emplace_back(name);
-        std::string problem;
-        const std::optional<std::string> text = resultFile(files.back(), problem);
-        graded.push_back(text ? gradeResult(*text) : Grade{});
-        if (!text) {
-            graded.back().problem = problem;
-        } else if (graded.back().problem.empty()) {
-            graded.back().problem = problemBeyondReplay(graded.back(), exercise);
+    // Standard output takes the producer once, so each file is read, graded
+    // and let go as the report takes it: memory stays bounded by one file's
+    // bytes, whatever the number of files.
+    const int written = writeOutput("-", [&](const Sink& sink) {
+        GradeReport report(form, sink);
+        for (const std::string_view name : options.values) {
+            const std::string file(name);
+            const Grade grade = gradeOf(file, exercise);
+            allChecked = allChecked && grade.problem.empty();
+            // The summary counts only the files that check out: it names
+            // each other, with what --grade alone would say of it.
+            if (options.summary && !grade.problem.empty()) {
+                std::fprintf(stderr, "quicksort-trace: %s: left out of the summary: %s\n",
+                             escaped(file).c_str(), escaped(grade.problem).c_str());
+            }
+            report.add(file, grade);
         }
-        allChecked = allChecked && graded.back().problem.empty();
-        // The summary counts only the files that check out: it names each
-        // other, with what --grade alone would say of it.
-        if (options.summary && !graded.back().problem.empty()) {
-            std::fprintf(stderr, "quicksort-trace: %s: left out of the summary: %s\n",
-                         escaped(files.back()).c_str(), escaped(graded.back().problem).c_str());
-        }
-    }
-    const std::string grades = options.summary ? classSummary(graded, options.csv)
-                               : options.csv   ? gradesCsv(files, graded)
-                                               : gradesText(files, graded);
-    const int written = writeOutput("-", madeOf(grades));
+        report.finish();
+    });
     return written != EXIT_SUCCESS ? written : allChecked ? EXIT_SUCCESS : badInput;
 }
 
