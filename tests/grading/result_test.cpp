@@ -55,6 +55,7 @@ TEST(JsonInput, ReadsWhatJsonAllowsAndNamesTheFirstFault) {
              {"", "the text ends before a value at byte 0"},
              {"[1,]", "not a JSON value at byte 3"},
              {"[1 2]", "an array without , or ] at byte 3"},
+             {"[1}", "an array without , or ] at byte 2"},
              {"{\"a\" 1}", "a member without : at byte 5"},
              {"{1: 2}", "a member without a quoted name at byte 1"},
              {"\"a\nb\"", "a control character in a string at byte 3"},
@@ -155,19 +156,42 @@ TEST(Result, GradesEachFileByTheLibrarysTrace) {
         "before the sorted end, with 1 of 3 calls done\"\r\n");
 }
 
+// Each wrong move counts as a mistake of its own kind, and keeps its call
+// out of the score: here a wrong next range in the call of the wrong
+// exchange, and a wrong pivot in the last call.
+TEST(Result, CountsEachMistakeByItsKindAndItsCall) {
+    std::string text =
+        replaced(partitionResult, "{\"ms\":4000,\"move\":\"range\"",
+                 "{\"ms\":3500,\"move\":\"range\",\"answer\":[0,0],\"right\":false},\n"
+                 "{\"ms\":4000,\"move\":\"range\"");
+    text = replaced(text, "{\"ms\":7000,\"move\":\"pivot\"",
+                    "{\"ms\":6800,\"move\":\"pivot\",\"answer\":[1],\"right\":false},\n"
+                    "{\"ms\":7000,\"move\":\"pivot\"");
+    text = replaced(text, "\"pivot\":0,\"range\":0", "\"pivot\":1,\"range\":1");
+    const trace::Grade grade = trace::gradeResult(text);
+    ASSERT_EQ(grade.problem, "");
+    EXPECT_EQ(grade.mistakes, (std::array<int, 3>{1, 1, 1}));
+    EXPECT_EQ(grade.cleanCalls, 1);
+    EXPECT_NE(trace::gradesText({"bob.json"}, {grade})
+                  .find("sorted, 3 of 3 calls, 1 with no move refused; mistakes: exchanges 1, "
+                        "pivot places 1, next ranges 1"),
+              std::string::npos);
+}
+
 // Times to the second, in minutes and seconds from 60 s on; more than
 // eight values cut to the first eight and how many in all.
 TEST(Result, ShowsTimesByTheMinuteAndCutsLongValues) {
     const std::string p = predictResult;
-    const std::vector<std::string> files = {"a", "b", "c", "d"};
+    const std::vector<std::string> files = {"a", "b", "c", "d", "e"};
     const std::vector<trace::Grade> graded = {
         trace::gradeResult(replaced(p, "\"ms\":72000", "\"ms\":59499")),
         trace::gradeResult(replaced(p, "\"ms\":72000", "\"ms\":59500")),
+        trace::gradeResult(replaced(p, "\"ms\":72000", "\"ms\":70000")),
         trace::gradeResult(replaced(p, "[3,7,1,9,4]", "[3,7,1,9,4,8,2,6]")),
         trace::gradeResult(replaced(p, "[3,7,1,9,4]", "[3,7,1,9,4,8,2,6,5]"))};
     const std::string text = trace::gradesText(files, graded);
     for (const char* shown :
-         {" 59s\n", " 1m 00s\n", " 3 7 1 9 4 8 2 6  ", " 3 7 1 9 4 8 2 6 ... (9) "}) {
+         {" 59s\n", " 1m 00s\n", " 1m 10s\n", " 3 7 1 9 4 8 2 6  ", " 3 7 1 9 4 8 2 6 ... (9) "}) {
         EXPECT_NE(text.find(shown), std::string::npos) << shown << " in\n" << text;
     }
 }
@@ -235,6 +259,7 @@ TEST(Result, NamesWhereAFileDepartsFromTheTrace) {
              {replaced(p, "\"kind\":\"range\",\"call\":1", "\"kind\":\"range\",\"call\":0"),
               "record 4 asks a question (range in call 0 before step -1) that the trace has no "
               "place for"},
+             {replaced(p, "\"records\":", "\"recorded\":"), "it has no records"},
              {replaced(p, "\"ms\":3100,", ""),
               "record 2 has no ms, a whole number of milliseconds, 0 or more"},
              {replaced(p, "\"ms\":3100,", "\"ms\":1500.5,"),

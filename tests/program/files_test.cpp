@@ -652,6 +652,18 @@ TEST(Trace, WritesIntoItsOwnDescriptorsAsTheyStand) {
         EXPECT_EQ(closed.err, joined({"quicksort-trace: cannot write ", name, ": ",
                                       std::strerror(EBADF), "\n"}));
     }
+    // A name there that is no number names no descriptor, and no file can
+    // be made beside them.
+    for (const char* folder : {"/dev/fd", "/proc/self/fd"}) {
+        const std::string name = std::string(folder) + "/1x";
+        const CommandRun refused =
+            runCommand({"/bin/bash", "-c", joined({program, " --svg ", name, " 3 1 2"})});
+        EXPECT_EQ(refused.exitStatus, 2);
+        EXPECT_EQ(refused.out, "");
+        EXPECT_EQ(refused.err, "quicksort-trace: cannot write " + name + ": the folder " + folder +
+                                   " holds only the program's open descriptors, each named by "
+                                   "its number\n");
+    }
 }
 
 // A user who is not root keeps a file's owner, group and mode, whatever

@@ -128,30 +128,32 @@ struct Target {
     std::optional<int> descriptor;  // the program's own descriptor path names
 };
 
-// The descriptor path names where it is one of the program's own: a name of
-// digits in the folder /proc/self/fd (as /dev/fd, /dev/stdout and
-// /dev/stderr lead to) or a thread's fd folder, however the folder is named.
-// A number past any int names no open descriptor: -1.
-std::optional<int> descriptorNamed(const std::string& path) {
-    const std::size_t slash = path.rfind('/');
-    const std::string name = slash == std::string::npos ? path : path.substr(slash + 1);
-    if (name.empty() || name.find_first_not_of("0123456789") != std::string::npos) {
-        return std::nullopt;
-    }
+// Whether the folder path's file lies in is the program's own folder of
+// descriptors: /proc/self/fd (as /dev/fd, /dev/stdout and /dev/stderr lead
+// to) or a thread's fd folder, however the folder is named.
+bool inOwnDescriptorFolder(const std::string& path) {
     const std::string folder = folderOf(path);
     char* const real = realpath(folder.empty() ? "." : folder.c_str(), nullptr);
     if (real == nullptr) {
-        return std::nullopt;
+        return false;
     }
     const std::string resolved = real;
     std::free(real);
     const std::string process = "/proc/" + std::to_string(getpid());
     const std::string threads = process + "/task/";
-    const bool ownFolder =
-        resolved == process + "/fd" ||
-        (resolved.rfind(threads, 0) == 0 && resolved.size() > threads.size() + 3 &&
-         resolved.compare(resolved.size() - 3, 3, "/fd") == 0);
-    if (!ownFolder) {
+    return resolved == process + "/fd" ||
+           (resolved.rfind(threads, 0) == 0 && resolved.size() > threads.size() + 3 &&
+            resolved.compare(resolved.size() - 3, 3, "/fd") == 0);
+}
+
+// The descriptor path names where it is one of the program's own: a name of
+// digits in the program's own folder of descriptors. A number past any int
+// names no open descriptor: -1.
+std::optional<int> descriptorNamed(const std::string& path) {
+    const std::size_t slash = path.rfind('/');
+    const std::string name = slash == std::string::npos ? path : path.substr(slash + 1);
+    if (name.empty() || name.find_first_not_of("0123456789") != std::string::npos ||
+        !inOwnDescriptorFolder(path)) {
         return std::nullopt;
     }
     int descriptor = -1;
@@ -426,6 +428,13 @@ FileResult cannotCreateBeside(const std::string& shown, const Target& target, in
     std::string folder = folderOf(target.path);
     if (folder.size() > 1) {
         folder.pop_back();
+    }
+    // The folder of the program's descriptors holds nothing else: a name
+    // there that is no descriptor's number can be no file.
+    if (inOwnDescriptorFolder(target.path)) {
+        return {FileOutcome::refused, "cannot write " + shown + ": the folder " + folder +
+                                          " holds only the program's open descriptors, each "
+                                          "named by its number"};
     }
     return {FileOutcome::refused,
             "cannot write " + shown + ": " +
