@@ -123,8 +123,15 @@ function launchPage(version, kept, learner) {
 async function answerAll(frame, trace, { wrongFirst = true, count = Infinity } = {}) {
   const frames = expectedFrames(trace);
   let first = wrongFirst;
+  // Each press of Forward or answer moves the page on: more of them than
+  // twice the trace's frames means the page is stuck, which is said.
+  let moves = 0;
   for (let answered = 0; answered < count;) {
     const kind = await frame.$eval('#task', (task) => task.dataset.kind);
+    if (++moves > 2 * frames.length + 2) {
+      const position = await frame.evaluate(() => window.tracePage.position());
+      assert.fail(`the page stays at step ${position + 1}, a question of kind '${kind}' open`);
+    }
     if (kind === '') {
       if (await frame.evaluate(() => document.body.dataset.sorted === 'true')) return;
       await frame.click('#forward');
