@@ -346,20 +346,37 @@ TEST(Trace, ReportsWriteErrorAndFails) {
               std::string("quicksort-trace: write error: ") + std::strerror(ENOSPC) + "\n");
 }
 
+// A node in folder for the device at path, with its numbers, where the
+// test runs as root, who may make one; else path itself. A build that
+// wrongly replaces what it writes then replaces the test's own node, not
+// the machine's device.
+std::string ownDevice(const std::string& path, const std::string& folder) {
+    struct stat status {};
+    if (geteuid() != 0 || stat(path.c_str(), &status) != 0) {
+        return path;
+    }
+    const std::string node = folder + path.substr(path.rfind('/') + 1);
+    EXPECT_EQ(mknod(node.c_str(), S_IFCHR | 0666, status.st_rdev), 0) << node;
+    return node;
+}
+
 // A device written straight into, whose close fails too: the write's error
 // is the one reported, and where the write went well, the close's.
 TEST(Trace, ReportsTheFirstErrorOfADeviceItWrites) {
     if (!haveStrace() || access("/dev/full", W_OK) != 0) {
         GTEST_SKIP() << "needs strace (Debian package strace) and /dev/full";
     }
+    const ScratchFolder folder;
     for (const auto& [device, error] :
-         std::vector<std::pair<std::string, int>>{{"/dev/full", ENOSPC}, {"/dev/null", EIO}}) {
+         std::vector<std::pair<std::string, int>>{{ownDevice("/dev/full", folder.path()), ENOSPC},
+                                                  {ownDevice("/dev/null", folder.path()), EIO}}) {
         // Only the closes of the device fail.
         const CommandRun run =
             underStrace("close", "error=EIO", {"--html", device, "3", "1", "2"}, device);
         EXPECT_EQ(run.exitStatus, 1) << device;
         EXPECT_EQ(run.err,
                   std::string("quicksort-trace: write error: ") + std::strerror(error) + "\n");
+        EXPECT_TRUE(S_ISCHR(modeOf(device))) << device << " is a device still";
     }
 }
 
