@@ -31,6 +31,7 @@ namespace {
 
 using quicksort_tests::CommandRun;
 using quicksort_tests::haveStrace;
+using quicksort_tests::ownDevice;
 using quicksort_tests::readFile;
 using quicksort_tests::runCommand;
 using quicksort_tests::runTrace;
@@ -346,20 +347,6 @@ TEST(Trace, ReportsWriteErrorAndFails) {
               std::string("quicksort-trace: write error: ") + std::strerror(ENOSPC) + "\n");
 }
 
-// A node in folder for the device at path, with its numbers, where the
-// test runs as root, who may make one; else path itself. A build that
-// wrongly replaces what it writes then replaces the test's own node, not
-// the machine's device.
-std::string ownDevice(const std::string& path, const std::string& folder) {
-    struct stat status {};
-    if (geteuid() != 0 || stat(path.c_str(), &status) != 0) {
-        return path;
-    }
-    const std::string node = folder + path.substr(path.rfind('/') + 1);
-    EXPECT_EQ(mknod(node.c_str(), S_IFCHR | 0666, status.st_rdev), 0) << node;
-    return node;
-}
-
 // A device written straight into, whose close fails too: the write's error
 // is the one reported, and where the write went well, the close's.
 TEST(Trace, ReportsTheFirstErrorOfADeviceItWrites) {
@@ -522,6 +509,20 @@ TEST(Trace, ReportsABrokenPartitionAndWritesNothing) {
         EXPECT_EQ(run.out, "");
     }
     EXPECT_TRUE(std::filesystem::is_empty(folder.path())) << "a page was written";
+    // --measure counts through the same broken partition, and says so too.
+    for (const auto& [shapes, shown] :
+         std::vector<std::pair<std::vector<std::string>, std::string>>{
+             {{"--measure", "random", "--sizes", "16..32"}, "random at 16"},
+             {{"--measure", "values", "3", "7", "1", "9", "4"}, "values at 5"},
+             {{"--measure", "ascending", "--svg", "-", "--sizes", "16..16"}, "ascending at 16"}}) {
+        std::vector<std::string> command = {QUICKSORT_TRACE_BROKEN_PATH};
+        command.insert(command.end(), shapes.begin(), shapes.end());
+        const CommandRun run = runCommand(command);
+        EXPECT_EQ(run.exitStatus, 3) << shown;
+        EXPECT_EQ(run.err, "quicksort-trace: internal error: partition put a pivot of " + shown +
+                               " values where the scan would not\n");
+        EXPECT_EQ(run.out, "") << shown;
+    }
 }
 
 // With standard input closed, the temporary file may be descriptor 0, and

@@ -280,7 +280,9 @@ TEST(Trace, HelpStatesTheStatusesItExitsWith) {
     const std::vector<std::pair<int, std::vector<std::string>>> cases = {
         {0, {tracePath, "3", "1", "2"}},
         {0, {tracePath, "--html", folder.path() + "page.html", "3", "1", "2"}},
-        {1, {tracePath, "--html", "/dev/full", "3", "1", "2"}},
+        {1,
+         {tracePath, "--html", quicksort_tests::ownDevice("/dev/full", folder.path()), "3", "1",
+          "2"}},
         {2, {tracePath, "3", "x"}},
         {2, {tracePath, "--html", folder.path() + "missing/page.html", "3", "1", "2"}},
         {2, {tracePath, "--svg", folder.path() + "folder", "3", "1", "2"}},

@@ -7,6 +7,10 @@
 
 #include "run_command.h"
 
+#include <sys/stat.h>
+#include <sys/sysmacros.h>
+#include <unistd.h>
+
 #include <gtest/gtest.h>
 
 #include <cerrno>
@@ -46,6 +50,20 @@ inline CommandRun underStrace(const std::string& calls, const std::string& injec
                                    QUICKSORT_TRACE_PATH});
     command.insert(command.end(), args.begin(), args.end());
     return runCommand(command);
+}
+
+// A node in folder for the device at path, with its numbers, where the
+// test runs as root, who may make one; else path itself. A build that
+// wrongly replaces what it writes then replaces the test's own node, not
+// the machine's device.
+inline std::string ownDevice(const std::string& path, const std::string& folder) {
+    struct stat status {};
+    if (geteuid() != 0 || stat(path.c_str(), &status) != 0) {
+        return path;
+    }
+    const std::string node = folder + path.substr(path.rfind('/') + 1);
+    EXPECT_EQ(mknod(node.c_str(), S_IFCHR | 0666, status.st_rdev), 0) << node;
+    return node;
 }
 
 // The ints of the JSON array that follows "name": in json.

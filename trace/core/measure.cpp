@@ -12,13 +12,16 @@ namespace {
 
 // The observer countSort gives quickSort's loop: before each call it reads
 // the closed form's two numbers off the range, the values less than the
-// pivot and, of those places, the ones holding a value that is not.
+// pivot and, of those places, the ones holding a value that is not; after
+// it, it checks that the pivot went where the scan puts it, with a smaller
+// value at the range's start and a value not smaller at its end.
 class Counter {
 public:
     explicit Counter(Count& count) : count_(count) {}
 
     void beforePartition(const int* array, int low, int high, int depth, int frame) {
         const int pivot = array[high];
+        pivot_ = pivot;
         const int less = static_cast<int>(
             std::count_if(array + low, array + high, [pivot](int v) { return v < pivot; }));
         const auto misplaced = static_cast<long long>(
@@ -31,13 +34,15 @@ public:
         count_.greatestStack = std::max(count_.greatestStack, frame + 1);
     }
 
-    void afterPartition(const int* /*array*/, int /*low*/, int /*high*/, int p) {
-        count_.agrees = count_.agrees && p == split_;
+    void afterPartition(const int* array, int low, int high, int p) {
+        count_.agrees = count_.agrees && p == split_ && array[p] == pivot_ &&
+                        (p == low || array[low] < pivot_) && (p == high || array[high] >= pivot_);
     }
 
 private:
     Count& count_;
     int split_ = 0;
+    int pivot_ = 0;
 };
 
 constexpr int fewValues = 16;
@@ -45,13 +50,12 @@ constexpr int movedOneIn = 64;
 
 }  // namespace
 
-Count countSort(const std::vector<int>& values) {
+Count countSort(const std::vector<int>& values, ObservedSort sort) {
     Count count;
     std::vector<int> sorted = values;
     Counter counter(count);
     quicksort_internal::SortObserver observer(counter);
-    quicksort_internal::observedQuickSort(sorted.data(), 0, static_cast<int>(sorted.size()) - 1,
-                                          observer);
+    sort(sorted.data(), 0, static_cast<int>(sorted.size()) - 1, observer);
     return count;
 }
 
@@ -155,24 +159,24 @@ std::vector<int> doublings(int least, int greatest) {
     return sizes;
 }
 
-Row measureValues(const std::vector<int>& values) {
+Row measureValues(const std::vector<int>& values, ObservedSort sort) {
     Row row;
     row.shape = Shape::values;
     row.n = static_cast<int>(values.size());
-    row.count = countSort(values);
+    row.count = countSort(values, sort);
     row.peer = peerComparisons(values);
     return row;
 }
 
 Measurement measureShape(Shape shape, int n, std::optional<long long> halfComparisons,
-                         long long budget) {
+                         long long budget, ObservedSort sort) {
     std::optional<long long> half = halfComparisons;
     // No call compares more than twice its range and once more, and the
     // ranges of a sort of n values hold at most n (n + 1) / 2 in all; below
     // the budget that bound, nothing needs counting first.
     const long long square = static_cast<long long>(n) * n;
     if (!half && square + 2LL * n > budget) {
-        half = countSort(valuesOf(shape, n / 2)).comparisons;
+        half = countSort(valuesOf(shape, n / 2), sort).comparisons;
     }
     if (half && 4 * *half > budget) {
         return {{},
@@ -182,7 +186,7 @@ Measurement measureShape(Shape shape, int n, std::optional<long long> halfCompar
                     ", past the budget of " + std::to_string(budget)};
     }
     const std::vector<int> values = valuesOf(shape, n);
-    Row row = measureValues(values);
+    Row row = measureValues(values, sort);
     row.shape = shape;
     if (halfComparisons && *halfComparisons > 0) {
         row.ratio =
@@ -192,11 +196,11 @@ Measurement measureShape(Shape shape, int n, std::optional<long long> halfCompar
 }
 
 Measurement measure(const std::vector<Shape>& shapes, const std::vector<int>& sizes,
-                    const std::vector<int>& values) {
+                    const std::vector<int>& values, ObservedSort sort) {
     Measurement measurement;
     for (const Shape shape : shapes) {
         if (shape == Shape::values) {
-            measurement.rows.push_back(measureValues(values));
+            measurement.rows.push_back(measureValues(values, sort));
             continue;
         }
         std::optional<long long> before;
@@ -204,7 +208,7 @@ Measurement measure(const std::vector<Shape>& shapes, const std::vector<int>& si
         for (const int n : sizes) {
             const std::optional<long long> half =
                 before && 2 * beforeN == n ? before : std::nullopt;
-            Measurement one = measureShape(shape, n, half);
+            Measurement one = measureShape(shape, n, half, measureBudget, sort);
             if (!one.error.empty()) {
                 return {{}, one.error};
             }

@@ -7,6 +7,8 @@
 // No I/O and no exceptions, so that the page's module counts as the program
 // does.
 
+#include "core/trace.h"
+
 #include <optional>
 #include <string>
 #include <string_view>
@@ -26,10 +28,13 @@ struct Count {
     bool agrees = true;
 };
 
-// Sorts a copy of values with the library's quickSort and counts its calls.
-// A call of n values with m pairs of misplaced values makes n + 1 + 2m
-// comparisons and m + 1 exchanges, as its scan would.
-Count countSort(const std::vector<int>& values);
+// Sorts a copy of values with the library's quickSort (or sort, which a
+// test breaks) and counts its calls. A call of n values with m pairs of
+// misplaced values makes n + 1 + 2m comparisons and m + 1 exchanges, as its
+// scan would; agrees says whether every call left its pivot where the scan
+// does.
+Count countSort(const std::vector<int>& values,
+                ObservedSort sort = quicksort_internal::observedQuickSort);
 
 // std::sort's comparisons on values, counted through a comparing function.
 long long peerComparisons(const std::vector<int>& values);
@@ -84,15 +89,18 @@ std::vector<int> doublings(int least, int greatest);
 // that says n is past budget, judged by those comparisons (counted here
 // where not given and needed).
 Measurement measureShape(Shape shape, int n, std::optional<long long> halfComparisons,
-                         long long budget = measureBudget);
+                         long long budget = measureBudget,
+                         ObservedSort sort = quicksort_internal::observedQuickSort);
 
 // The row of the given values.
-Row measureValues(const std::vector<int>& values);
+Row measureValues(const std::vector<int>& values,
+                  ObservedSort sort = quicksort_internal::observedQuickSort);
 
 // Measures each shape at each size, in that order; Shape::values once, on
 // values. Stops with an error at the first size past the budget.
 Measurement measure(const std::vector<Shape>& shapes, const std::vector<int>& sizes,
-                    const std::vector<int>& values);
+                    const std::vector<int>& values,
+                    ObservedSort sort = quicksort_internal::observedQuickSort);
 
 }  // namespace trace
 

@@ -19,13 +19,14 @@ namespace trace {
 
 namespace {
 
-// Measures the shapes, the given values among them, and writes the rows by
-// the output given; returns the exit status.
-int runMeasure(const Options& options) {
+// Measures the shapes, the given values among them, with sort, and writes
+// the rows by the output given; returns the exit status.
+int runMeasure(const Options& options, ObservedSort sort) {
     const std::vector<int> values =
         measuresGivenValues(options) ? valuesGiven(options) : std::vector<int>{};
     const auto [least, greatest] = options.sizes.value_or(std::pair{leastSize, greatestSize});
-    const Measurement measurement = measure(*options.shapes, doublings(least, greatest), values);
+    const Measurement measurement =
+        measure(*options.shapes, doublings(least, greatest), values, sort);
     if (!measurement.error.empty()) {
         refuse("--measure: " + measurement.error + "; measure smaller sizes");
     }
@@ -76,7 +77,7 @@ int runProgram(int argc, char** argv, ObservedSort sort) {
         return writeOutput("-", madeOf(usageText()));
     }
     if (options.shapes) {
-        return runMeasure(options);
+        return runMeasure(options, sort);
     }
     if (options.grade) {
         return runGrade(options);
