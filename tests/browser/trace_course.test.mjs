@@ -72,14 +72,22 @@ function unpacked(version, exercise = link, name = `course-${version}`) {
   return folder;
 }
 
-// A course's page: the runtime made by script, framing the package's page.
-function coursePage(script) {
+// A course's page: the runtime made by script, framing the package's page
+// (framed page, where that is not the package's own, frames it in turn).
+function coursePage(script, framed = 'index.html') {
   return `<!DOCTYPE html>
 <html lang="en"><head><meta charset="utf-8"><title>A course</title><link rel="icon" href="data:,">
 <script src="/scorm-again.js"></script><script>${script}</script></head>
-<body><iframe id="sco" src="index.html" width="1200" height="760"></iframe></body></html>
+<body><iframe id="sco" src="${framed}" width="1200" height="760"></iframe></body></html>
 `;
 }
+
+// A page of a course system between its runtime and the package's page, so
+// that the runtime is two windows up from the package's.
+const middlePage = `<!DOCTYPE html>
+<html lang="en"><head><meta charset="utf-8"><title>A lesson</title><link rel="icon" href="data:,"></head>
+<body><iframe id="sco" src="index.html" width="1180" height="740"></iframe></body></html>
+`;
 
 // What a course system keeps of an attempt between launches, by version:
 // the learner, the statuses, the location and suspend_data.
@@ -115,6 +123,7 @@ function launchPage(version, kept, learner) {
   return coursePage(
     `window.${api} = new ${made}({ logLevel: 5 });\n` +
       `window.${api}.loadFromFlattenedJSON(${JSON.stringify(starting)});`,
+    'lesson.html',
   );
 }
 
@@ -258,8 +267,9 @@ for (const version of ['1.2', '2004']) {
   });
 }
 
-// A learner drawn values of their own by the course's id for them answers
-// part of the exercise and leaves; relaunched in another window, with no
+// A learner drawn values of their own by the course's id for them, in a
+// lesson page two windows below the course's runtime, answers part of the
+// exercise and leaves, which ends the session; relaunched in another window, with no
 // storage of the browser before but what the course kept, the page goes on
 // at the open question, the first answers kept, and the course ends up
 // holding what --grade says of the saved file; launched once more after
@@ -275,6 +285,7 @@ for (const version of ['1.2', '2004']) {
     // course kept; returns the page and the package's frame.
     const launch = async (kept) => {
       writeFileSync(path.join(folder, 'course.html'), launchPage(version, kept, learner));
+      writeFileSync(path.join(folder, 'lesson.html'), middlePage);
       const context = await browser.createBrowserContext();
       const page = await context.newPage();
       await page.setViewport(desktop);
@@ -282,7 +293,8 @@ for (const version of ['1.2', '2004']) {
       await page.goto(`http://127.0.0.1:${server.address().port}/course.html`, {
         waitUntil: 'load',
       });
-      const frame = await (await page.waitForSelector('#sco')).contentFrame();
+      const lesson = await (await page.waitForSelector('#sco')).contentFrame();
+      const frame = await (await lesson.waitForSelector('#sco')).contentFrame();
       await frame.waitForSelector('body[data-playground="ready"]');
       return { context, page, frame };
     };
@@ -290,6 +302,11 @@ for (const version of ['1.2', '2004']) {
     // what the course keeps for the next launch.
     const leave = async ({ context, page, frame }) => {
       await frame.evaluate(() => window.dispatchEvent(new PageTransitionEvent('pagehide')));
+      assert.equal(
+        await page.evaluate(() => (window.API ?? window.API_1484_11).isTerminated()),
+        true,
+        'leaving ends the session',
+      );
       const kept = await page.evaluate((names) => {
         const cmi = JSON.parse(JSON.stringify((window.API ?? window.API_1484_11).cmi));
         const get = (name) =>

@@ -163,6 +163,27 @@ test('a focused button takes Space and Enter, a focused slider its own keys', as
   await page.evaluate(() => document.activeElement.blur());
   await page.keyboard.press('End');
   assert.equal((await shown(page)).position, events - 1, "the page's End, with nothing focused");
+  // Play at the sorted end plays again from the start.
+  await page.click('#play');
+  await page.waitForFunction(() => window.tracePage.position() < window.tracePage.events() - 1);
+  assert.equal(await page.$eval('#play', (button) => button.textContent), 'Pause');
+  await page.click('#play');
+  assert.deepEqual(problems, []);
+  await page.close();
+});
+
+// An address whose fields all go keeps no bare # behind.
+test('a mode left for watch leaves no bare # in the address', async () => {
+  const { page, problems } = await openPage(
+    ['3', '7', '1', '9', '4'],
+    'bare-hash',
+    desktop,
+    '#mode=present',
+  );
+  await page.select('#mode', 'watch');
+  await page.waitForFunction(() => !location.href.includes('mode='));
+  assert.equal(await page.evaluate(() => location.href.endsWith('#')), false, await page.url());
+  assert.equal(await page.evaluate(() => location.hash), '');
   assert.deepEqual(problems, []);
   await page.close();
 });
