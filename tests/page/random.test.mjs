@@ -2,9 +2,10 @@
 // --random N --seed S draws, for seeds across the whole range; the others
 // are what their names say.
 
+import { spawnSync } from 'node:child_process';
 import { test } from 'node:test';
 import assert from 'node:assert/strict';
-import { glibcRandom, presetValues } from '../../trace/page/core/random.js';
+import { presetValues } from '../../trace/page/core/random.js';
 import { traceOf } from './model.mjs';
 
 test('random draws what --random N --seed S draws', () => {
@@ -39,11 +40,17 @@ test('the other presets', () => {
     Array.from({ length: 16 }, (_, k) => k),
     "few: 16 distinct values, as Measure's",
   );
-  const rand = glibcRandom(3);
-  assert.deepEqual(
-    few,
-    few.map(() => rand() % 16),
-    'rand() % 16 after srand(S)',
+  // The C library's own rand(), called through Python, not the page's copy.
+  const drawn = spawnSync(
+    '/usr/bin/python3',
+    [
+      '-c',
+      'import ctypes; c = ctypes.CDLL("libc.so.6"); c.srand(3); ' +
+        'print(" ".join(str(c.rand() % 16) for _ in range(300)))',
+    ],
+    { encoding: 'utf8' },
   );
+  assert.equal(drawn.status, 0, drawn.stderr);
+  assert.deepEqual(few, drawn.stdout.trim().split(' ').map(Number), 'rand() % 16 after srand(S)');
   assert.equal(presetValues('', 5, 1), null);
 });
