@@ -527,13 +527,25 @@ TEST(Trace, ReportsABrokenPartitionAndWritesNothing) {
 
 // With standard input closed, the temporary file may be descriptor 0, and
 // is written like any other.
+// So may a file rewritten in place, one of two names, be opened as
+// descriptor 0.
 TEST(Trace, WritesAPageWithStandardInputClosed) {
     const ScratchFolder folder;
-    const CommandRun run = runCommand({"/bin/sh", "-c",
-                                       std::string("exec ") + QUICKSORT_TRACE_PATH + " --html '" +
-                                           folder.path() + "page.html' 3 1 2 <&-"});
-    EXPECT_EQ(run.exitStatus, 0) << run.err;
-    EXPECT_EQ(readFile(folder.path() + "page.html"), runTrace({"--html", "-", "3", "1", "2"}).out);
+    const std::string page = runTrace({"--html", "-", "3", "1", "2"}).out;
+    for (const bool linked : {false, true}) {
+        SCOPED_TRACE(linked ? "rewritten in place" : "replaced whole");
+        const std::string path = folder.path() + (linked ? "linked.html" : "page.html");
+        if (linked) {
+            writeText(path, "old");
+            ASSERT_EQ(link(path.c_str(), (path + "2").c_str()), 0);
+        }
+        const CommandRun run = runCommand(
+            {"/bin/sh", "-c",
+             std::string("exec ") + QUICKSORT_TRACE_PATH + " --html '" + path + "' 3 1 2 <&-"});
+        EXPECT_EQ(run.exitStatus, 0) << run.err;
+        EXPECT_EQ(readFile(path), page);
+    }
+    EXPECT_EQ(readFile(folder.path() + "linked.html2"), page) << "one file of two names";
     EXPECT_EQ(temporaryFiles(folder.path()), std::vector<std::string>{});
 }
 
