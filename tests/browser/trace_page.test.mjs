@@ -499,6 +499,23 @@ test('the lecture view: the array, the sentence, the legend, the code and the co
   assert.ok(layout.code, 'the code in view');
   assert.deepEqual(wide.problems, []);
   await wide.page.close();
+  // Sixty-four four-digit values on a room's 1920 by 1080 screen: every box,
+  // i, j, the sentence and the controls on it at once.
+  const room = await openPage(
+    ['--random', '64', '--seed', '3'],
+    'lecture-room',
+    { width: 1920, height: 1080 },
+    '#view=lecture&step=1',
+  );
+  const onScreen = await room.page.evaluate(() =>
+    ['#boxes', '#boxes .box.i', '#boxes .box.j', '#says', '#controls'].filter((selector) => {
+      const r = document.querySelector(selector).getBoundingClientRect();
+      return r.top >= 0 && r.bottom <= window.innerHeight;
+    }),
+  );
+  assert.deepEqual(onScreen, ['#boxes', '#boxes .box.i', '#boxes .box.j', '#says', '#controls']);
+  assert.deepEqual(room.problems, []);
+  await room.page.close();
 });
 
 test('plays 10,000 values one call a frame, as the JSON trace says', async () => {

@@ -98,6 +98,9 @@ export function pageTrace() {
   return JSON.parse(document.getElementById('trace').textContent);
 }
 
+// The most boxes the lecture view draws in its largest type.
+const lectureFewBoxes = 16;
+
 // Puts trace on the stage, at its start.
 export function show(trace) {
   pause();
@@ -108,6 +111,9 @@ export function show(trace) {
   });
   elements.boxes.hidden = !view.small;
   elements.bars.hidden = view.small;
+  // The lecture view sets many boxes in smaller type, to keep them, i, j,
+  // the sentence and the controls on one screen.
+  document.body.dataset.boxes = view.small && trace.input.length > lectureFewBoxes ? 'many' : 'few';
   const drawn = legendItems(view);
   for (const item of elements.legend.children)
     if (item.dataset.item) item.hidden = !drawn.includes(item.dataset.item);
