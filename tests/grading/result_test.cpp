@@ -229,6 +229,26 @@ TEST(Result, SumsTheClassUpByQuestion) {
         "ranges,1,0\r\n");
 }
 
+// Values drawn for each learner make a question at one call and step
+// another question in each file: such files are summed by kind alone.
+TEST(Result, SumsFilesOfOtherValuesByKind) {
+    trace::Grade ada;
+    ada.mode = trace::Mode::predict;
+    ada.values = {3, 1, 2};
+    ada.answers = {{"pivot", 0, 0, true, true}, {"range", 1, -1, true, false}};
+    trace::Grade bob = ada;
+    bob.values = {2, 3, 1};
+    bob.answers = {{"pivot", 0, 0, true, false}, {"i-stop", 0, 1, false, false}};
+    EXPECT_EQ(trace::classSummary({ada, bob}, false),
+              "question (by kind: the files' values differ)  answers  right\n"
+              "i-stop                                              0      0\n"
+              "pivot                                               2      1\n"
+              "range                                               1      0\n");
+    EXPECT_NE(trace::classSummary({ada, ada}, false).find("question  call  step"),
+              std::string::npos)
+        << "files of the same values, by call and step";
+}
+
 // Each departure from what the page saves, or from what the trace allows,
 // is named at its first place.
 TEST(Result, NamesWhereAFileDepartsFromTheTrace) {

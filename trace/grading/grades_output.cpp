@@ -9,6 +9,7 @@
 #include <algorithm>
 #include <map>
 #include <memory>
+#include <optional>
 #include <tuple>
 #include <utility>
 
@@ -183,10 +184,15 @@ std::string csvLine(const std::string& file, const Grade& grade) {
 
 // The class's figures over the files that check out, by question in the
 // order the page asks (by call, then step, then kind), and the mistakes.
+// Where Predict's files hold other values (drawn for each learner), a
+// question at one call and step is another question in each, so they are
+// summed by kind alone.
 struct GradeReport::ClassTally {
     std::map<std::tuple<int, int, std::size_t>, std::pair<int, int>> questions;  // answered, right
     std::array<int, mistakeKinds.size()> mistakes{};
     int partitions = 0;
+    std::optional<std::vector<int>> predictValues;  // the first Predict file's
+    bool valuesDiffer = false;
 
     void count(const Grade& grade);
     std::string summary(bool csv) const;
@@ -196,6 +202,12 @@ void GradeReport::ClassTally::count(const Grade& grade) {
     ClassTally& tally = *this;
     if (!grade.problem.empty()) {
         return;
+    }
+    if (grade.mode == Mode::predict) {
+        valuesDiffer = valuesDiffer || (predictValues && *predictValues != grade.values);
+        if (!predictValues) {
+            predictValues = grade.values;
+        }
     }
     for (const Answered& answer : grade.answers) {
         const auto kind = static_cast<std::size_t>(
@@ -219,11 +231,28 @@ std::string GradeReport::ClassTally::summary(bool csv) const {
     const auto& mistakes = tally.mistakes;
     const int partitions = tally.partitions;
     std::vector<std::vector<std::string>> asked;
-    for (const auto& [place, counts] : questions) {
-        const auto& [call, step, kind] = place;
-        asked.push_back({std::string(questionKinds[kind]), std::to_string(call),
-                         std::to_string(step), std::to_string(counts.first),
-                         std::to_string(counts.second)});
+    if (valuesDiffer) {
+        // Each kind asked, answered or skipped: its answers and those right.
+        std::array<std::optional<std::pair<int, int>>, questionKinds.size()> byKind{};
+        for (const auto& [place, counts] : questions) {
+            auto& sums = byKind[std::get<2>(place)];
+            sums = std::pair{sums.value_or(std::pair{0, 0}).first + counts.first,
+                             sums.value_or(std::pair{0, 0}).second + counts.second};
+        }
+        for (std::size_t kind = 0; kind < questionKinds.size(); ++kind) {
+            if (byKind[kind]) {
+                asked.push_back({std::string(questionKinds[kind]),
+                                 std::to_string(byKind[kind]->first),
+                                 std::to_string(byKind[kind]->second)});
+            }
+        }
+    } else {
+        for (const auto& [place, counts] : questions) {
+            const auto& [call, step, kind] = place;
+            asked.push_back({std::string(questionKinds[kind]), std::to_string(call),
+                             std::to_string(step), std::to_string(counts.first),
+                             std::to_string(counts.second)});
+        }
     }
     std::vector<std::vector<std::string>> made;
     for (std::size_t k = 0; k < mistakeNames.size() && partitions > 0; ++k) {
@@ -247,7 +276,11 @@ std::string GradeReport::ClassTally::summary(bool csv) const {
         }
         tables.push_back(text);
     };
-    add({"question", "call", "step", "files answering", "answered right"}, asked);
+    if (valuesDiffer) {
+        add({"question (by kind: the files' values differ)", "answers", "right"}, asked);
+    } else {
+        add({"question", "call", "step", "files answering", "answered right"}, asked);
+    }
     add({"mistakes in", "partition files", "mistakes made"}, made);
     return joined(tables, csv ? "\r\n" : "\n");
 }
