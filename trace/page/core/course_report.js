@@ -84,7 +84,9 @@ export function scoreOf(result, calls) {
 
 // Each answer or move as an interaction: its id, the answer as the learner
 // gave it, whether it was right, and how long it took since the record
-// before. A restart of Partition it yourself is no answer and is left out.
+// before. A question's id names its call and step as the result and
+// --grade --summary number them (step -1 before the call's start). A
+// restart of Partition it yourself is no answer and is left out.
 export function interactionsOf(result) {
   const interactions = [];
   let before = 0;
@@ -95,7 +97,7 @@ export function interactionsOf(result) {
     const k = interactions.length + 1;
     const id =
       result.mode === 'predict'
-        ? `q${k}-${record.kind}-call${record.call}-step${record.step + 1}`
+        ? `q${k}-${record.kind}-call${record.call}-step${record.step}`
         : `move${k}-${record.move}`;
     let response = 'skipped';
     if (record.answer !== null)
