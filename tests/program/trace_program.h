@@ -61,7 +61,7 @@ inline std::string ownDevice(const std::string& path, const std::string& folder)
     if (geteuid() != 0 || stat(path.c_str(), &status) != 0) {
         return path;
     }
-    const std::string node = folder + path.substr(path.rfind('/') + 1);
+    std::string node = folder + path.substr(path.rfind('/') + 1);
     EXPECT_EQ(mknod(node.c_str(), S_IFCHR | 0666, status.st_rdev), 0) << node;
     return node;
 }
