@@ -469,8 +469,18 @@ test("an exercise's record holds across a reload, a second tab, its values spell
     assert.deepEqual(await state(other), held, where);
     await other.close();
   }
-  // Left by the address for other values, watched to their end, then Back:
-  // the exercise goes on at its open question, nothing skipped.
+  // Left by the address for other values, the page asks first: declined,
+  // the exercise stays as it stood.
+  page.once('dialog', (dialog) => dialog.dismiss());
+  await page.evaluate(() => {
+    location.hash = '#values=5,1,4';
+  });
+  await page.waitForFunction(() => location.hash.includes('exercise=1'));
+  await page.waitForFunction(() => document.getElementById('task').dataset.kind !== '');
+  assert.deepEqual(await state(page), held, 'leaving declined');
+  // Accepted, the other values watched to their end, then Back: the
+  // exercise goes on at its open question, nothing skipped.
+  page.once('dialog', (dialog) => dialog.accept());
   await page.evaluate(() => {
     location.hash = '#values=5,1,4';
   });
@@ -610,6 +620,21 @@ test('values drawn for each learner: asked by name first, and a copy under anoth
         await page.evaluate(() => window.tracePage.array()),
         values,
         'the same name and values after a reload',
+      );
+      // The learner's values named in the address, spelled another way, in
+      // another mode: still the exercise, which shows them in its own mode
+      // alone.
+      await page.evaluate((listed) => {
+        location.hash = `#values=${listed.join('%20')}&mode=watch`;
+      }, values);
+      await page.waitForFunction(() => location.hash.includes('exercise=1'));
+      assert.deepEqual(
+        await page.evaluate(() => [
+          document.getElementById('mode').value,
+          document.body.dataset.exercise,
+        ]),
+        ['predict', 'set'],
+        'the exercise keeps its values to itself',
       );
     }
     drawn.push(values);

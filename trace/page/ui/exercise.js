@@ -34,16 +34,42 @@ function valuesKey(fields) {
   return ['random', 'seed', 'per'].map((name) => `${name}=${fields.get(name) ?? ''}`).join('&');
 }
 
+// The values the held exercise traces, listed or drawn; null while a
+// learner's values wait for their name.
+function heldValues(held) {
+  if (held.draw === null) return held.values;
+  const drawn = drawnValues(held.draw);
+  return drawn.values ? drawn.values.split(',').map(Number) : null;
+}
+
+// Whether fields name the values held traces, spelled any way: they are
+// the exercise's, which no other mode of the page shows.
+function namesHeldValues(fields, held) {
+  const values = heldValues(held);
+  if (!fields.has('values') || values === null) return false;
+  const named = fields
+    .get('values')
+    .trim()
+    .split(/[\s,]+/)
+    .map(Number);
+  return named.length === values.length && named.every((value, k) => value === values[k]);
+}
+
 // The exercise fields names, or the one held where its values are kept:
 // then fields and the address say the held exercise's mode, Ask and title
 // again, for the modes that follow the address to read.
-// Once set, an address edited to the same values keeps its mode, Ask and
-// title.
+// Once set, an address edited to the same values, however spelled, keeps
+// its mode, Ask and title; one that leaves it for other values asks first,
+// and going back keeps the exercise.
 function exerciseIn(fields) {
   const key = valuesKey(fields);
   const held = heldExercise();
-  if (held === null || key !== held.key) {
+  if (held === null || (key !== held.key && !namesHeldValues(fields, held))) {
     const exercise = linkExercise(fields);
+    if (held !== null && exercise === null && !confirmLeaving(held)) {
+      history.back();
+      return held;
+    }
     holdExercise(
       exercise === null || exercise.error || exercise.pending ? null : { ...exercise, key },
     );
@@ -61,6 +87,16 @@ function exerciseIn(fields) {
   }
   updateAddress(kept);
   return held;
+}
+
+// Whether the learner leaves held's exercise for the address's other values:
+// their answers stay kept with the exercise, to go on with when they come
+// back to it.
+function confirmLeaving(held) {
+  const name = held.title === '' ? 'the exercise' : `the exercise "${held.title}"`;
+  return window.confirm(
+    `Leave ${name}? Your answers so far stay kept, and it goes on where you left it when you come back.`,
+  );
 }
 
 // The exercise the link sets, as the module reads it: null where it sets
