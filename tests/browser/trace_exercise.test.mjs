@@ -469,6 +469,24 @@ test("an exercise's record holds across a reload, a second tab, its values spell
     assert.deepEqual(await state(other), held, where);
     await other.close();
   }
+  // A question answered in a second tab is answered in the first too: it
+  // goes on to the next, the answer kept once.
+  const second = await page.browserContext().newPage();
+  await second.goto(`${file}#values=3,7,1,9,4${link}`, { waitUntil: 'load' });
+  await second.waitForFunction(() => document.getElementById('task').dataset.kind !== '');
+  const third = modelAnswer(trace, frames, await taskKind(second), questions[2] - 1).answer;
+  await answerRight(second, third);
+  await page.waitForFunction(
+    (next) =>
+      window.tracePage.position() === next && document.getElementById('task').dataset.kind !== '',
+    {},
+    questions[3] - 1,
+  );
+  const after = { position: questions[3] - 1, open: true, right: 2, asked: 3, skipped: 0 };
+  assert.deepEqual(await state(page), after, 'the first tab, after an answer in the second');
+  await second.close();
+  held.position = after.position;
+  Object.assign(held, after);
   // Left by the address for other values, the page asks first: declined,
   // the exercise stays as it stood.
   page.once('dialog', (dialog) => dialog.dismiss());

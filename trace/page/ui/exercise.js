@@ -12,7 +12,13 @@ import { elements } from './dom.js';
 import { courseLearner } from './course.js';
 import { fixName } from './handin.js';
 import { heldExercise, holdExercise } from './held_exercise.js';
-import { addressFollowers, exerciseFragment, followAddress, updateAddress } from './navigation.js';
+import {
+  addressFollowers,
+  exerciseFragment,
+  followAddress,
+  settledAddress,
+  updateAddress,
+} from './navigation.js';
 import { loadWork, saveWork } from './saved_work.js';
 
 const line = document.getElementById('exercise');
@@ -67,8 +73,9 @@ function exerciseIn(fields) {
   if (held === null || (key !== held.key && !namesHeldValues(fields, held))) {
     const exercise = linkExercise(fields);
     if (held !== null && exercise === null && !confirmLeaving(held)) {
-      history.back();
-      return held;
+      // The address as it stood comes back, at once.
+      history.replaceState(null, '', settledAddress());
+      return { declined: true };
     }
     holdExercise(
       exercise === null || exercise.error || exercise.pending ? null : { ...exercise, key },
@@ -208,7 +215,13 @@ export function useExerciseTracer(module) {
 }
 
 export function bindExercise() {
-  addressFollowers.exercise = (fields) =>
-    setExercise(withExerciseValues(exerciseIn(fields), fields));
+  // Where the learner stays in the exercise, the address goes back and the
+  // rest of it is not followed.
+  addressFollowers.exercise = (fields) => {
+    const exercise = exerciseIn(fields);
+    if (exercise?.declined) return false;
+    setExercise(withExerciseValues(exercise, fields));
+    return true;
+  };
   learnerForm.addEventListener('submit', startAsLearner);
 }

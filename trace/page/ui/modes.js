@@ -12,6 +12,8 @@ import { predictMode } from './predict_mode.js';
 import { presentMode } from './present_mode.js';
 import { bindTask } from './task.js';
 import { partitionMode, practiceMode } from './partition_mode.js';
+import { heldExercise } from './held_exercise.js';
+import { onExerciseWorkSaved } from './saved_work.js';
 
 const modes = {
   watch: { enter() {}, leave() {}, onShow() {}, onFrame() {}, restart() {}, holds: () => false },
@@ -92,6 +94,11 @@ export function bindModes() {
   elements.ask.addEventListener('change', () => {
     updateAddress({ ask: elements.ask.value });
     predictMode.reset();
+  });
+  // An answer given in another tab is this tab's too: Predict takes the
+  // record up again, at its open question.
+  onExerciseWorkSaved(() => {
+    if (modeName === 'predict' && heldExercise() !== null) predictMode.reset();
   });
   bindTask();
   partitionMode.bind();

@@ -28,6 +28,13 @@ export function fragmentFields() {
   return heldFields === null ? fields : withHeldExercise(fields, heldFields);
 }
 
+// The address as the page last followed or set it: where the learner who
+// stays in an exercise goes back to.
+let settled = location.href;
+export function settledAddress() {
+  return settled;
+}
+
 // Changes fields of the address in place (null removes one), without a new
 // entry in the history.
 export function updateAddress(changes) {
@@ -35,13 +42,16 @@ export function updateAddress(changes) {
   Object.assign(fields, changes);
   const fragment = fragmentOf(fields);
   history.replaceState(null, '', fragment === '#' ? location.pathname + location.search : fragment);
+  settled = location.href;
 }
 
 // What follows the address, in this order: an exercise fixes what it sets;
 // the playground, once it has loaded, traces the values it names; then the
 // modes take the mode and the step, on the trace now shown; then the view.
+// The exercise's follower returns false where the learner stays in the
+// exercise and the address goes back: the rest is not followed.
 export const addressFollowers = {
-  exercise: () => {},
+  exercise: () => true,
   values: () => {},
   modeAndStep: () => {},
   view: () => {},
@@ -49,10 +59,11 @@ export const addressFollowers = {
 
 export function followAddress() {
   const fields = fragmentFields();
-  addressFollowers.exercise(fields);
+  if (!addressFollowers.exercise(fields)) return;
   addressFollowers.values(fields);
   addressFollowers.modeAndStep(fields);
   addressFollowers.view(fields);
+  settled = location.href;
 }
 
 export function bindAddress() {

@@ -133,6 +133,9 @@ export const predictMode = {
   // summary. In an exercise, going back from it leaves it to be asked again.
   onFrame() {
     const view = shownView();
+    // Another trace shown (an address that left the exercise): the question
+    // open was the other trace's, and is neither skipped nor kept.
+    if (this.asking && view !== this.of) this.asking = null;
     if (this.asking && view.position !== this.asking.question.position - 1) {
       if (heldExercise() === null) this.skip();
       else this.putOff();

@@ -31,6 +31,15 @@ function placeOf(kind, values) {
   };
 }
 
+// Calls changed when another tab or window of the browser saves an
+// exercise's work, so that every page open on the exercise goes on with
+// one record, not each with its own.
+export function onExerciseWorkSaved(changed) {
+  window.addEventListener('storage', (event) => {
+    if (event.key?.startsWith('quicksort-trace exercise ')) changed();
+  });
+}
+
 // The work saved for kind on values, or null: in an exercise, the course's
 // first, where it keeps some.
 export function loadWork(kind, values) {
