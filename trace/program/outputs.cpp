@@ -75,6 +75,9 @@ Producer plotOfMeasure(const Measurement& measurement) { return madeOf(plotOf(me
 
 constexpr Output text = {"", false, false, false, anyCount, "", textOfTrace, textOfMeasure};
 
+// --svg's lines of --help name its most values.
+static_assert(svgValueLimit == 64, "--svg's help says up to 64 values");
+
 constexpr std::array<Output, 4> table = {{
     {"--json", false, false, false, anyCount,
      "  --json        the whole trace as one JSON document (with --measure, the\n"
