@@ -154,6 +154,14 @@ TEST(Result, GradesEachFileByTheLibrarysTrace) {
         "bob.json,\"Bob, \"\"B\"\"\",,partition,,3 7 1 9 4,,,,,,,,,,,,,,3,3,2,1,0,0,7.0,\r\n"
         "unfinished.json,\"Bob, \"\"B\"\"\",,partition,,3 7 1 9 4,,,,,,,,,,,,,,,,,,,,,\"it ends "
         "before the sorted end, with 1 of 3 calls done\"\r\n");
+    // A file of no name is an empty cell still: its line has the header's
+    // columns.
+    const std::string unnamed = trace::gradesCsv({""}, {trace::gradeResult("{")});
+    const std::size_t header = unnamed.find("\r\n");
+    EXPECT_EQ(
+        std::count(unnamed.begin(), unnamed.begin() + static_cast<std::ptrdiff_t>(header), ','),
+        std::count(unnamed.begin() + static_cast<std::ptrdiff_t>(header), unnamed.end(), ','))
+        << unnamed;
 }
 
 // Each wrong move counts as a mistake of its own kind, and keeps its call

@@ -148,11 +148,12 @@ std::string fixedText(double value, int decimals) {
 // here.
 std::string joined(const std::vector<std::string>& parts, const char* separator) {
     std::string text;
-    for (const std::string& part : parts) {
-        if (!text.empty()) {
+    for (std::size_t k = 0; k < parts.size(); ++k) {
+        // Between each two parts, empty ones too: an empty CSV cell is a cell.
+        if (k > 0) {
             text += separator;
         }
-        text += part;
+        text += parts[k];
     }
     return text;
 }
