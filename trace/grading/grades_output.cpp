@@ -199,7 +199,6 @@ struct GradeReport::ClassTally {
 };
 
 void GradeReport::ClassTally::count(const Grade& grade) {
-    ClassTally& tally = *this;
     if (!grade.problem.empty()) {
         return;
     }
@@ -213,31 +212,30 @@ void GradeReport::ClassTally::count(const Grade& grade) {
         const auto kind = static_cast<std::size_t>(
             std::find(questionKinds.begin(), questionKinds.end(), answer.kind) -
             questionKinds.begin());
-        auto& [answered, right] = tally.questions[{answer.call, answer.step, kind}];
+        auto& [answered, right] = questions[{answer.call, answer.step, kind}];
         answered += answer.answered ? 1 : 0;
         right += answer.right ? 1 : 0;
     }
     if (grade.mode == Mode::partition) {
-        ++tally.partitions;
+        ++partitions;
         for (std::size_t k = 0; k < mistakeKinds.size(); ++k) {
-            tally.mistakes[k] += grade.mistakes[k];
+            mistakes[k] += grade.mistakes[k];
         }
     }
 }
 
 std::string GradeReport::ClassTally::summary(bool csv) const {
-    const ClassTally& tally = *this;
-    const auto& questions = tally.questions;
-    const auto& mistakes = tally.mistakes;
-    const int partitions = tally.partitions;
     std::vector<std::vector<std::string>> asked;
     if (valuesDiffer) {
         // Each kind asked, answered or skipped: its answers and those right.
         std::array<std::optional<std::pair<int, int>>, questionKinds.size()> byKind{};
         for (const auto& [place, counts] : questions) {
             auto& sums = byKind[std::get<2>(place)];
-            sums = std::pair{sums.value_or(std::pair{0, 0}).first + counts.first,
-                             sums.value_or(std::pair{0, 0}).second + counts.second};
+            if (!sums) {
+                sums.emplace(0, 0);
+            }
+            sums->first += counts.first;
+            sums->second += counts.second;
         }
         for (std::size_t kind = 0; kind < questionKinds.size(); ++kind) {
             if (byKind[kind]) {

@@ -46,19 +46,18 @@ std::optional<std::string> resultFile(const std::string& path, std::string& prob
         problem = std::string("cannot read it: ") + std::strerror(errno);
         return std::nullopt;
     }
-    // A pipe or FIFO is read as standard input is, waiting on its writer;
-    // one that no one writes to reads as empty at once.
-    struct stat status {};
-    const bool stated = standardInput || fstat(fd, &status) == 0;
-    const bool pipe = !standardInput && stated && S_ISFIFO(status.st_mode);
-    if (!standardInput && (!stated || (!S_ISREG(status.st_mode) && !pipe))) {
-        problem = "not a regular file or a pipe";
-        close(fd);
-        return std::nullopt;
-    }
-    if (pipe) {
+    if (!standardInput) {
+        struct stat status {};
+        if (fstat(fd, &status) != 0 || !(S_ISREG(status.st_mode) || S_ISFIFO(status.st_mode))) {
+            problem = "not a regular file or a pipe";
+            close(fd);
+            return std::nullopt;
+        }
+        // A pipe or FIFO is read as standard input is, waiting on its
+        // writer; one that no one writes to reads as empty at once.
         const int flags = fcntl(fd, F_GETFL);
-        if (flags < 0 || fcntl(fd, F_SETFL, flags & ~O_NONBLOCK) != 0) {
+        if (S_ISFIFO(status.st_mode) &&
+            (flags < 0 || fcntl(fd, F_SETFL, flags & ~O_NONBLOCK) != 0)) {
             problem = std::string("cannot read it: ") + std::strerror(errno);
             close(fd);
             return std::nullopt;

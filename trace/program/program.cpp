@@ -19,6 +19,17 @@ namespace trace {
 
 namespace {
 
+// The output options choose, text on standard output where they name none.
+const Output& chosenOutput(const Options& options) {
+    return options.output != nullptr ? *options.output : textOutput();
+}
+
+// Writes what produce makes where the chosen output goes: its path, or
+// standard output.
+int writeChosen(const Options& options, const Producer& produce) {
+    return writeOutput(chosenOutput(options).takesPath ? options.outputPath : "-", produce);
+}
+
 // Measures the shapes, the given values among them, with sort, and writes
 // the rows by the output given; returns the exit status.
 int runMeasure(const Options& options, ObservedSort sort) {
@@ -39,14 +50,13 @@ int runMeasure(const Options& options, ObservedSort sort) {
             return internalError;
         }
     }
-    const Output& output = options.output != nullptr ? *options.output : textOutput();
-    return writeOutput(output.takesPath ? options.outputPath : "-", output.ofMeasure(measurement));
+    return writeChosen(options, chosenOutput(options).ofMeasure(measurement));
 }
 
 // Traces sort on the values given and writes the trace by the output
 // given; returns the exit status.
 int runTrace(const Options& options, ObservedSort sort) {
-    const Output& output = options.output != nullptr ? *options.output : textOutput();
+    const Output& output = chosenOutput(options);
     const std::optional<Exercise> exercise = exerciseGiven(options);
     const Input input = inputOf(options, exercise);
     const std::size_t count = input.values.size();
@@ -65,8 +75,7 @@ int runTrace(const Options& options, ObservedSort sort) {
         std::fprintf(stderr, "quicksort-trace: %s\n", describeMismatch(result).c_str());
         return internalError;
     }
-    return writeOutput(output.takesPath ? options.outputPath : "-",
-                       output.ofTrace({result, exercise, options.scormVersion}));
+    return writeChosen(options, output.ofTrace({result, exercise, options.scormVersion}));
 }
 
 }  // namespace
