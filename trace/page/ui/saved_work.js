@@ -18,6 +18,9 @@ export function useCourseStore(store) {
   courseStore = store;
 }
 
+// How the key of an exercise's work begins.
+const exerciseKey = 'quicksort-trace exercise ';
+
 // The storage and key of kind's work on values, within the exercise held.
 function placeOf(kind, values) {
   const exercise = heldExercise();
@@ -27,7 +30,7 @@ function placeOf(kind, values) {
   const set = JSON.stringify({ mode, ask, title, draw });
   return {
     store: () => localStorage,
-    key: `quicksort-trace exercise ${set} ${kind} ${values.join(',')}`,
+    key: `${exerciseKey}${set} ${kind} ${values.join(',')}`,
   };
 }
 
@@ -36,7 +39,7 @@ function placeOf(kind, values) {
 // one record, not each with its own.
 export function onExerciseWorkSaved(changed) {
   window.addEventListener('storage', (event) => {
-    if (event.key?.startsWith('quicksort-trace exercise ')) changed();
+    if (event.key?.startsWith(exerciseKey)) changed();
   });
 }
 
