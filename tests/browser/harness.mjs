@@ -204,7 +204,7 @@ export async function setSlider(page, selector, value) {
   );
 }
 
-// Lets an exchange's animation finish, so that a screenshot shows the frame.
+// Lets an exchange's animation finish, so that a screenshot shows the step.
 export function settle() {
   return new Promise((resolve) => {
     setTimeout(resolve, 400);

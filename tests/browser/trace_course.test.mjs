@@ -12,7 +12,7 @@ import path from 'node:path';
 import { test } from 'node:test';
 import assert from 'node:assert/strict';
 import { browser, desktop, moduleFile, program, scratch, traceOf } from './harness.mjs';
-import { expectedFrames, modelAnswer } from '../page/model.mjs';
+import { expectedSteps, modelAnswer } from '../page/model.mjs';
 import { chooseQuestions } from '../../trace/page/core/questions.js';
 import { makeView } from '../../trace/page/core/playback.js';
 
@@ -130,14 +130,14 @@ function launchPage(version, kept, learner) {
 // Answers each question the frame asks, the first wrongly where wrongFirst
 // says so, to the end or until count are answered.
 async function answerAll(frame, trace, { wrongFirst = true, count = Infinity } = {}) {
-  const frames = expectedFrames(trace);
+  const steps = expectedSteps(trace);
   let first = wrongFirst;
   // Each press of Forward or answer moves the page on: more of them than
-  // twice the trace's frames means the page is stuck, which is said.
+  // twice the trace's steps means the page is stuck, which is said.
   let moves = 0;
   for (let answered = 0; answered < count;) {
     const kind = await frame.$eval('#task', (task) => task.dataset.kind);
-    if (++moves > 2 * frames.length + 2) {
+    if (++moves > 2 * steps.length + 2) {
       const position = await frame.evaluate(() => window.tracePage.position());
       assert.fail(`the page stays at step ${position + 1}, a question of kind '${kind}' open`);
     }
@@ -148,7 +148,7 @@ async function answerAll(frame, trace, { wrongFirst = true, count = Infinity } =
     }
     answered++;
     const position = await frame.evaluate(() => window.tracePage.position());
-    const { answer } = modelAnswer(trace, frames, kind, position);
+    const { answer } = modelAnswer(trace, steps, kind, position);
     if (first && answer.length === 1) {
       await frame.type('#answer', String((answer[0] + 1) % values.length));
       await frame.page().keyboard.press('Enter');

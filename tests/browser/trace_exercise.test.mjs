@@ -18,7 +18,7 @@ import {
   setSlider,
   traceOf,
 } from './harness.mjs';
-import { expectedFrames, modelAnswer } from '../page/model.mjs';
+import { expectedSteps, modelAnswer } from '../page/model.mjs';
 import { chooseQuestions } from '../../trace/page/core/questions.js';
 import { closedFormText, describe } from '../../trace/page/core/sentences.js';
 import { makeView, marksOf, moveTo } from '../../trace/page/core/playback.js';
@@ -64,11 +64,11 @@ function futureTells(view, position) {
   return tells;
 }
 
-// The frame as the learner meets it, after pressing Forward where forward
+// The step as the learner meets it, after pressing Forward where forward
 // says so (until a question opens, where toQuestion says so): its position, the question open, the text on screen and the
 // whole tree's labels. The page's reply to the answer just given tells what
 // that answer was about, and is left out.
-function readFrame(forward, toQuestion) {
+function readStep(forward, toQuestion) {
   const task = document.getElementById('task');
   const last = window.tracePage.events() - 1;
   if (forward) document.getElementById('forward').click();
@@ -92,8 +92,8 @@ function readFrame(forward, toQuestion) {
   };
 }
 
-// And the accessibility tree and the page printed, for a frame's texts.
-async function withTreeAndPrint(page, frame) {
+// And the accessibility tree and the page printed, for a step's texts.
+async function withTreeAndPrint(page, step) {
   const names = [];
   const walk = (node) => {
     if (!node) return;
@@ -108,8 +108,8 @@ async function withTreeAndPrint(page, frame) {
   await page.emulateMediaType(null);
   await page.emulateMediaFeatures([{ name: 'prefers-reduced-motion', value: 'reduce' }]);
   const accessible =
-    frame.reply === '' ? names.join('\n') : names.join('\n').split(frame.reply).join('');
-  return { ...frame.texts, accessible, printed };
+    step.reply === '' ? names.join('\n') : names.join('\n').split(step.reply).join('');
+  return { ...step.texts, accessible, printed };
 }
 
 // No tell in any of texts; and while the call shown is under way, none of
@@ -150,18 +150,18 @@ async function answerTheNextQuestion(page, trace) {
   const position = await page.evaluate(() => window.tracePage.position());
   await answerRight(
     page,
-    modelAnswer(trace, expectedFrames(trace), await taskKind(page), position).answer,
+    modelAnswer(trace, expectedSteps(trace), await taskKind(page), position).answer,
   );
 }
 
-test("an exercise at every Ask setting: no frame shows a call's future, before its questions or while they are open", async () => {
+test("an exercise at every Ask setting: no step shows a call's future, before its questions or while they are open", async () => {
   const trace = traceOf(forty);
   assert.equal(
     new Set(trace.input).size,
     trace.input.length,
     'distinct values, so that each step says something of its own',
   );
-  const frames = expectedFrames(trace);
+  const steps = expectedSteps(trace);
   const view = makeView(trace);
   for (const ask of ['1', '2', '4']) {
     const { page, problems } = await openStill(
@@ -170,28 +170,28 @@ test("an exercise at every Ask setting: no frame shows a call's future, before i
       `#mode=predict&ask=${ask}&title=Lab&exercise=1`,
     );
     const questions = chooseQuestions(view, Number(ask));
-    // What the page shows depends on the frame alone, and the Ask setting
-    // on which questions open: at the first setting every frame is read,
-    // at the others the frames where their questions are asked.
+    // What the page shows depends on the step alone, and the Ask setting
+    // on which questions open: at the first setting every step is read,
+    // at the others the steps where their questions are asked.
     const toQuestion = ask !== '1';
     let asked = 0;
-    let frame = await page.evaluate(readFrame, false, false);
-    while (frame.position < view.events.length - 1) {
-      const { position, kind } = frame;
+    let step = await page.evaluate(readStep, false, false);
+    while (step.position < view.events.length - 1) {
+      const { position, kind } = step;
       const where = `ask ${ask}, step ${position + 1}${kind ? `, the ${kind} question open` : ''}`;
       const underWay = position >= 0 && view.events[position].kind !== 'pivot';
-      // The frame before a question is the frame it is asked on: its texts
+      // The step before a question is the step it is asked on: its texts
       // are read in full while it is open.
-      const texts = kind === '' ? frame.texts : await withTreeAndPrint(page, frame);
+      const texts = kind === '' ? step.texts : await withTreeAndPrint(page, step);
       assertConcealed(texts, futureTells(view, position), underWay, where);
       if (kind === '') {
-        frame = await page.evaluate(readFrame, true, toQuestion);
+        step = await page.evaluate(readStep, true, toQuestion);
         continue;
       }
       asked++;
-      await answerRight(page, modelAnswer(trace, frames, kind, position).answer);
-      frame = await page.evaluate(readFrame, false, false);
-      assert.match(frame.reply, /^Right: /, where);
+      await answerRight(page, modelAnswer(trace, steps, kind, position).answer);
+      step = await page.evaluate(readStep, false, false);
+      assert.match(step.reply, /^Right: /, where);
     }
     assert.equal(asked, questions.size, `ask ${ask}: every question asked`);
     // Once sorted, every call is drawn.
@@ -207,13 +207,13 @@ test("an exercise at every Ask setting: no frame shows a call's future, before i
 // Answers every question from the model on the way to the sorted end,
 // pressing Forward between them.
 async function answerToTheEnd(page, trace) {
-  const frames = expectedFrames(trace);
+  const steps = expectedSteps(trace);
   for (;;) {
     const kind = await taskKind(page);
     if (kind !== '')
       await answerRight(
         page,
-        modelAnswer(trace, frames, kind, await page.evaluate(() => window.tracePage.position()))
+        modelAnswer(trace, steps, kind, await page.evaluate(() => window.tracePage.position()))
           .answer,
       );
     else if (await page.evaluate(() => document.body.dataset.sorted === 'true')) return;
@@ -224,7 +224,7 @@ async function answerToTheEnd(page, trace) {
 test('an exercise moves forward only through its questions, each held to its first answer; Restart there is practice', async () => {
   const args = ['3', '7', '1', '9', '4'];
   const trace = traceOf(args);
-  const frames = expectedFrames(trace);
+  const steps = expectedSteps(trace);
   const questions = [...chooseQuestions(makeView(trace), 1).keys()];
   const { page, problems } = await openStill(
     args,
@@ -276,7 +276,7 @@ test('an exercise moves forward only through its questions, each held to its fir
   assert.equal(await taskKind(page), kind, 'the question stays open');
   // A wrong first answer is the one kept: after Restart it is practice,
   // and the questions not yet answered count as their first answers.
-  const right = modelAnswer(trace, frames, kind, await at()).answer;
+  const right = modelAnswer(trace, steps, kind, await at()).answer;
   await page.type('#answer', String((right[0] + 1) % args.length));
   await page.keyboard.press('Enter');
   await page.click('#continue');
@@ -417,7 +417,7 @@ test("Predict's answers and tally outlast a reload, Back and Forward, and come b
 test("an exercise's record holds across a reload, a second tab, its values spelled otherwise, and Back from Watch", async (t) => {
   const args = ['3', '7', '1', '9', '4'];
   const trace = traceOf(args);
-  const frames = expectedFrames(trace);
+  const steps = expectedSteps(trace);
   const questions = [...chooseQuestions(makeView(trace), 1).keys()];
   const link = '&mode=predict&ask=1&title=Lab%203&exercise=1';
   const { page, problems } = await openStill(args, 'exercise-routes', `#values=3,7,1,9,4${link}`);
@@ -444,7 +444,7 @@ test("an exercise's record holds across a reload, a second tab, its values spell
     while (document.getElementById('task').dataset.kind === '')
       document.getElementById('forward').click();
   });
-  const first = modelAnswer(trace, frames, await taskKind(page), questions[0] - 1).answer;
+  const first = modelAnswer(trace, steps, await taskKind(page), questions[0] - 1).answer;
   await page.type('#answer', first.length === 1 ? String((first[0] + 1) % args.length) : '9');
   await page.keyboard.press('Enter');
   await page.click('#continue');
@@ -474,7 +474,7 @@ test("an exercise's record holds across a reload, a second tab, its values spell
   const second = await page.browserContext().newPage();
   await second.goto(`${file}#values=3,7,1,9,4${link}`, { waitUntil: 'load' });
   await second.waitForFunction(() => document.getElementById('task').dataset.kind !== '');
-  const third = modelAnswer(trace, frames, await taskKind(second), questions[2] - 1).answer;
+  const third = modelAnswer(trace, steps, await taskKind(second), questions[2] - 1).answer;
   await answerRight(second, third);
   await page.waitForFunction(
     (next) =>

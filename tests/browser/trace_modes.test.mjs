@@ -1,6 +1,6 @@
 // The page's ways to learn, in headless Chromium: predict's questions and
 // partition it yourself's moves checked against a replay of the JSON trace,
-// links to a step and a mode, the frame saved as SVG, the keyboard alone,
+// links to a step and a mode, the step saved as SVG, the keyboard alone,
 // axe-core in each mode; and quicksort-trace --svg rendered by Chromium.
 // The harness says how it is run.
 
@@ -21,7 +21,7 @@ import {
   scratch,
   traceOf,
 } from './harness.mjs';
-import { arraysAfterCalls, expectedFrames, modelAnswer } from '../page/model.mjs';
+import { arraysAfterCalls, expectedSteps, modelAnswer } from '../page/model.mjs';
 import { modeNames } from '../../trace/page/core/rules.js';
 import { chooseQuestions } from '../../trace/page/core/questions.js';
 import { makeView } from '../../trace/page/core/playback.js';
@@ -91,7 +91,7 @@ async function nextQuestion(page, playing) {
 // j meet first" for none and types the rest. Returns the kinds of the
 // questions asked, and the page's state at the end.
 async function predictAll(page, trace, { wrongAt = new Set(), playing = false, ask = '1' } = {}) {
-  const frames = expectedFrames(trace);
+  const steps = expectedSteps(trace);
   await page.select('#ask', ask);
   await page.$eval('#speed', (slider) => {
     slider.value = slider.max;
@@ -112,7 +112,7 @@ async function predictAll(page, trace, { wrongAt = new Set(), playing = false, a
     const state = await taskState(page);
     if (state.kind === '') return { asked, end: state };
     assert.equal(state.feedback, '', 'a question opens with nothing said to it yet');
-    const { answer, open } = modelAnswer(trace, frames, state.kind, state.position);
+    const { answer, open } = modelAnswer(trace, steps, state.kind, state.position);
     assert.ok(open, `the ${state.kind} question at ${state.position} has a forced answer`);
     const wrong = wrongAt.has(asked.length);
     asked.push(state.kind);
@@ -304,7 +304,7 @@ test("partition it yourself: the scan's moves are taken, others refused with a h
   }
 });
 
-test('a link names the step and the mode; the saved frame is the frame shown', async (t) => {
+test('a link names the step and the mode; the saved step is the step shown', async (t) => {
   const args = ['3', '7', '1', '9', '4'];
   const { page, problems } = await openStill(args, 'present', desktop, '#step=8&mode=present');
   const opened = await page.evaluate(() => ({
@@ -312,7 +312,7 @@ test('a link names the step and the mode; the saved frame is the frame shown', a
     mode: document.getElementById('mode').value,
     link: document.getElementById('link').value,
   }));
-  assert.equal(opened.position, 7, 'step 8 is the eighth frame');
+  assert.equal(opened.position, 7, 'step 8 is the eighth step');
   assert.equal(opened.mode, 'present');
   assert.match(opened.link, /present\.html#step=8&mode=present$/);
   await page.keyboard.press('ArrowRight');
@@ -345,16 +345,16 @@ test('a link names the step and the mode; the saved frame is the frame shown', a
   });
   assert.equal(picture.error, false, 'the picture parses');
   assert.equal(picture.root, 'svg');
-  assert.deepEqual(picture.values, picture.array, "its array is the frame's");
+  assert.deepEqual(picture.values, picture.array, "its array is the step's");
   assert.equal(picture.says, picture.sentence);
   assert.equal(picture.script, false);
   const rows = await page.$$eval('#handout-rows tr', (trs) => trs.map((tr) => tr.className));
   assert.equal(
     rows.length,
     traceOf(args).calls[0].steps.length + 1,
-    "the handout lists the call's frames",
+    "the handout lists the call's steps",
   );
-  assert.equal(rows.indexOf('current'), 8, 'with the frame shown marked');
+  assert.equal(rows.indexOf('current'), 8, 'with the step shown marked');
   await page.emulateMediaType('print');
   const printed = await page.evaluate(() =>
     ['#handout', '#controls', '#task'].map(
@@ -390,7 +390,7 @@ test('a link names the step and the mode; the saved frame is the frame shown', a
   );
   assert.deepEqual(
     await linked.page.evaluate(() => window.tracePage.array()),
-    expectedFrames(typed)[4].array,
+    expectedSteps(typed)[4].array,
   );
   assert.equal(
     await linked.page.$eval('#mode', (select) => select.value),
@@ -508,7 +508,7 @@ test('--svg: one self-contained picture that plays by itself and ends sorted', a
         .querySelector('parsererror') === null,
   );
   assert.ok(parsed, 'the file is well-formed SVG');
-  assert.notEqual(await at(0.5), await at(6.5), 'two times show two frames');
+  assert.notEqual(await at(0.5), await at(6.5), 'two times show two steps');
   const loop = await page.evaluate(() => document.querySelector('animate').getSimpleDuration());
   await at(loop - 0.5);
   const order = await page.evaluate(() =>
@@ -517,7 +517,7 @@ test('--svg: one self-contained picture that plays by itself and ends sorted', a
       .sort((a, b) => a.x - b.x)
       .map((v) => v.value),
   );
-  assert.deepEqual(order, [1, 3, 4, 7, 9], 'the last frame shows the sorted values');
+  assert.deepEqual(order, [1, 3, 4, 7, 9], 'the last step shows the sorted values');
   assert.equal(
     await page.evaluate(
       () =>
@@ -806,7 +806,7 @@ test('progress lasts for the trace shown: across the Ask setting and the modes, 
   const { page, problems } = await openStill(args, 'progress', desktop, '#mode=predict');
   await nextQuestion(page, false);
   const first = await taskState(page);
-  const { answer } = modelAnswer(trace, expectedFrames(trace), first.kind, first.position);
+  const { answer } = modelAnswer(trace, expectedSteps(trace), first.kind, first.position);
   await typeAnswer(page, answer);
   // Each Ask setting is a run of its own, kept while the learner tries another.
   await page.select('#ask', '4');
@@ -859,7 +859,7 @@ test('progress lasts for the trace shown: across the Ask setting and the modes, 
   const back = await taskState(page);
   assert.deepEqual(
     back.array,
-    expectedFrames(trace).find((frame) => frame.kind === 'exchange').array,
+    expectedSteps(trace).find((step) => step.kind === 'exchange').array,
     'partitioning goes on where it was',
   );
   assert.match(back.title, /^partition\(0, 5\)/);

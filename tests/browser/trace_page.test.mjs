@@ -24,7 +24,7 @@ import {
   settle,
   traceOf,
 } from './harness.mjs';
-import { expectedFrames } from '../page/model.mjs';
+import { expectedSteps } from '../page/model.mjs';
 
 async function shown(page) {
   return page.evaluate(() => {
@@ -54,14 +54,14 @@ async function shown(page) {
   });
 }
 
-function expectBoxes(now, frame, where) {
-  assert.deepEqual(now.values, frame.array, `values at ${where}`);
-  const mark = (k) => (frame.sorted || k === undefined ? [] : [k]);
-  assert.deepEqual(now.i, mark(frame.i), `i at ${where}`);
-  assert.deepEqual(now.j, mark(frame.j), `j at ${where}`);
-  assert.deepEqual(now.pivot, mark(frame.pivot), `pivot at ${where}`);
-  assert.equal(now.comparisons, frame.comparisons, `comparisons so far at ${where}`);
-  assert.equal(now.exchanges, frame.exchanges, `exchanges so far at ${where}`);
+function expectBoxes(now, step, where) {
+  assert.deepEqual(now.values, step.array, `values at ${where}`);
+  const mark = (k) => (step.sorted || k === undefined ? [] : [k]);
+  assert.deepEqual(now.i, mark(step.i), `i at ${where}`);
+  assert.deepEqual(now.j, mark(step.j), `j at ${where}`);
+  assert.deepEqual(now.pivot, mark(step.pivot), `pivot at ${where}`);
+  assert.equal(now.comparisons, step.comparisons, `comparisons so far at ${where}`);
+  assert.equal(now.exchanges, step.exchanges, `exchanges so far at ${where}`);
 }
 
 async function playToEnd(page) {
@@ -76,7 +76,7 @@ async function playToEnd(page) {
 test('steps through 3 7 1 9 4 as the JSON trace says, counting as it goes', async () => {
   const args = ['3', '7', '1', '9', '4'];
   const trace = traceOf(args);
-  const frames = expectedFrames(trace);
+  const steps = expectedSteps(trace);
   const { page, problems } = await openPage(args, 'example', desktop);
   assert.deepEqual(
     (await shown(page)).indices,
@@ -84,12 +84,12 @@ test('steps through 3 7 1 9 4 as the JSON trace says, counting as it goes', asyn
     'every box shows its index',
   );
   const firstCall = trace.calls[0];
-  for (let p = 0; p < frames.length; p++) {
+  for (let p = 0; p < steps.length; p++) {
     await page.keyboard.press('ArrowRight');
     const now = await shown(page);
     assert.equal(now.position, p);
-    expectBoxes(now, frames[p], `step ${p}`);
-    if (frames[p].call === 0 && !frames[p].sorted) {
+    expectBoxes(now, steps[p], `step ${p}`);
+    if (steps[p].call === 0 && !steps[p].sorted) {
       const pairs = firstCall.closedForm.leftMisplaced.map(
         (left, k) => `${left},${firstCall.closedForm.rightMisplaced[k]}`,
       );
@@ -114,17 +114,17 @@ test('steps through 3 7 1 9 4 as the JSON trace says, counting as it goes', asyn
     0,
     'the sorted array is shown plainly',
   );
-  for (let p = frames.length - 2; p >= frames.length - 6; p--) {
+  for (let p = steps.length - 2; p >= steps.length - 6; p--) {
     await page.keyboard.press('ArrowLeft');
-    expectBoxes(await shown(page), frames[p], `step ${p}, stepping back`);
+    expectBoxes(await shown(page), steps[p], `step ${p}, stepping back`);
   }
   await setSlider(page, '#call', 2);
   const jumped = await shown(page);
-  assert.equal(frames[jumped.position].call, 2);
-  assert.equal(frames[jumped.position - 1].call, 1, "the jump lands on the call's first step");
-  expectBoxes(jumped, frames[jumped.position], 'the jump to call 2');
+  assert.equal(steps[jumped.position].call, 2);
+  assert.equal(steps[jumped.position - 1].call, 1, "the jump lands on the call's first step");
+  expectBoxes(jumped, steps[jumped.position], 'the jump to call 2');
   await setSlider(page, '#step', 9);
-  expectBoxes(await shown(page), frames[8], 'step 9 of the step slider');
+  expectBoxes(await shown(page), steps[8], 'step 9 of the step slider');
   await page.keyboard.press('Home');
   assert.equal((await shown(page)).position, -1);
   await playToEnd(page);
@@ -190,11 +190,11 @@ test('a mode left for watch leaves no bare # in the address', async () => {
 
 test('fits a phone, with 4 4 1 4 2 4 and every value equal to the pivot going right', async () => {
   const args = ['4', '4', '1', '4', '2', '4'];
-  const frames = expectedFrames(traceOf(args));
+  const steps = expectedSteps(traceOf(args));
   const { page, problems } = await openPage(args, 'phone', phone);
-  const endOfFirstCall = frames.findLastIndex((frame) => frame.call === 0);
+  const endOfFirstCall = steps.findLastIndex((step) => step.call === 0);
   for (let p = 0; p <= endOfFirstCall; p++) await page.keyboard.press('ArrowRight');
-  expectBoxes(await shown(page), frames[endOfFirstCall], `step ${endOfFirstCall}`);
+  expectBoxes(await shown(page), steps[endOfFirstCall], `step ${endOfFirstCall}`);
   assert.deepEqual(
     (await shown(page)).values,
     [2, 1, 4, 4, 4, 4],
@@ -254,7 +254,7 @@ async function layoutFaults(page) {
 
 test('64 four-digit values: every label readable, i, j and the pivot always in view', async () => {
   const args = ['--random', '64', '--seed', '3'];
-  const frames = expectedFrames(traceOf(args));
+  const steps = expectedSteps(traceOf(args));
   for (const [name, viewport] of [
     ['desktop', desktop],
     ['phone', phone],
@@ -264,10 +264,10 @@ test('64 four-digit values: every label readable, i, j and the pivot always in v
     await page.emulateMediaFeatures([{ name: 'prefers-reduced-motion', value: 'reduce' }]);
     // Every step of the first call, stepped through, then every twentieth
     // step after it, by the slider.
-    const endOfFirstCall = frames.findLastIndex((frame) => frame.call === 0);
-    for (let p = 0; p < frames.length; p++) {
+    const endOfFirstCall = steps.findLastIndex((step) => step.call === 0);
+    for (let p = 0; p < steps.length; p++) {
       if (p <= endOfFirstCall) await page.keyboard.press('ArrowRight');
-      else if (p % 20 === 0 || p === frames.length - 1) await setSlider(page, '#step', p + 1);
+      else if (p % 20 === 0 || p === steps.length - 1) await setSlider(page, '#step', p + 1);
       else continue;
       assert.deepEqual(await layoutFaults(page), [], `${name}, step ${p}`);
     }
@@ -340,16 +340,16 @@ test('the whole tree: a box for each call of the JSON, which a click or Enter go
     0,
   );
   await page.click(`#tree-boxes button[data-call="${deepest}"]`);
-  const frames = expectedFrames(trace);
+  const steps = expectedSteps(trace);
   const position = await page.evaluate(() => window.tracePage.position());
-  assert.equal(frames[position].call, deepest);
-  assert.ok(position === 0 || frames[position - 1].call !== deepest, "at the call's first step");
+  assert.equal(steps[position].call, deepest);
+  assert.ok(position === 0 || steps[position - 1].call !== deepest, "at the call's first step");
   const marked = (await boxes()).filter((box) => box.current || box.path);
   assert.equal(marked.filter((box) => box.current).length, 1);
   assert.equal(marked.length, trace.calls[deepest].depth + 1, 'the path from the whole array down');
   await page.focus('#tree-boxes button[data-call="1"]');
   await page.keyboard.press('Enter');
-  assert.equal(frames[await page.evaluate(() => window.tracePage.position())].call, 1);
+  assert.equal(steps[await page.evaluate(() => window.tracePage.position())].call, 1);
   assert.equal(
     await page.evaluate(() => document.activeElement.dataset.call),
     '1',
@@ -518,10 +518,10 @@ test('the lecture view: the array, the sentence, the legend, the code and the co
   await room.page.close();
 });
 
-test('plays 10,000 values one call a frame, as the JSON trace says', async () => {
+test('plays 10,000 values one call a step, as the JSON trace says', async () => {
   const args = ['--random', '10000', '--seed', '1'];
   const trace = traceOf(args);
-  const frames = expectedFrames(trace);
+  const steps = expectedSteps(trace);
   const { page, problems } = await openPage(args, 'large', desktop);
   assert.ok(
     await page.$eval('#bars', (canvas) => !canvas.hidden),
@@ -535,7 +535,7 @@ test('plays 10,000 values one call a frame, as the JSON trace says', async () =>
     `the legend lists only what is drawn: ${legend}`,
   );
   for (let p = 0; p < 3; p++) await page.keyboard.press('ArrowRight');
-  assert.deepEqual((await shown(page)).array, frames[2].array, 'the array after three calls');
+  assert.deepEqual((await shown(page)).array, steps[2].array, 'the array after three calls');
   assert.equal(
     await page.$$eval('#code li.lit', (lines) => lines.length),
     0,
@@ -545,16 +545,16 @@ test('plays 10,000 values one call a frame, as the JSON trace says', async () =>
   await setSlider(page, '#call', middle);
   const now = await shown(page);
   assert.equal(now.position, middle);
-  assert.deepEqual(now.array, frames[middle].array, 'the array after the jump');
-  assert.equal(now.comparisons, frames[middle].comparisons, 'the counts after the jump');
-  // How long a frame takes to draw, for the record; a test does not time.
+  assert.deepEqual(now.array, steps[middle].array, 'the array after the jump');
+  assert.equal(now.comparisons, steps[middle].comparisons, 'the counts after the jump');
+  // How long a step takes to draw, for the record; a test does not time.
   const milliseconds = await page.evaluate(() => {
     const start = performance.now();
     for (let k = 0; k < 20; k++) document.getElementById('forward').click();
     return (performance.now() - start) / 20;
   });
-  console.log(`# 10,000 values: ${milliseconds.toFixed(2)} ms a frame`);
-  assert.equal((await shown(page)).position, middle + 20, 'twenty frames forward');
+  console.log(`# 10,000 values: ${milliseconds.toFixed(2)} ms a step`);
+  assert.equal((await shown(page)).position, middle + 20, 'twenty steps forward');
   await page.screenshot({ path: path.join(outputDir, 'trace-large.png') });
   await setSlider(page, '#call', trace.calls.length - 5);
   await playToEnd(page);
@@ -579,7 +579,7 @@ test('axe-core finds no violation at the start, the middle and the end, at both 
       ['phone', phone],
     ]) {
       const { page, problems } = await openPage(args, `axe-${name}`, viewport);
-      // Without motion, each frame is whole at once.
+      // Without motion, each step is whole at once.
       await page.emulateMediaFeatures([{ name: 'prefers-reduced-motion', value: 'reduce' }]);
       const events = await page.evaluate(() => window.tracePage.events());
       for (const [where, position] of [
@@ -624,11 +624,11 @@ async function typeValues(page, text) {
   await page.keyboard.press('Enter');
 }
 
-async function expectSteps(page, frames, where) {
+async function expectSteps(page, steps, where) {
   await page.keyboard.press('Home');
-  for (let p = 0; p < frames.length; p++) {
+  for (let p = 0; p < steps.length; p++) {
     await page.keyboard.press('ArrowRight');
-    expectBoxes(await shown(page), frames[p], `${where}, step ${p}`);
+    expectBoxes(await shown(page), steps[p], `${where}, step ${p}`);
   }
 }
 
@@ -650,7 +650,7 @@ test('the playground traces typed values with the library itself', async (t) => 
   assert.equal(state.error, '');
   assert.equal(state.hash, `#values=${typed.join(',')}`, 'the address shares the input');
   await page.evaluate(() => document.activeElement.blur());
-  await expectSteps(page, expectedFrames(traceOf(typed.map(String))), 'typed values');
+  await expectSteps(page, expectedSteps(traceOf(typed.map(String))), 'typed values');
   await page.keyboard.press('Home');
   await playToEnd(page);
   assert.deepEqual(
@@ -691,7 +691,7 @@ test('the playground traces typed values with the library itself', async (t) => 
     const now = await playgroundState(page);
     assert.equal(now.error, message, text.slice(0, 40));
     assert.equal(now.about, goodAbout, 'the last good trace stays');
-    assert.deepEqual((await shown(page)).values, good.values, 'and so does its frame');
+    assert.deepEqual((await shown(page)).values, good.values, 'and so does its step');
   }
 
   await page.select('#preset', 'equal');
@@ -700,7 +700,7 @@ test('the playground traces typed values with the library itself', async (t) => 
   await page.evaluate(() => document.activeElement.blur());
   await expectSteps(
     page,
-    expectedFrames(traceOf(new Array(20).fill('5'))).slice(0, 12),
+    expectedSteps(traceOf(new Array(20).fill('5'))).slice(0, 12),
     'all equal',
   );
   if (process.env.TRACE_DOCS_DIR) {
@@ -787,18 +787,18 @@ test('a link with values in its address opens on them, and a changed address is 
   assert.equal(await page.$eval('#values', (box) => box.value), '4,4,1,4,2,4');
   await expectSteps(
     page,
-    expectedFrames(traceOf(['4', '4', '1', '4', '2', '4'])),
+    expectedSteps(traceOf(['4', '4', '1', '4', '2', '4'])),
     'the linked values',
   );
   await page.evaluate(() => {
     location.hash = '#values=3,%201,2';
   });
   await page.waitForFunction(() => document.getElementById('values').value === '3, 1,2');
-  await expectSteps(page, expectedFrames(traceOf(['3', '1', '2'])), 'the edited address');
+  await expectSteps(page, expectedSteps(traceOf(['3', '1', '2'])), 'the edited address');
   await typeValues(page, '9 8 7');
   assert.equal((await playgroundState(page)).hash, '#values=9,8,7');
   // Back to the edited address, at the step it says: the last one shown.
-  const edited = expectedFrames(traceOf(['3', '1', '2']));
+  const edited = expectedSteps(traceOf(['3', '1', '2']));
   await page.goBack();
   await page.waitForFunction(
     (step) => location.hash === `#values=3,%201,2&step=${step}`,

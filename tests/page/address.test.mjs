@@ -70,7 +70,7 @@ test('step N is position N - 1, in decimal digits only', () => {
   assert.equal(stepPosition(new Map()), null, 'no step field');
 });
 
-test('the step field says the frame shown, but for the start, partition it yourself and its free practice', () => {
+test('the step field says the step shown, but for the start, partition it yourself and its free practice', () => {
   const cases = [
     [-1, 'watch', null],
     [0, 'watch', '1'],

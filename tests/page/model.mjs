@@ -15,12 +15,12 @@ export function traceOf(args, input = '') {
   );
 }
 
-// The frames the page should show, from the JSON alone: for each event,
+// The steps the page should show, from the JSON alone: for each event,
 // its call and kind, the array after it, i, j, where the pivot stands, and
-// the counts so far; the last frame is the sorted array, with no marks.
-export function expectedFrames(trace) {
+// the counts so far; the last step is the sorted array, with no marks.
+export function expectedSteps(trace) {
   const array = trace.input.slice();
-  const frames = [];
+  const steps = [];
   const counts = { comparisons: 0, exchanges: 0 };
   const swap = (a, b) => {
     const t = array[a];
@@ -28,35 +28,35 @@ export function expectedFrames(trace) {
     array[b] = t;
     counts.exchanges++;
   };
-  const frame = (fields) => frames.push({ ...fields, array: array.slice(), ...counts });
+  const step = (fields) => steps.push({ ...fields, array: array.slice(), ...counts });
   trace.calls.forEach((call, c) => {
     if (trace.detail === 'calls') {
       for (const [a, b] of call.exchanges) swap(a, b);
       counts.comparisons += call.comparisons;
-      frame({ call: c, kind: 'call', pivot: call.index });
+      step({ call: c, kind: 'call', pivot: call.index });
       return;
     }
-    frame({ call: c, kind: 'start', i: call.low, j: call.high, pivot: call.high });
+    step({ call: c, kind: 'start', i: call.low, j: call.high, pivot: call.high });
     for (const [kind, i, j] of call.steps) {
       if (kind === 'exchange') swap(i, j);
       if (kind === 'pivot') swap(i, call.high);
       if (kind.endsWith('-passes') || kind.endsWith('-stops')) counts.comparisons++;
-      frame({ call: c, kind, i, j, pivot: kind === 'pivot' ? call.index : call.high });
+      step({ call: c, kind, i, j, pivot: kind === 'pivot' ? call.index : call.high });
     }
   });
-  if (trace.calls.length > 0) frame({ call: trace.calls.length - 1, kind: 'sorted', sorted: true });
-  return frames;
+  if (trace.calls.length > 0) step({ call: trace.calls.length - 1, kind: 'sorted', sorted: true });
+  return steps;
 }
 
-// The answer to a Predict question of kind asked before the frame after
-// position, from the frames alone; and whether it was open, that is, the
-// learner could not read it off the frame before.
-export function modelAnswer(trace, frames, kind, position) {
-  const next = frames[position + 1];
+// The answer to a Predict question of kind asked before the step after
+// position, from the steps alone; and whether it was open, that is, the
+// learner could not read it off the step before.
+export function modelAnswer(trace, steps, kind, position) {
+  const next = steps[position + 1];
   const call = trace.calls[next.call];
-  const ahead = frames.slice(position + 1);
-  const first = (wanted) => ahead.find((frame) => frame.kind === wanted);
-  const now = frames[position];
+  const ahead = steps.slice(position + 1);
+  const first = (wanted) => ahead.find((step) => step.kind === wanted);
+  const now = steps[position];
   switch (kind) {
     case 'i-stop':
       return { answer: [first('i-stops').i], open: now.i < now.j };
@@ -65,7 +65,7 @@ export function modelAnswer(trace, frames, kind, position) {
     case 'exchange': {
       // The round ends in an exchange or in i and j meeting, which is
       // answered with no index.
-      const end = ahead.find((frame) => frame.kind === 'exchange' || frame.kind === 'meet');
+      const end = ahead.find((step) => step.kind === 'exchange' || step.kind === 'meet');
       return { answer: end.kind === 'meet' ? [] : [end.i, end.j], open: now.i < now.j };
     }
     case 'pivot':

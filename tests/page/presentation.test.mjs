@@ -1,5 +1,5 @@
 // What the page lays out and presents, without a browser: the grid of
-// boxes and the bars (layout.js), the saved frame and the handout
+// boxes and the bars (layout.js), the saved step and the handout
 // (presentation.js).
 
 import { test } from 'node:test';
@@ -11,9 +11,9 @@ import {
   rovingTarget,
   scrollDelta,
 } from '../../trace/page/core/layout.js';
-import { escapeXml, frameSvg, handoutOf } from '../../trace/page/core/presentation.js';
+import { escapeXml, stepSvg, handoutOf } from '../../trace/page/core/presentation.js';
 import { closedFormText } from '../../trace/page/core/sentences.js';
-import { frameInterval, paceText } from '../../trace/page/core/pace.js';
+import { stepInterval, paceText } from '../../trace/page/core/pace.js';
 import {
   boxMarks,
   legendItems,
@@ -22,7 +22,7 @@ import {
   marksOf,
   moveTo,
 } from '../../trace/page/core/playback.js';
-import { expectedFrames, traceOf } from './model.mjs';
+import { expectedSteps, traceOf } from './model.mjs';
 
 test('the boxes fit the width in as few rows as hold them, each wide enough for its label', () => {
   for (const width of [300, 358, 390, 700, 1100, 1232]) {
@@ -96,31 +96,31 @@ test('bars grow with the value from 15% to the whole height; scrolling brings ma
   }
 });
 
-test('the saved frame is the frame shown, with its words escaped and nothing that runs', () => {
+test('the saved step is the step shown, with its words escaped and nothing that runs', () => {
   const trace = traceOf(['3', '7', '1', '9', '4']);
-  const frames = expectedFrames(trace);
+  const steps = expectedSteps(trace);
   const view = makeView(trace);
-  for (const p of [-1, 0, 6, frames.length - 1]) {
+  for (const p of [-1, 0, 6, steps.length - 1]) {
     moveTo(view, p);
-    const svg = frameSvg(view, { says: 'i < j & "quoted"', title: `step ${p + 1}` });
+    const svg = stepSvg(view, { says: 'i < j & "quoted"', title: `step ${p + 1}` });
     const values = [...svg.matchAll(/<text class="value"[^>]*>(-?\d+)<\/text>/g)].map((m) =>
       Number(m[1]),
     );
-    assert.deepEqual(values, p < 0 ? trace.input : frames[p].array, `frame ${p}: the values shown`);
+    assert.deepEqual(values, p < 0 ? trace.input : steps[p].array, `step ${p}: the values shown`);
     assert.match(svg, /<text class="says"[^>]*>i &lt; j &amp; &quot;quoted&quot;<\/text>/);
     assert.match(svg, new RegExp(`<title>step ${p + 1}</title>`));
     assert.doesNotMatch(svg, /<script|\bon[a-z]+=|href=/i);
-    const marked = p >= 0 && !frames[p].sorted;
+    const marked = p >= 0 && !steps[p].sorted;
     assert.equal(
       svg.includes('class="pivot"'),
       marked,
-      `frame ${p}: the pivot outlined while a call runs`,
+      `step ${p}: the pivot outlined while a call runs`,
     );
-    assert.equal(svg.includes('class="i"'), marked, `frame ${p}: i and j while a call runs`);
+    assert.equal(svg.includes('class="i"'), marked, `step ${p}: i and j while a call runs`);
   }
-  // Every frame of 4 4 1 4 2 4 and of 3 7 1 9 4 (whose call on the right
+  // Every step of 4 4 1 4 2 4 and of 3 7 1 9 4 (whose call on the right
   // part comes before the left part is done): each cell shaded done from
-  // its frame on, else by the call's range, nothing past either end of it.
+  // its step on, else by the call's range, nothing past either end of it.
   for (const args of [
     ['4', '4', '1', '4', '2', '4'],
     ['3', '7', '1', '9', '4'],
@@ -128,21 +128,21 @@ test('the saved frame is the frame shown, with its words escaped and nothing tha
     const other = traceOf(args);
     const shaded = makeView(other);
     const seen = new Set();
-    expectedFrames(other).forEach((frame, p) => {
+    expectedSteps(other).forEach((step, p) => {
       moveTo(shaded, p);
       const fills = [
-        ...frameSvg(shaded, { says: '', title: '' }).matchAll(
+        ...stepSvg(shaded, { says: '', title: '' }).matchAll(
           /<rect x="[\d.]+" y="32" [^>]* fill="(#\w+)"/g,
         ),
       ].map((m) => m[1]);
-      const call = frame.sorted ? null : other.calls[frame.call];
+      const call = step.sorted ? null : other.calls[step.call];
       assert.deepEqual(
         fills,
         other.input.map((_, k) => {
           if (shaded.doneAt[k] <= p) return '#dfe8d8';
           return call && k >= call.low && k <= call.high ? '#dce7f8' : '#ffffff';
         }),
-        `${args.join(' ')}: frame ${p}`,
+        `${args.join(' ')}: step ${p}`,
       );
       fills.forEach((fill) => seen.add(fill));
     });
@@ -156,38 +156,37 @@ test('the saved frame is the frame shown, with its words escaped and nothing tha
   const wide = makeView(
     traceOf(Array.from({ length: 64 }, (_, k) => String(k % 2 ? 2147483647 - k : -2147483648 + k))),
   );
-  const width = Number(frameSvg(wide, { says: '', title: '' }).match(/ width="(\d+)"/)[1]);
+  const width = Number(stepSvg(wide, { says: '', title: '' }).match(/ width="(\d+)"/)[1]);
   assert.ok(width >= 64 * (11 * 8 + 10), `${width} px: room for 64 labels of 11 characters`);
 });
 
-test('the handout lists every frame of the call shown, with the range after each', () => {
+test('the handout lists every step of the call shown, with the range after each', () => {
   const trace = traceOf(['4', '4', '1', '4', '2', '4']);
-  const frames = expectedFrames(trace);
+  const steps = expectedSteps(trace);
   const view = makeView(trace);
   assert.deepEqual(handoutOf(view), {
     title: 'Steps of a call: move to a call to list them',
     rows: [],
   });
   for (const [c, call] of trace.calls.entries()) {
-    const first = frames.findIndex((frame) => frame.call === c);
+    const first = steps.findIndex((step) => step.call === c);
     moveTo(view, first + 1);
     const { title, rows } = handoutOf(view);
     assert.equal(title, `Steps of partition(${call.low}, ${call.high}), pivot ${call.pivot}`);
     assert.equal(rows.length, call.steps.length + 1, `call ${c}: its start and each step`);
     rows.forEach((row, k) => {
       assert.equal(row.step, String(first + k + 1));
-      const frame = frames[first + k];
-      const moved =
-        frame.kind === 'exchange' || (frame.kind === 'pivot' && call.index !== call.high);
+      const step = steps[first + k];
+      const moved = step.kind === 'exchange' || (step.kind === 'pivot' && call.index !== call.high);
       assert.equal(
         row.range,
-        k === 0 || moved ? frame.array.slice(call.low, call.high + 1).join(' ') : '',
+        k === 0 || moved ? step.array.slice(call.low, call.high + 1).join(' ') : '',
         `call ${c}, row ${k}: the range on the first row and where a value moves`,
       );
-      assert.equal(row.current, k === 1, 'the frame shown is marked');
+      assert.equal(row.current, k === 1, 'the step shown is marked');
     });
   }
-  // Where the future is out of sight, the frames up to the one shown.
+  // Where the future is out of sight, the steps up to the one shown.
   view.hidesFuture = true;
   const shown = handoutOf(view).rows;
   assert.deepEqual(
@@ -200,7 +199,7 @@ test('the handout lists every frame of the call shown, with the range after each
     handoutOf(view).rows[0].text,
     `partition(${last.low}, ${last.high}): the pivot is ${last.pivot}, the value at high; i starts at ${last.low}, and j at ${last.high}, on the pivot itself.`,
   );
-  moveTo(view, frames.length - 1);
+  moveTo(view, steps.length - 1);
   assert.deepEqual(handoutOf(view).rows, [], 'nothing on the sorted array');
 });
 
@@ -271,7 +270,7 @@ test('each box says in words what its colours show, and the pace is said in step
     ['0.5 steps a second', '1 step a second', '2 steps a second', '60 steps a second'],
   );
   assert.equal(paceText(1, false), '1 call a second');
-  assert.deepEqual([0, 2, 9].map(frameInterval).map(Math.round), [2000, 500, 17]);
+  assert.deepEqual([0, 2, 9].map(stepInterval).map(Math.round), [2000, 500, 17]);
 });
 
 test('the arrow keys move along the boxes by one and by a row, Home and End to the ends', () => {
@@ -293,10 +292,10 @@ test('the arrow keys move along the boxes by one and by a row, Home and End to t
     assert.equal(rovingTarget(k, key, 20, 8), to, `${key} from ${k}`);
 });
 
-test("the saved frame says its step, has a legend, and above 64 values draws the call's range in a small picture", () => {
+test("the saved step says its step, has a legend, and above 64 values draws the call's range in a small picture", () => {
   const small = makeView(traceOf(['3', '7', '1', '9', '4']));
   moveTo(small, 3);
-  const svg = frameSvg(small, { says: 'says', title: 'step 4 of 25, call 1 of 3' });
+  const svg = stepSvg(small, { says: 'says', title: 'step 4 of 25, call 1 of 3' });
   assert.match(svg, /<text class="position" [^>]*>step 4 of 25, call 1 of 3<\/text>/);
   const legend = (text) =>
     [...text.matchAll(/<g class="legend"[^>]*>.*?<text [^>]*>([^<]+)<\/text><\/g>/g)].map(
@@ -306,7 +305,7 @@ test("the saved frame says its step, has a legend, and above 64 values draws the
   const large = makeView(traceOf(['--random', '10000', '--seed', '1']));
   const c = 5;
   moveTo(large, large.firstEventOfCall[c]);
-  const picture = frameSvg(large, { says: '', title: '' });
+  const picture = stepSvg(large, { says: '', title: '' });
   assert.ok(picture.length < 100000, `${picture.length} bytes`);
   assert.deepEqual(
     legend(picture),
@@ -329,27 +328,27 @@ test("the saved frame says its step, has a legend, and above 64 values draws the
   assert.equal((picture.match(/<path /g) ?? []).length <= 2, true, 'the columns in a path a shade');
 });
 
-test("the marks of each box: misplaced only at a call's start, the range and nothing past it, done from its frame, no i or j by call", () => {
+test("the marks of each box: misplaced only at a call's start, the range and nothing past it, done from its step, no i or j by call", () => {
   const trace = traceOf(['3', '7', '1', '9', '4']);
   const view = makeView(trace);
-  const frames = expectedFrames(trace);
+  const steps = expectedSteps(trace);
   const misplacedAt = [];
-  for (let p = 0; p < frames.length; p++) {
+  for (let p = 0; p < steps.length; p++) {
     moveTo(view, p);
     const marks = boxMarks(view, marksOf(view));
-    if (marks.some((mark) => mark.misplaced)) misplacedAt.push(frames[p].kind);
+    if (marks.some((mark) => mark.misplaced)) misplacedAt.push(steps[p].kind);
     marks.forEach((mark, k) => {
       assert.equal(
         mark.done,
         view.doneAt[k] <= p,
-        `frame ${p}, box ${k}: done from frame ${view.doneAt[k]}`,
+        `step ${p}, box ${k}: done from step ${view.doneAt[k]}`,
       );
-      if (frames[p].sorted) return;
-      const { low, high } = trace.calls[frames[p].call];
+      if (steps[p].sorted) return;
+      const { low, high } = trace.calls[steps[p].call];
       assert.equal(
         mark.inRange,
         k >= low && k <= high,
-        `frame ${p}, box ${k}: in partition(${low}, ${high})`,
+        `step ${p}, box ${k}: in partition(${low}, ${high})`,
       );
       assert.equal(mark.outside, !mark.inRange);
     });
@@ -365,7 +364,7 @@ test("the marks of each box: misplaced only at a call's start, the range and not
     boxMarks(byCall, marksOf(byCall)).every((mark) => !mark.i && !mark.j),
     'by call, no i or j',
   );
-  const svg = frameSvg(byCall, { says: '', title: '' });
+  const svg = stepSvg(byCall, { says: '', title: '' });
   assert.doesNotMatch(svg, /class="[ij]"/, 'nor in the picture');
   // Each bar stands inside its own cell.
   const cells = [...svg.matchAll(/<rect x="([\d.]+)" y="32" width="([\d.]+)"/g)].map((m) => [
@@ -383,7 +382,7 @@ test("the marks of each box: misplaced only at a call's start, the range and not
   );
 });
 
-test('above 64 values each column of the saved frame is as tall as its highest value, and done where all its values are', () => {
+test('above 64 values each column of the saved step is as tall as its highest value, and done where all its values are', () => {
   const view = makeView(traceOf(['--random', '1200', '--seed', '8']));
   const columns = (svg) =>
     [...svg.matchAll(/<path d="([^"]*)" fill="(#\w+)"/g)]
@@ -397,12 +396,12 @@ test('above 64 values each column of the saved frame is as tall as its highest v
       .sort((a, b) => a.x - b.x);
   for (const p of [-1, 40, view.events.length - 1]) {
     moveTo(view, p);
-    const svg = frameSvg(view, { says: '', title: '' });
+    const svg = stepSvg(view, { says: '', title: '' });
     assert.doesNotMatch(svg, /d=""/, 'no empty path');
     assert.equal(
       /class="range"/.test(svg),
       p >= 0 && p < view.events.length - 1,
-      `frame ${p}: the range while a call is shown`,
+      `step ${p}: the range while a call is shown`,
     );
     const shown = columns(svg);
     assert.equal(shown.length, 600);
@@ -410,12 +409,12 @@ test('above 64 values each column of the saved frame is as tall as its highest v
       const pair = view.array.slice(2 * c, 2 * c + 2);
       assert.ok(
         Math.abs(h - barHeight(view, Math.max(...pair), 96)) < 1e-9,
-        `frame ${p}, column ${c}: as tall as ${Math.max(...pair)}`,
+        `step ${p}, column ${c}: as tall as ${Math.max(...pair)}`,
       );
       assert.equal(
         done,
         view.doneAt.slice(2 * c, 2 * c + 2).every((at) => at <= p),
-        `frame ${p}, column ${c}: done`,
+        `step ${p}, column ${c}: done`,
       );
     });
   }
@@ -426,7 +425,7 @@ test('above 64 values each column of the saved frame is as tall as its highest v
     'tree',
   ]);
   assert.doesNotMatch(
-    frameSvg(makeView(traceOf(['--steps', '--random', '65'])), { says: '', title: '' }),
+    stepSvg(makeView(traceOf(['--steps', '--random', '65'])), { says: '', title: '' }),
     />i<\/text>/,
     'bars by steps: no i in the legend',
   );

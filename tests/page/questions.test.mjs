@@ -18,7 +18,7 @@ import {
 import { closedFormText, saysText, sortCodeLines } from '../../trace/page/core/sentences.js';
 import { handoutOf } from '../../trace/page/core/presentation.js';
 import { boxMarks, makeView, marksOf, moveTo } from '../../trace/page/core/playback.js';
-import { expectedFrames, modelAnswer, traceOf } from './model.mjs';
+import { expectedSteps, modelAnswer, traceOf } from './model.mjs';
 
 const inputs = [
   ['3', '7', '1', '9', '4'],
@@ -27,11 +27,11 @@ const inputs = [
   ['--random', '300', '--seed', '2', '--calls'],
 ];
 
-test('every question asked has the answer the trace gives, and could not be read off the frame before it', () => {
+test('every question asked has the answer the trace gives, and could not be read off the step before it', () => {
   const asked = {};
   for (const args of inputs) {
     const trace = traceOf(args);
-    const frames = expectedFrames(trace);
+    const steps = expectedSteps(trace);
     const view = makeView(trace);
     for (const every of [1, 2, 4]) {
       const chosen = chooseQuestions(view, every);
@@ -46,7 +46,7 @@ test('every question asked has the answer the trace gives, and could not be read
       const where = `${args.join(' ')}, every ${every}`;
       for (const [p, question] of chosen) {
         assert.equal(question.position, p, `${where}: asked before the step it names`);
-        const { answer, open } = modelAnswer(trace, frames, question.kind, p - 1);
+        const { answer, open } = modelAnswer(trace, steps, question.kind, p - 1);
         assert.deepEqual(
           question.answer,
           answer,
@@ -57,8 +57,8 @@ test('every question asked has the answer the trace gives, and could not be read
           `${where}: the ${question.kind} question before step ${p} has a forced answer`,
         );
         if (question.kind === 'exchange')
-          exchangeAt = frames.findIndex(
-            (frame, q) => q >= p && ['exchange', 'meet'].includes(frame.kind),
+          exchangeAt = steps.findIndex(
+            (step, q) => q >= p && ['exchange', 'meet'].includes(step.kind),
           );
         if (question.kind === 'j-stop')
           assert.ok(
@@ -291,10 +291,10 @@ test('a wrong answer is told the answer, in the words of its kind, and the reaso
   }
 });
 
-// What the screen shows at every frame of a call while the learner
+// What the screen shows at every step of a call while the learner
 // predicts, as the page decides it: the sentence, the closed form, the
 // marks on the boxes and the handout; once the call is over, its work.
-test('while the learner predicts, no frame of a call shows its future, nor the next range', () => {
+test('while the learner predicts, no step of a call shows its future, nor the next range', () => {
   for (const args of inputs.slice(0, 3)) {
     const view = makeView(traceOf(args));
     const questions = chooseQuestions(view, 1);
@@ -330,7 +330,7 @@ test('while the learner predicts, no frame of a call shows its future, nor the n
     assert.deepEqual(sortCodeLines(view), ['choose']);
     moveTo(view, view.firstEventOfCall[1]);
     assert.deepEqual(sortCodeLines(view), ['partition']);
-    // Watched, the same frames show them all.
+    // Watched, the same steps show them all.
     view.hidesFuture = false;
     moveTo(view, view.firstEventOfCall[0]);
     assert.ok(

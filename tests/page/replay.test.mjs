@@ -1,10 +1,10 @@
-// The page's replay of a trace (core/frames.js, core/playback.js) and what it says of
-// each frame (sentences.js), against quicksort-trace's JSON replayed from
+// The page's replay of a trace (core/events.js, core/playback.js) and what it says of
+// each step (sentences.js), against quicksort-trace's JSON replayed from
 // its format alone, for a spread of inputs.
 
 import { test } from 'node:test';
 import assert from 'node:assert/strict';
-import { treePath } from '../../trace/page/core/frames.js';
+import { treePath } from '../../trace/page/core/events.js';
 import {
   marksOf,
   makeView,
@@ -21,7 +21,7 @@ import {
   stackLines,
   treeLines,
 } from '../../trace/page/core/sentences.js';
-import { expectedFrames, traceOf } from './model.mjs';
+import { expectedSteps, traceOf } from './model.mjs';
 
 const ascending = Array.from({ length: 30 }, (_, k) => String(k));
 const inputs = [
@@ -41,8 +41,8 @@ const inputs = [
   ['--random', '2000', '--seed', '1'],
 ];
 
-// The frame view stands at, as the frames of the model give it.
-function frameOf(view) {
+// The step view stands at, as the steps of the model give it.
+function stepOf(view) {
   const marks = marksOf(view);
   return {
     array: view.array.slice(),
@@ -51,63 +51,59 @@ function frameOf(view) {
   };
 }
 
-function expectedOf(frame, byStep) {
-  const marks = frame.sorted
+function expectedOf(step, byStep) {
+  const marks = step.sorted
     ? null
-    : { i: byStep ? frame.i : undefined, j: byStep ? frame.j : undefined, pivot: frame.pivot };
-  return { array: frame.array, comparisons: frame.comparisons, exchanges: frame.exchanges, marks };
+    : { i: byStep ? step.i : undefined, j: byStep ? step.j : undefined, pivot: step.pivot };
+  return { array: step.array, comparisons: step.comparisons, exchanges: step.exchanges, marks };
 }
 
-test("every frame forward and back is the JSON's, and the counts end at its summary", () => {
+test("every step forward and back is the JSON's, and the counts end at its summary", () => {
   for (const args of inputs) {
     const trace = traceOf(args);
-    const frames = expectedFrames(trace);
+    const steps = expectedSteps(trace);
     const view = makeView(trace);
     const where = args.join(' ').slice(0, 40);
-    assert.equal(view.events.length, frames.length, `${where}: one event per frame`);
-    assert.deepEqual(
-      frameOf(view).array,
-      trace.input,
-      `${where}: the input before the first event`,
-    );
+    assert.equal(view.events.length, steps.length, `${where}: one event per step`);
+    assert.deepEqual(stepOf(view).array, trace.input, `${where}: the input before the first event`);
     assert.deepEqual(view.lastSwaps, [], `${where}: nothing to slide before the first event`);
-    for (let p = 0; p < frames.length; p++) {
+    for (let p = 0; p < steps.length; p++) {
       moveTo(view, p);
-      const frame = frames[p];
-      const now = frameOf(view);
+      const step = steps[p];
+      const now = stepOf(view);
       // By call the events name the pivot's index as both i and j.
       if (!view.byStep && now.marks) Object.assign(now.marks, { i: undefined, j: undefined });
-      assert.deepEqual(now, expectedOf(frame, view.byStep), `${where}: frame ${p}`);
-      if (frame.kind === 'start')
+      assert.deepEqual(now, expectedOf(step, view.byStep), `${where}: step ${p}`);
+      if (step.kind === 'start')
         assert.deepEqual(
-          valuesBeforeCall(view, frame.call),
-          frame.array,
-          `${where}: the array before call ${frame.call}`,
+          valuesBeforeCall(view, step.call),
+          step.array,
+          `${where}: the array before call ${step.call}`,
         );
     }
-    if (frames.length > 0) {
+    if (steps.length > 0) {
       assert.deepEqual(view.array, trace.sorted, `${where}: the replay ends sorted`);
       assert.deepEqual(countsSoFar(view), {
         comparisons: trace.summary.comparisons,
         exchanges: trace.summary.exchanges,
       });
     }
-    for (let p = frames.length - 1; p >= -1; p -= 7) {
+    for (let p = steps.length - 1; p >= -1; p -= 7) {
       moveTo(view, p);
       assert.deepEqual(
         view.array,
-        p < 0 ? trace.input : frames[p].array,
-        `${where}: back at frame ${p}`,
+        p < 0 ? trace.input : steps[p].array,
+        `${where}: back at step ${p}`,
       );
     }
-    if (frames.length > 1) {
+    if (steps.length > 1) {
       const exchange = view.events.findIndex((event) => event.swaps.length > 0);
       moveTo(view, exchange - 1);
       moveTo(view, exchange);
       assert.deepEqual(
         view.lastSwaps,
         view.events[exchange].swaps,
-        "the last swaps are the frame's own, to slide",
+        "the last swaps are the step's own, to slide",
       );
       assert.ok(view.lastSwaps.length > 0);
       moveTo(view, -1);
@@ -119,21 +115,21 @@ test("every frame forward and back is the JSON's, and the counts end at its summ
       "the bars' scale",
     );
     // Forward again after stepping back: the events are as they were.
-    for (let p = 0; p < frames.length; p += 5) {
+    for (let p = 0; p < steps.length; p += 5) {
       moveTo(view, p);
-      assert.deepEqual(view.array, frames[p].array, `${where}: forward again at frame ${p}`);
+      assert.deepEqual(view.array, steps[p].array, `${where}: forward again at step ${p}`);
       if (view.byStep) {
-        const before = valuesBeforeCall(view, frames[p].call).slice();
+        const before = valuesBeforeCall(view, steps[p].call).slice();
         valuesAfter(view, p);
         assert.deepEqual(
-          valuesBeforeCall(view, frames[p].call),
+          valuesBeforeCall(view, steps[p].call),
           before,
-          `${where}: the array after a frame leaves the one before its call`,
+          `${where}: the array after a step leaves the one before its call`,
         );
       }
     }
-    moveTo(view, frames.length + 5);
-    assert.equal(view.position, frames.length - 1, 'a position past the end is the end');
+    moveTo(view, steps.length + 5);
+    assert.equal(view.position, steps.length - 1, 'a position past the end is the end');
     moveTo(view, -9);
     assert.equal(view.position, -1, 'and one before the start, the start');
   }
@@ -142,15 +138,15 @@ test("every frame forward and back is the JSON's, and the counts end at its summ
 test('a value is shown done only once it holds its sorted value for good', () => {
   for (const args of inputs) {
     const trace = traceOf(args);
-    const frames = expectedFrames(trace);
+    const steps = expectedSteps(trace);
     const view = makeView(trace);
     view.doneAt.forEach((p, k) => {
-      assert.ok(p <= frames.length - 1, `index ${k} is done by the end`);
-      for (let q = Math.max(p, 0); q < frames.length; q++) {
+      assert.ok(p <= steps.length - 1, `index ${k} is done by the end`);
+      for (let q = Math.max(p, 0); q < steps.length; q++) {
         assert.equal(
-          frames[q].array[k],
+          steps[q].array[k],
           trace.sorted[k],
-          `${args.join(' ').slice(0, 40)}: index ${k}, done at ${p}, at frame ${q}`,
+          `${args.join(' ').slice(0, 40)}: index ${k}, done at ${p}, at step ${q}`,
         );
       }
     });
@@ -158,11 +154,11 @@ test('a value is shown done only once it holds its sorted value for good', () =>
     // a part of one value beside it; the rest at the sorted end, and
     // everything from the start where nothing is partitioned.
     const expected = new Array(trace.input.length).fill(
-      trace.calls.length === 0 ? -1 : frames.length - 1,
+      trace.calls.length === 0 ? -1 : steps.length - 1,
     );
     for (const [c, call] of trace.calls.entries()) {
-      const end = frames.findIndex(
-        (frame) => frame.call === c && (frame.kind === 'pivot' || frame.kind === 'call'),
+      const end = steps.findIndex(
+        (step) => step.call === c && (step.kind === 'pivot' || step.kind === 'call'),
       );
       const placed = [call.index];
       if (call.index - 1 === call.low) placed.push(call.low);
@@ -295,13 +291,13 @@ test("the sentences of 3 7 1 9 4's first call, its closed form, and the words be
   assert.deepEqual(closedFormText(view, null).paragraphs, ['Every call is done.']);
 });
 
-test('every frame of every input has its sentence, and a long call lists 16 pairs and a count', () => {
+test('every step of every input has its sentence, and a long call lists 16 pairs and a count', () => {
   for (const args of inputs) {
     const view = makeView(traceOf(args));
     for (let p = 0; p < view.events.length; p++) {
       moveTo(view, p);
       const text = describe(view, view.events[p]);
-      assert.match(text, /^[a-zA-Z].*[.)]$/, `${args.join(' ').slice(0, 40)}: frame ${p}`);
+      assert.match(text, /^[a-zA-Z].*[.)]$/, `${args.join(' ').slice(0, 40)}: step ${p}`);
       assert.doesNotMatch(text, /undefined|NaN/);
     }
   }

@@ -1,14 +1,14 @@
-// Everything the page says, frame by frame (the first 25 and the last of
+// Everything the page says, step by step (the first 25 and the last of
 // a long trace), for inputs that reach each of
 // its sentences (equal parts, a smaller left or right part, a part alone,
 // the pivot already in place, no pairs, more than 16 pairs, by call), with
-// the saved frame at two places: compared with words.golden.txt, which was
+// the saved step at two places: compared with words.golden.txt, which was
 // read through when it was written. UPDATE_GOLDEN=1 writes it anew.
 
 import { readFileSync, writeFileSync } from 'node:fs';
 import { test } from 'node:test';
 import assert from 'node:assert/strict';
-import { frameSvg, handoutOf } from '../../trace/page/core/presentation.js';
+import { stepSvg, handoutOf } from '../../trace/page/core/presentation.js';
 import {
   aboutText,
   closedFormText,
@@ -34,7 +34,7 @@ const inputs = [
 function wordsOf(args) {
   const view = makeView(traceOf(args));
   const lines = [`== ${args.join(' ')}`, `about: ${aboutText(view)}`];
-  // The first frames of each, and its last.
+  // The first steps of each, and its last.
   const last = view.events.length - 1;
   for (let p = -1; p <= last; p = p === 24 && last > 40 ? last : p + 1) {
     moveTo(view, p);
@@ -58,12 +58,12 @@ function wordsOf(args) {
       );
     }
     if (p === 1 || (p === last && view.small))
-      lines.push(frameSvg(view, { says: saysText(view), title: positionText(view) }));
+      lines.push(stepSvg(view, { says: saysText(view), title: positionText(view) }));
   }
   return lines.join('\n');
 }
 
-test("the page's words and pictures, frame by frame", () => {
+test("the page's words and pictures, step by step", () => {
   const text = `${inputs.map(wordsOf).join('\n')}\n`;
   if (process.env.UPDATE_GOLDEN) writeFileSync(golden, text);
   const expected = readFileSync(golden, 'utf8').split('\n');

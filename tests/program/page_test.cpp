@@ -165,7 +165,7 @@ std::vector<std::string> doneTimes(const std::string& svg) {
     return times;
 }
 
-// The key time of a picture's last frame, the sorted values.
+// The key time of a picture's last step, the sorted values.
 double sortedTime(const std::string& svg) {
     const std::string from = "keyTimes=\"0.00000;";
     const std::size_t keys = svg.find(from, svg.find("Sorted: every value")) + from.size();
@@ -174,7 +174,7 @@ double sortedTime(const std::string& svg) {
 
 // A value is shown in its final place from its call's pivot on, alone beside
 // the pivot on either side too, or at the end where no call places it; by
-// call, each frame is a call with its pivot placed.
+// call, each step is a call with its pivot placed.
 TEST(Trace, DrawsEachValueDoneWhenItsCallPlacesIt) {
     const CommandRun three = runTrace({"--svg", "-", "1", "3", "2"});
     ASSERT_EQ(three.exitStatus, 0) << three.err;
@@ -192,10 +192,10 @@ TEST(Trace, DrawsEachValueDoneWhenItsCallPlacesIt) {
               std::string::npos);
     const CommandRun calls = runTrace({"--svg", "-", "--calls", "3", "7", "1", "9", "4"});
     ASSERT_EQ(calls.exitStatus, 0) << calls.err;
-    for (const char* frame : {"partition(0, 4): the pivot 4 lands at index 2",
+    for (const char* said : {"partition(0, 4): the pivot 4 lands at index 2",
                               "partition(3, 4): the pivot 7 lands at index 3",
                               "partition(0, 1): the pivot 1 lands at index 0"}) {
-        EXPECT_NE(calls.out.find(frame), std::string::npos) << frame;
+        EXPECT_NE(calls.out.find(said), std::string::npos) << said;
     }
     EXPECT_EQ(calls.out.find("i starts"), std::string::npos) << "no steps by call";
     EXPECT_LT(std::stod(doneTimes(calls.out)[2]), sortedTime(calls.out)) << "by call too";

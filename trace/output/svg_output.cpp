@@ -15,22 +15,22 @@ namespace {
 
 namespace colours = pictureColours;
 
-// What one frame shows: which input value stands at each index, the call's
+// What one step shows: which input value stands at each index, the call's
 // range, i, j and the pivot (none before the first call and once sorted),
 // and its sentence.
-struct Frame {
+struct StepShown {
     std::vector<int> order;  // order[k]: the index in the input of the value now at k
     bool marked = false;
     int low = 0;
     int high = 0;
-    int i = -1;  // -1 where the frame shows no scan
+    int i = -1;  // -1 where the step shows no scan
     int j = -1;
     int pivotAt = 0;
     std::string says;
 };
 
-// Milliseconds each frame is shown, and the sorted values at the end.
-constexpr int frameMs = 900;
+// Milliseconds each step is shown, and the sorted values at the end.
+constexpr int stepMs = 900;
 constexpr int holdMs = 3000;
 
 // Sizes, in the picture's pixels.
@@ -54,11 +54,11 @@ std::string named(const Call& call) {
     return "partition(" + number(call.low) + ", " + number(call.high) + ")";
 }
 
-// The frames of trace in order: the input, each step (or each call), the
+// The steps of trace in order: the input, each step (or each call), the
 // sorted values.
-class FrameMaker {
+class StepMaker {
 public:
-    explicit FrameMaker(const Trace& trace) : trace_(trace) {
+    explicit StepMaker(const Trace& trace) : trace_(trace) {
         for (std::size_t k = 0; k < trace.input.size(); ++k) {
             now_.order.push_back(static_cast<int>(k));
         }
@@ -68,10 +68,10 @@ public:
                           "quickSort makes no partition call."
                         : "quickSort(0, " + number(static_cast<int>(trace.input.size()) - 1) +
                               ") on " + number(static_cast<int>(trace.input.size())) + " values";
-        frames_.push_back(now_);
+        steps_.push_back(now_);
     }
 
-    std::vector<Frame> frames() {
+    std::vector<StepShown> steps() {
         for (const Call& call : trace_.calls) {
             if (trace_.detail == Detail::steps) {
                 addSteps(call);
@@ -82,17 +82,17 @@ public:
         now_.marked = false;
         now_.i = now_.j = -1;
         now_.says = "Sorted: every value is in its final place.";
-        frames_.push_back(now_);
-        return frames_;
+        steps_.push_back(now_);
+        return steps_;
     }
 
-    // For each index, the first frame from which it holds its final value:
-    // the frame where its call places the pivot, for the pivot's index and a
-    // part of one value beside it; the sorted frame for the rest.
+    // For each index, the first step from which it holds its final value:
+    // the step where its call places the pivot, for the pivot's index and a
+    // part of one value beside it; the sorted step for the rest.
     std::vector<std::size_t> doneFrom() const {
         std::vector<std::size_t> done = doneFrom_;
         for (std::size_t& f : done) {
-            f = std::min(f, frames_.size() - 1);
+            f = std::min(f, steps_.size() - 1);
         }
         return done;
     }
@@ -104,11 +104,11 @@ private:
 
     void add(std::string says) {
         now_.says = std::move(says);
-        frames_.push_back(now_);
+        steps_.push_back(now_);
     }
 
     void placed(const Call& call) {
-        const std::size_t now = frames_.size() - 1;
+        const std::size_t now = steps_.size() - 1;
         const auto finalAt = [&](int k) { doneFrom_[k] = std::min(doneFrom_[k], now); };
         finalAt(call.index);
         if (call.index - 1 == call.low) {
@@ -184,28 +184,28 @@ private:
     }
 
     const Trace& trace_;
-    Frame now_;
-    std::vector<Frame> frames_;
+    StepShown now_;
+    std::vector<StepShown> steps_;
     std::vector<std::size_t> doneFrom_;
 };
 
-// The times of the frames as fractions of the whole loop, for keyTimes.
+// The times of the steps as fractions of the whole loop, for keyTimes.
 class Clock {
 public:
-    explicit Clock(std::size_t frames)
-        : total_(static_cast<long long>(frames - 1) * frameMs + holdMs) {}
+    explicit Clock(std::size_t steps)
+        : total_(static_cast<long long>(steps - 1) * stepMs + holdMs) {}
 
     std::string duration() const { return std::to_string(total_) + "ms"; }
 
-    std::string keyTime(std::size_t frame) const {
+    std::string keyTime(std::size_t step) const {
         char text[16];
         std::snprintf(text, sizeof text, "%.5f",
-                      static_cast<double>(frame) * frameMs / static_cast<double>(total_));
+                      static_cast<double>(step) * stepMs / static_cast<double>(total_));
         return text;
     }
 
-    // An animation of attribute through valueAt (one value a frame), naming
-    // only the frames where the value changes; "" where it never does.
+    // An animation of attribute through valueAt (one value a step), naming
+    // only the steps where the value changes; "" where it never does.
     std::string discrete(const char* element, const std::string& attribute,
                          const std::vector<std::string>& valueAt) const {
         std::string times;
@@ -236,27 +236,27 @@ private:
     long long total_;
 };
 
-// The same attribute for every frame, made by valueOf(frame, its index).
+// The same attribute for every step, made by valueOf(step, its index).
 template <typename Of>
-std::vector<std::string> perFrame(const std::vector<Frame>& frames, Of valueOf) {
+std::vector<std::string> perStep(const std::vector<StepShown>& steps, Of valueOf) {
     std::vector<std::string> values;
-    values.reserve(frames.size());
-    for (std::size_t f = 0; f < frames.size(); ++f) {
-        values.push_back(valueOf(frames[f], f));
+    values.reserve(steps.size());
+    for (std::size_t f = 0; f < steps.size(); ++f) {
+        values.push_back(valueOf(steps[f], f));
     }
     return values;
 }
 
-int pivotIndex(const Frame& frame) { return frame.marked ? frame.pivotAt : -1; }
-int iIndex(const Frame& frame) { return frame.i; }
-int jIndex(const Frame& frame) { return frame.j; }
+int pivotIndex(const StepShown& step) { return step.marked ? step.pivotAt : -1; }
+int iIndex(const StepShown& step) { return step.i; }
+int jIndex(const StepShown& step) { return step.j; }
 
 // The picture of one trace, drawn a layer at a time: the cells, the marks,
-// the values and the sentences, each animated through the frames.
+// the values and the sentences, each animated through the steps.
 class Picture {
 public:
     explicit Picture(const Trace& trace)
-        : trace_(trace), maker_(trace), frames_(maker_.frames()), clock_(frames_.size()) {
+        : trace_(trace), maker_(trace), steps_(maker_.steps()), clock_(steps_.size()) {
         const std::vector<int>& input = trace.input;
         std::size_t widest = 1;
         for (const int value : input) {
@@ -307,9 +307,9 @@ private:
     int xOf(int k) const { return left_ + (k % columns_) * cell_; }
     int yOf(int k) const { return (k / columns_) * rowStep; }
 
-    std::vector<std::string> visibleWhere(int (*indexOf)(const Frame&)) const {
-        return perFrame(frames_, [indexOf](const Frame& frame, std::size_t) {
-            return std::string(indexOf(frame) >= 0 ? "visible" : "hidden");
+    std::vector<std::string> visibleWhere(int (*indexOf)(const StepShown&)) const {
+        return perStep(steps_, [indexOf](const StepShown& step, std::size_t) {
+            return std::string(indexOf(step) >= 0 ? "visible" : "hidden");
         });
     }
 
@@ -319,11 +319,11 @@ private:
         const std::vector<std::size_t> done = maker_.doneFrom();
         std::string svg;
         for (int k = 0; k < static_cast<int>(trace_.input.size()); ++k) {
-            const auto fill = perFrame(frames_, [&](const Frame& frame, std::size_t f) {
+            const auto fill = perStep(steps_, [&](const StepShown& step, std::size_t f) {
                 if (done[k] <= f) {
                     return std::string(colours::done);
                 }
-                const bool inRange = frame.marked && k >= frame.low && k <= frame.high;
+                const bool inRange = step.marked && k >= step.low && k <= step.high;
                 return std::string(inRange ? colours::range : colours::outside);
             });
             svg += "<rect class=\"cell\" x=\"" + number(xOf(k) + 1) + "\" y=\"" +
@@ -339,11 +339,11 @@ private:
     }
 
     std::string pivotOutline() const {
-        const auto x = perFrame(frames_, [this](const Frame& frame, std::size_t) {
-            return number(xOf(std::max(pivotIndex(frame), 0)));
+        const auto x = perStep(steps_, [this](const StepShown& step, std::size_t) {
+            return number(xOf(std::max(pivotIndex(step), 0)));
         });
-        const auto y = perFrame(frames_, [this](const Frame& frame, std::size_t) {
-            return number(yOf(std::max(pivotIndex(frame), 0)) + barTop - 6);
+        const auto y = perStep(steps_, [this](const StepShown& step, std::size_t) {
+            return number(yOf(std::max(pivotIndex(step), 0)) + barTop - 6);
         });
         const auto visibility = visibleWhere(pivotIndex);
         return "<rect class=\"pivot\" x=\"" + x.front() + "\" y=\"" + y.front() + "\" width=\"" +
@@ -355,13 +355,13 @@ private:
     }
 
     // i or j below the value it is on, shifted so that both show on one.
-    std::string scanMark(const char* name, const char* colour, int (*indexOf)(const Frame&),
+    std::string scanMark(const char* name, const char* colour, int (*indexOf)(const StepShown&),
                          int shift) const {
-        const auto x = perFrame(frames_, [&](const Frame& frame, std::size_t) {
-            return number(xOf(std::max(indexOf(frame), 0)) + cell_ / 2 + shift);
+        const auto x = perStep(steps_, [&](const StepShown& step, std::size_t) {
+            return number(xOf(std::max(indexOf(step), 0)) + cell_ / 2 + shift);
         });
-        const auto y = perFrame(frames_, [&](const Frame& frame, std::size_t) {
-            return number(yOf(std::max(indexOf(frame), 0)) + markLine);
+        const auto y = perStep(steps_, [&](const StepShown& step, std::size_t) {
+            return number(yOf(std::max(indexOf(step), 0)) + markLine);
         });
         const auto visibility = visibleWhere(indexOf);
         return "<text class=\"" + std::string(name) + "\" x=\"" + x.front() + "\" y=\"" +
@@ -375,9 +375,9 @@ private:
     std::string values() const {
         std::string svg;
         for (int e = 0; e < static_cast<int>(trace_.input.size()); ++e) {
-            const auto at = perFrame(frames_, [&](const Frame& frame, std::size_t) {
+            const auto at = perStep(steps_, [&](const StepShown& step, std::size_t) {
                 const auto k =
-                    std::find(frame.order.begin(), frame.order.end(), e) - frame.order.begin();
+                    std::find(step.order.begin(), step.order.end(), e) - step.order.begin();
                 return number(xOf(static_cast<int>(k))) + " " + number(yOf(static_cast<int>(k)));
             });
             const int value = trace_.input[e];
@@ -397,25 +397,25 @@ private:
         return svg;
     }
 
-    // One sentence a frame, each shown in its own time.
+    // One sentence a step, each shown in its own time.
     std::string sentences() const {
         std::string svg;
-        for (std::size_t f = 0; f < frames_.size(); ++f) {
-            const auto visibility = perFrame(frames_, [f](const Frame&, std::size_t g) {
+        for (std::size_t f = 0; f < steps_.size(); ++f) {
+            const auto visibility = perStep(steps_, [f](const StepShown&, std::size_t g) {
                 return std::string(g == f ? "visible" : "hidden");
             });
             svg += "<text class=\"says\" x=\"" + number(margin) + "\" y=\"" +
                    number(sayLine + (rows_ - 1) * rowStep) +
                    "\" font-weight=\"bold\" visibility=\"" + visibility.front() + "\">" +
-                   frames_[f].says + clock_.discrete("animate", "visibility", visibility) +
+                   steps_[f].says + clock_.discrete("animate", "visibility", visibility) +
                    "</text>\n";
         }
         return svg;
     }
 
     const Trace& trace_;
-    FrameMaker maker_;
-    std::vector<Frame> frames_;
+    StepMaker maker_;
+    std::vector<StepShown> steps_;
     Clock clock_;
     int cell_ = 0;
     int rows_ = 1;

@@ -71,9 +71,9 @@ export function fragmentOf(fields) {
   return `#${parts.join('&')}`;
 }
 
-// The step field for the frame at position in mode: none at the start, nor
+// The step field for the step at position in mode: none at the start, nor
 // in partition it yourself and its free practice, where the learner's own
-// moves decide the frame.
+// moves decide the step.
 export function stepField(position, mode) {
   return position < 0 || mode === 'partition' || mode === 'practice' ? null : String(position + 1);
 }

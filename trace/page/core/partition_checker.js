@@ -7,7 +7,7 @@
 // arrangement is a partition and how it differs from the scan's, and the
 // sort goes on from the scan's.
 
-import { applySwaps } from './frames.js';
+import { applySwaps } from './events.js';
 import { rangeQuestion, rangeQuestionText } from './questions.js';
 import { nothingToPartition } from './sentences.js';
 import { counted, rangeText, valueText } from './text.js';

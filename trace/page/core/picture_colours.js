@@ -1,4 +1,4 @@
-// The colours of the pictures of a frame: quicksort-trace --svg's and the
+// The colours of the pictures of a step: quicksort-trace --svg's and the
 // page's Present picture alike. CMake reads this file for the program's
 // pictures (trace/CMakeLists.txt), so each colour is written here alone, one
 // a line as name: '#rrggbb'.

@@ -9,10 +9,10 @@ import {
   buildDoneAt,
   buildEvents,
   buildTreeParents,
-} from './frames.js';
+} from './events.js';
 import { boxLimit } from './rules.js';
 
-// What a frame keeps out of sight: the parts its call leaves, which name
+// What a step keeps out of sight: the parts its call leaves, which name
 // the next range (parts); the zones, which show the count of values less
 // than the pivot (zones); and the misplaced values and the closed form,
 // which name the scan's stops and exchanges (misplaced, form).
@@ -56,7 +56,7 @@ export function makeView(trace) {
     array: trace.input.slice(),
     lastSwaps: [],
     callStarts: new Map(),
-    // Whether the learner predicts or partitions, so that the frame keeps
+    // Whether the learner predicts or partitions, so that the step keeps
     // the current call's future out of sight (see concealedNow).
     hidesFuture: false,
   };
@@ -73,7 +73,7 @@ export function moveTo(view, position) {
   view.lastSwaps = target >= 0 ? view.events[target].swaps : [];
 }
 
-// What the current frame marks: the call's range, i, j and the pivot; null
+// What the current step marks: the call's range, i, j and the pivot; null
 // before the first event and on the sorted array.
 export function marksOf(view) {
   if (view.position < 0) return null;
@@ -84,14 +84,14 @@ export function marksOf(view) {
   return { event, call, i: event.i, j: event.j, pivotAt: pivotPlaced ? call.index : call.high };
 }
 
-// Whether the frame shown is past the work of its call: on its pivot's
+// Whether the step shown is past the work of its call: on its pivot's
 // move (by calls, the call whole) or on the sorted array.
 export function callOver(view) {
   const event = view.events[view.position];
   return Boolean(event) && ['pivot', 'call', 'sorted'].includes(event.kind);
 }
 
-// What the frame keeps out of sight. Where the learner predicts or
+// What the step keeps out of sight. Where the learner predicts or
 // partitions, everything that names what the current call will do, until
 // the call is over; then its work may be shown as the check of what
 // happened. The parts a call leaves stay out of sight throughout, since
@@ -101,7 +101,7 @@ export function concealedNow(view) {
   return callOver(view) ? partsConcealed : futureConcealed;
 }
 
-// How many calls the frame may show in the tree: every one, or where the
+// How many calls the step may show in the tree: every one, or where the
 // future is kept out of sight, those begun so far (before the start, the
 // first, whose range is the whole array).
 export function callsShown(view) {
@@ -131,7 +131,7 @@ export function valuesAfter(view, position) {
   return array;
 }
 
-// The marks of each box of the frame, as the drawing shows them: outside
+// The marks of each box of the step, as the drawing shows them: outside
 // the call's range or in it, in the left or right zone, misplaced (at a
 // call's start), done, the pivot, i and j. Concealed marks are left off.
 export function boxMarks(view, marks) {

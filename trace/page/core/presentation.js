@@ -1,7 +1,7 @@
-// What Present makes of the frame shown, as text: the frame as a
+// What Present makes of the step shown, as text: the step as a
 // self-contained SVG picture, and the handout of the call's steps.
 
-import { applySwaps } from './frames.js';
+import { applySwaps } from './events.js';
 import { barHeight } from './layout.js';
 import { describe } from './sentences.js';
 import { marksOf, valuesBeforeCall } from './playback.js';
@@ -117,10 +117,10 @@ function legendSvg(view, x, y) {
   });
 }
 
-// The frame view stands at as an SVG picture: the frame's position (title,
+// The step view stands at as an SVG picture: the step's position (title,
 // such as "step 7 of 25, call 1 of 3") above, the values as boxes or bars,
-// the frame's sentence (says) and a legend below.
-export function frameSvg(view, { says, title }) {
+// the step's sentence (says) and a legend below.
+export function stepSvg(view, { says, title }) {
   const marks = marksOf(view);
   const n = view.array.length;
   const widest = view.array.reduce((a, v) => Math.max(a, String(v).length), 1);
@@ -141,10 +141,10 @@ export function frameSvg(view, { says, title }) {
   return `${parts.join('\n')}\n`;
 }
 
-// The handout of the call shown: its title, and every frame of the call,
+// The handout of the call shown: its title, and every step of the call,
 // each with its step, its sentence, the call's range after it where the
-// frame changes it (and on the first) and whether it is the frame shown;
-// where the future is out of sight, the frames up to the one shown. Before
+// step changes it (and on the first) and whether it is the step shown;
+// where the future is out of sight, the steps up to the one shown. Before
 // the first call and at the end, no rows.
 export function handoutOf(view) {
   const marks = marksOf(view);

@@ -3,7 +3,7 @@
 // Which to ask before which event, their answers from the trace, and the
 // grade of an answer with its reason.
 
-import { applySwaps, partsAfter, sizeOf } from './frames.js';
+import { applySwaps, partsAfter, sizeOf } from './events.js';
 import { describe, nothingToPartition } from './sentences.js';
 import { counted, rangeText, sameIndices, valueText } from './text.js';
 import { boxLimit, questionKinds } from './rules.js';

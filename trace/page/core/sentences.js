@@ -1,8 +1,8 @@
-// What the page says about a frame, as text: the sentence on the step, the
+// What the page says about a step, as text: its sentence, the
 // call stack, the tree of partitions, the closed form, the counts and the
 // position. The drawing puts these into the page as they are.
 
-import { partsAfter, sizeOf, treePath } from './frames.js';
+import { partsAfter, sizeOf, treePath } from './events.js';
 import { callOver, concealedNow, marksOf, valuesBeforeCall } from './playback.js';
 import { counted, rangeText } from './text.js';
 
@@ -73,7 +73,7 @@ export function describe(view, event) {
   }
 }
 
-// The lines of quickSort's code the frame lights: partition while a call
+// The lines of quickSort's code the step lights: partition while a call
 // is under way; at its end the choice of the part to sort first, and the
 // branch taken, unless the next range is out of sight.
 export function sortCodeLines(view) {
@@ -127,7 +127,7 @@ export function aboutText(view) {
     `${counted(trace.input.length, 'value')}, ${counted(summary.calls, 'partition call')}, ` +
     `${counted(summary.comparisons, 'comparison')}, ${counted(summary.exchanges, 'exchange')}, ` +
     `greatest depth ${summary.greatestDepth}, call stack at most ${counted(summary.greatestStack, 'frame')} deep` +
-    (view.byStep ? '' : '; one frame per call')
+    (view.byStep ? '' : '; one step per call')
   );
 }
 

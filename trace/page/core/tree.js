@@ -2,7 +2,7 @@
 // box spanning its range's columns at the row of its depth, and for more
 // the tree's profile by depth beside log2 n.
 
-import { treePath } from './frames.js';
+import { treePath } from './events.js';
 import { counted } from './text.js';
 import { callsShown, marksOf } from './playback.js';
 import { boxLimit } from './rules.js';
@@ -12,7 +12,7 @@ import { boxLimit } from './rules.js';
 const profileShown = 40;
 const profileTop = 20;
 
-// The call the frame shown belongs to, or null before the first and once
+// The call the step shown belongs to, or null before the first and once
 // sorted.
 export function currentCall(view) {
   return marksOf(view)?.event.call ?? null;

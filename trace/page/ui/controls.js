@@ -4,7 +4,7 @@
 import { elements } from './dom.js';
 import { layOutBoxes, makeBoxes, render } from './draw.js';
 import { barHeights } from '../core/layout.js';
-import { frameInterval, paceText } from '../core/pace.js';
+import { stepInterval, paceText } from '../core/pace.js';
 import { legendItems, makeView, moveTo } from '../core/playback.js';
 
 // The view on the stage, with the boxes it is drawn in (none above
@@ -17,16 +17,16 @@ export function shownView() {
 
 // What a mode adds: a gate that may hold the page before it moves forward
 // onto an event (it returns true to hold, and takes over from there), and
-// what it does on each frame, on a new trace and on Restart.
+// what it does on each step shown, on a new trace and on Restart.
 export const modeHooks = {
   holds: () => false,
   // The first position after from, up to to, that the page may not pass
   // without holding there (an exercise's next question), or null.
   stopBetween: () => null,
-  onFrame: () => {},
+  onStep: () => {},
   onShow: () => {},
   restart: () => {},
-  // Playing stopped, or a frame shown while not playing.
+  // Playing stopped, or a step shown while not playing.
   onRest: () => {},
 };
 
@@ -54,17 +54,17 @@ function restart() {
 }
 
 // Keeps the current call's future out of sight, or shows it again (see
-// concealedNow in core/playback.js), and draws the frame again.
+// concealedNow in core/playback.js), and draws the step again.
 export function hideFuture(on) {
   view.hidesFuture = on;
   render(view);
 }
 
-// Shows the frame at position, held inside the trace.
+// Shows the step at position, held inside the trace.
 export function goTo(position) {
   moveTo(view, position);
   render(view);
-  modeHooks.onFrame();
+  modeHooks.onStep();
   if (timer === null) modeHooks.onRest();
 }
 
@@ -127,7 +127,7 @@ export function show(trace) {
   modeHooks.onShow();
 }
 
-// Playing: a frame every interval, at the rate the Speed slider says.
+// Playing: a step every interval, at the rate the Speed slider says.
 let timer = null;
 
 // The slider's rate in words, by steps or by calls as the trace is.
@@ -141,7 +141,7 @@ export function isPlaying() {
   return timer !== null;
 }
 
-// While playing, the step's sentence is not read out at every frame; once
+// While playing, the step's sentence is not read out at every step; once
 // paused, the sentence it stopped on is.
 export function pause() {
   const playing = timer !== null;
@@ -160,7 +160,7 @@ function tick() {
     pause();
     return;
   }
-  timer = setTimeout(tick, frameInterval(Number(elements.speed.value)));
+  timer = setTimeout(tick, stepInterval(Number(elements.speed.value)));
 }
 
 export function play() {

@@ -1,11 +1,11 @@
-// Draws the frame a view stands at: up to boxLimit values as boxes with
+// Draws the step a view stands at: up to boxLimit values as boxes with
 // their values, indices and marks, more as bars on a canvas; the sentence
 // on the step, the counts, the call stack, the tree of partitions, the
 // scan's code and the closed form, and the whole tree. Nothing here changes
 // the view.
 
 import { elements, reducedMotion } from './dom.js';
-import { treePath } from '../core/frames.js';
+import { treePath } from '../core/events.js';
 import { barHeight, boxGrid, scrollDelta } from '../core/layout.js';
 import {
   aboutText,
@@ -280,7 +280,7 @@ const codeLine = {
   pivot: 'pivot',
 };
 
-// By call, no line of the scan is lit: no single line is what the frame
+// By call, no line of the scan is lit: no single line is what the step
 // shows. quickSort's lines are lit as sortCodeLines says.
 function renderCode(view, marks) {
   const line = marks && view.byStep ? codeLine[marks.event.kind] : '';

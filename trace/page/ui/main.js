@@ -23,7 +23,7 @@ import { bindLecture } from './lecture.js';
 import { bindModes } from './modes.js';
 import { bindAddress, followAddress } from './navigation.js';
 import { bindPlayground, loadTracer, withoutPlayground } from './playground.js';
-import { shownFrameSvg } from './present_mode.js';
+import { shownStepSvg } from './present_mode.js';
 
 // For tests and the curious: what the page shows now.
 window.tracePage = {
@@ -31,7 +31,7 @@ window.tracePage = {
   array: () => shownView().array.slice(),
   position: () => shownView().position,
   events: () => shownView().events.length,
-  frameSvg: shownFrameSvg,
+  stepSvg: shownStepSvg,
   result: resultNow,
 };
 

@@ -158,7 +158,7 @@ export const measureMode = {
     parts.section.hidden = true;
   },
   onShow() {},
-  onFrame() {},
+  onStep() {},
   restart() {},
   holds() {
     return false;

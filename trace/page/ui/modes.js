@@ -16,7 +16,7 @@ import { heldExercise } from './held_exercise.js';
 import { onExerciseWorkSaved } from './saved_work.js';
 
 const modes = {
-  watch: { enter() {}, leave() {}, onShow() {}, onFrame() {}, restart() {}, holds: () => false },
+  watch: { enter() {}, leave() {}, onShow() {}, onStep() {}, restart() {}, holds: () => false },
   predict: predictMode,
   partition: partitionMode,
   practice: practiceMode,
@@ -31,7 +31,7 @@ export function currentMode() {
 }
 
 // The address says the step shown, once the page is at rest: not at every
-// frame of playing, which would flood the browser's history.
+// step of playing, which would flood the browser's history.
 function showStepInAddress() {
   updateAddress({ step: stepField(shownView().position, modeName) });
 }
@@ -84,7 +84,7 @@ export function bindModes() {
   Object.assign(modeHooks, {
     holds: (p) => modes[modeName].holds(p),
     stopBetween: (from, to) => modes[modeName].stopBetween?.(from, to) ?? null,
-    onFrame: () => modes[modeName].onFrame(),
+    onStep: () => modes[modeName].onStep(),
     onShow: () => modes[modeName].onShow(),
     restart: () => modes[modeName].restart(),
     onRest: showStepInAddress,

@@ -52,7 +52,7 @@ function makePartitionMode(practice) {
     onShow() {
       this.start();
     },
-    onFrame() {},
+    onStep() {},
     // The sort begun again at the first call; every move so far, the
     // refused ones among them, stays in the record and the mistakes counted.
     restart() {
@@ -102,7 +102,7 @@ function makePartitionMode(practice) {
     // the sort up at its end.
     goOn() {
       const view = shownView();
-      // A move that stays on the frame shown (asking to place the pivot) draws
+      // A move that stays on the step shown (asking to place the pivot) draws
       // it again only where the learner's own arrangement is shown or was, so
       // that the last exchange does not slide twice.
       const own = this.state.diverged ? this.state.own.slice() : null;

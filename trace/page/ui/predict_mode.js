@@ -129,9 +129,9 @@ export const predictMode = {
     );
     return ahead.length > 0 ? Math.min(...ahead) : null;
   },
-  // A question is about the frame it was asked on; at the sorted end, the
+  // A question is about the step it was asked on; at the sorted end, the
   // summary. In an exercise, going back from it leaves it to be asked again.
-  onFrame() {
+  onStep() {
     const view = shownView();
     // Another trace shown (an address that left the exercise): the question
     // open was the other trace's, and is neither skipped nor kept.
@@ -203,7 +203,7 @@ export const predictMode = {
   },
 
   // In an exercise, the first question up to position not answered yet,
-  // asked on the frame before it; false where there is none.
+  // asked on the step before it; false where there is none.
   holdAtOpen(position) {
     const open = [...this.questions.keys()].filter((p) => p <= position && !this.answered.has(p));
     if (open.length === 0 || this.asking) return false;

@@ -1,14 +1,14 @@
 // Present: a link to the step shown (the address follows each step), the
-// frame as a self-contained SVG picture, and a handout of the call's steps
+// step as a self-contained SVG picture, and a handout of the call's steps
 // that prints on its own.
 
 import { fragmentOf, stepField } from '../core/address.js';
 import { shownView } from './controls.js';
 import { elements } from './dom.js';
 import { fragmentFields } from './navigation.js';
-import { frameSvg, handoutOf } from '../core/presentation.js';
+import { stepSvg, handoutOf } from '../core/presentation.js';
 
-// The address of the frame shown, in this mode.
+// The address of the step shown, in this mode.
 function presentLink() {
   const fields = {
     ...Object.fromEntries(fragmentFields()),
@@ -18,17 +18,17 @@ function presentLink() {
   return location.href.replace(/#.*$/, '') + fragmentOf(fields);
 }
 
-// The frame shown as an SVG picture, with the sentence and the position the
+// The step shown as an SVG picture, with the sentence and the position the
 // page shows.
-export function shownFrameSvg() {
-  return frameSvg(shownView(), {
+export function shownStepSvg() {
+  return stepSvg(shownView(), {
     says: elements.says.textContent,
     title: elements.position.textContent,
   });
 }
 
-function saveFrame() {
-  const url = URL.createObjectURL(new Blob([shownFrameSvg()], { type: 'image/svg+xml' }));
+function saveStep() {
+  const url = URL.createObjectURL(new Blob([shownStepSvg()], { type: 'image/svg+xml' }));
   const link = document.createElement('a');
   link.href = url;
   link.download = `quicksort-step-${shownView().position + 1}.svg`;
@@ -71,7 +71,7 @@ export const presentMode = {
   enter() {
     elements.present.hidden = false;
     elements.handout.hidden = false;
-    this.onFrame();
+    this.onStep();
   },
   leave() {
     elements.present.hidden = true;
@@ -83,13 +83,13 @@ export const presentMode = {
     return false;
   },
   // The link follows the step, and the handout the call.
-  onFrame() {
+  onStep() {
     elements.link.value = presentLink();
     renderHandout();
   },
   bind() {
     document.getElementById('copy-link').addEventListener('click', copyLink);
-    document.getElementById('save-svg').addEventListener('click', saveFrame);
+    document.getElementById('save-svg').addEventListener('click', saveStep);
     document.getElementById('print').addEventListener('click', () => window.print());
     window.addEventListener('beforeprint', renderHandout);
   },

@@ -1,8 +1,8 @@
 // The trace (JSON, see quicksort-trace(1)) as the page plays it: a list of
-// events, each a frame. With detail "steps" each call is a start event and
+// events, each a step the page shows. With detail "steps" each call is a start event and
 // one event per step of its scan; with "calls" one event per call. A last
 // event shows the sorted array. Moving past an event applies its swaps, so
-// every frame's array is what the library had at that point.
+// every step's array is what the library had at that point.
 
 // The events of trace, each with the swaps it makes and how many
 // comparisons and exchanges it adds to the counts: every pass and every
