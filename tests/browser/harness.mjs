@@ -269,3 +269,20 @@ export async function expectModule(page) {
   assert.ok(ready, 'the page carries its WebAssembly module');
   return true;
 }
+
+// The moves that sort trace in Partition it yourself, in order: each
+// exchange of the scan, place the pivot, its place, the next range.
+export function partitionMoves(trace) {
+  return trace.calls.flatMap((call, c) => [
+    ...call.exchanges.slice(0, -1),
+    'place-pivot',
+    [call.index],
+    ...(c + 1 < trace.calls.length ? [[trace.calls[c + 1].low, trace.calls[c + 1].high]] : []),
+  ]);
+}
+
+// Makes move on a page or a frame, as partitionMoves gives it.
+export async function makePartitionMove(page, move) {
+  if (move === 'place-pivot') await page.click('#place-pivot');
+  else for (const k of move) await page.click(`#boxes .box[data-index="${k}"]`);
+}

@@ -11,7 +11,16 @@ import http from 'node:http';
 import path from 'node:path';
 import { test } from 'node:test';
 import assert from 'node:assert/strict';
-import { browser, desktop, moduleFile, program, scratch, traceOf } from './harness.mjs';
+import {
+  browser,
+  desktop,
+  makePartitionMove,
+  moduleFile,
+  partitionMoves,
+  program,
+  scratch,
+  traceOf,
+} from './harness.mjs';
 import { expectedSteps, modelAnswer } from '../page/model.mjs';
 import { chooseQuestions } from '../../trace/page/core/questions.js';
 import { makeView } from '../../trace/page/core/playback.js';
@@ -41,6 +50,8 @@ async function serve(folder) {
     }
   });
   await new Promise((resolve) => server.listen(0, '127.0.0.1', resolve));
+  // A test that fails before it closes the server still ends.
+  server.unref();
   return server;
 }
 
@@ -267,6 +278,52 @@ for (const version of ['1.2', '2004']) {
   });
 }
 
+// Launches of version's package in folder, served by server, as the
+// course would for learner: launch(kept) opens it in a browser context of
+// its own with what the course kept, leave(launched) leaves it and returns
+// what the course keeps for the next launch; page errors go to problems.
+function launcher(version, folder, server, learner, problems) {
+  // Launches the package in a browser context of its own with what the
+  // course kept; returns the page and the package's frame.
+  const launch = async (kept) => {
+    writeFileSync(path.join(folder, 'course.html'), launchPage(version, kept, learner));
+    writeFileSync(path.join(folder, 'lesson.html'), middlePage);
+    const context = await browser.createBrowserContext();
+    const page = await context.newPage();
+    await page.setViewport(desktop);
+    page.on('pageerror', (error) => problems.push(String(error)));
+    await page.goto(`http://127.0.0.1:${server.address().port}/course.html`, {
+      waitUntil: 'load',
+    });
+    const lesson = await (await page.waitForSelector('#sco')).contentFrame();
+    const frame = await (await lesson.waitForSelector('#sco')).contentFrame();
+    await frame.waitForSelector('body[data-playground="ready"]');
+    return { context, page, frame };
+  };
+  // Leaves the page as a learner closing the window would, and returns
+  // what the course keeps for the next launch.
+  const leave = async ({ context, page, frame }) => {
+    await frame.evaluate(() => window.dispatchEvent(new PageTransitionEvent('pagehide')));
+    assert.equal(
+      await page.evaluate(() => (window.API ?? window.API_1484_11).isTerminated()),
+      true,
+      'leaving ends the session',
+    );
+    const kept = await page.evaluate((names) => {
+      const cmi = JSON.parse(JSON.stringify((window.API ?? window.API_1484_11).cmi));
+      const get = (name) =>
+        name
+          .split('.')
+          .slice(1)
+          .reduce((at, key) => at?.[key], cmi) ?? '';
+      return Object.fromEntries(names.map((name) => [name, get(name)]));
+    }, keptElements[version]);
+    await context.close();
+    return kept;
+  };
+  return { launch, leave };
+}
+
 // A learner drawn values of their own by the course's id for them, in a
 // lesson page two windows below the course's runtime, answers part of the
 // exercise and leaves, which ends the session; relaunched in another window, with no
@@ -281,44 +338,7 @@ for (const version of ['1.2', '2004']) {
     const server = await serve(folder);
     const learner = { id: 'learner-42', name: 'Ada Lovelace' };
     const problems = [];
-    // Launches the package in a browser context of its own with what the
-    // course kept; returns the page and the package's frame.
-    const launch = async (kept) => {
-      writeFileSync(path.join(folder, 'course.html'), launchPage(version, kept, learner));
-      writeFileSync(path.join(folder, 'lesson.html'), middlePage);
-      const context = await browser.createBrowserContext();
-      const page = await context.newPage();
-      await page.setViewport(desktop);
-      page.on('pageerror', (error) => problems.push(String(error)));
-      await page.goto(`http://127.0.0.1:${server.address().port}/course.html`, {
-        waitUntil: 'load',
-      });
-      const lesson = await (await page.waitForSelector('#sco')).contentFrame();
-      const frame = await (await lesson.waitForSelector('#sco')).contentFrame();
-      await frame.waitForSelector('body[data-playground="ready"]');
-      return { context, page, frame };
-    };
-    // Leaves the page as a learner closing the window would, and returns
-    // what the course keeps for the next launch.
-    const leave = async ({ context, page, frame }) => {
-      await frame.evaluate(() => window.dispatchEvent(new PageTransitionEvent('pagehide')));
-      assert.equal(
-        await page.evaluate(() => (window.API ?? window.API_1484_11).isTerminated()),
-        true,
-        'leaving ends the session',
-      );
-      const kept = await page.evaluate((names) => {
-        const cmi = JSON.parse(JSON.stringify((window.API ?? window.API_1484_11).cmi));
-        const get = (name) =>
-          name
-            .split('.')
-            .slice(1)
-            .reduce((at, key) => at?.[key], cmi) ?? '';
-        return Object.fromEntries(names.map((name) => [name, get(name)]));
-      }, keptElements[version]);
-      await context.close();
-      return kept;
-    };
+    const { launch, leave } = launcher(version, folder, server, learner, problems);
     const first = await launch(null);
     // The values are drawn from the course's id for the learner, shown in
     // the name box, which the learner cannot change.
@@ -365,3 +385,43 @@ for (const version of ['1.2', '2004']) {
     server.close();
   });
 }
+
+// Partition it yourself in a course: a learner makes a move the scan
+// refuses and one it takes, and leaves; relaunched with what the course
+// kept, the sort stands where it was, the refused move counted, and the
+// score at the end is the calls done with no move refused.
+test('SCORM 1.2: a relaunch of Partition it yourself goes on with the moves the course kept', async () => {
+  const exercise = 'lab.html#values=3,7,1,9,4&mode=partition&title=Lab%205&exercise=1';
+  const folder = unpacked('1.2', exercise, 'resume-partition');
+  const server = await serve(folder);
+  const problems = [];
+  const learner = { id: 'learner-7', name: 'Alan Turing' };
+  const { launch, leave } = launcher('1.2', folder, server, learner, problems);
+  const trace = traceOf(['3', '7', '1', '9', '4']);
+  const moves = partitionMoves(trace);
+  const shown = (frame) =>
+    frame.evaluate(() => [
+      window.tracePage.array(),
+      document.getElementById('question').textContent,
+    ]);
+  const first = await launch(null);
+  await makePartitionMove(first.frame, [0, 1]);
+  await makePartitionMove(first.frame, moves[0]);
+  const where = await shown(first.frame);
+  const kept = await leave(first);
+  const again = await launch(kept);
+  await again.frame.waitForFunction(() => document.getElementById('question').textContent !== '');
+  assert.deepEqual(await shown(again.frame), where, 'where the moves left it');
+  for (const move of moves.slice(1)) await makePartitionMove(again.frame, move);
+  const result = await again.frame.evaluate(() => window.tracePage.result());
+  assert.deepEqual(result.summary.mistakes, { exchange: 1, pivot: 0, range: 0 });
+  assert.equal(result.records.length, moves.length + 1, 'each move once');
+  const held = await again.page.evaluate(runtimeHolds, '1.2');
+  const clean = trace.calls.length - 1;
+  const percent = Math.round((10000 * clean) / trace.calls.length) / 100;
+  assert.deepEqual(held.score, { raw: String(percent), min: '0', max: '100' });
+  assert.equal(held.results.length, result.records.length, 'an interaction for each move');
+  await again.context.close();
+  assert.deepEqual(problems, []);
+  server.close();
+});

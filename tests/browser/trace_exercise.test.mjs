@@ -12,7 +12,9 @@ import assert from 'node:assert/strict';
 import {
   desktop,
   expectModule,
+  makePartitionMove,
   openPage,
+  partitionMoves,
   program,
   scratch,
   setSlider,
@@ -346,6 +348,56 @@ test('Partition it yourself keeps its refused moves across Restart', async () =>
     ],
   );
   assert.deepEqual(problems, []);
+  await page.close();
+});
+
+test("Partition it yourself's moves in an exercise hold across a reload and a second tab, refused ones too", async (t) => {
+  const args = ['3', '7', '1', '9', '4'];
+  const trace = traceOf(args);
+  const link = '#values=3,7,1,9,4&mode=partition&title=Lab%204&exercise=1';
+  const { page, problems } = await openStill(args, 'partition-routes', link);
+  if (!(await expectModule(page))) return t.skip('the page has no WebAssembly module');
+  const file = page.url().split('#')[0];
+  const moves = partitionMoves(trace);
+  const state = (on) =>
+    on.evaluate(() => ({
+      array: window.tracePage.array(),
+      question: document.getElementById('question').textContent,
+    }));
+  await makePartitionMove(page, [0, 1]);
+  await makePartitionMove(page, moves[0]);
+  const held = await state(page);
+  await page.reload({ waitUntil: 'load' });
+  await page.waitForFunction(() => document.getElementById('question').textContent !== '');
+  assert.deepEqual(await state(page), held, 'after a reload, where the moves left it');
+  const other = await page.browserContext().newPage();
+  await other.goto(`${file}${link}`, { waitUntil: 'load' });
+  await other.waitForFunction(() => document.getElementById('question').textContent !== '');
+  assert.deepEqual(await state(other), held, 'in a second tab');
+  for (const move of moves.slice(1)) await makePartitionMove(other, move);
+  const result = await other.evaluate(() => window.tracePage.result());
+  assert.deepEqual(result.summary, {
+    calls: trace.calls.length,
+    mistakes: { exchange: 1, pivot: 0, range: 0 },
+  });
+  assert.deepEqual(
+    result.records.map((record) => [record.move, record.answer, record.right]).slice(0, 3),
+    [
+      ['exchange', [0, 1], false],
+      ['exchange', moves[0], true],
+      ['place-pivot', [], true],
+    ],
+    'each move once, in order',
+  );
+  assert.equal(result.records.length, moves.length + 1);
+  // The first tab follows the second's moves to the sorted end.
+  await page.waitForFunction(() => document.body.dataset.sorted === 'true');
+  assert.deepEqual(
+    await page.evaluate(() => window.tracePage.result().records.length),
+    moves.length + 1,
+  );
+  assert.deepEqual(problems, []);
+  await other.close();
   await page.close();
 });
 

@@ -222,10 +222,10 @@ test('the whole report of an attempt in each version', () => {
   ]);
 });
 
-// Between launches the course keeps Predict's work in suspend_data: the
-// same work comes back for the same kind and values, none for others, and
-// none is written past what the version keeps.
-test("suspend_data holds Predict's work compactly, within the version's limit", () => {
+// Between launches the course keeps the learner's work in suspend_data:
+// the same work comes back for the same kind and values, none for others,
+// and none is written past what the version keeps.
+test("suspend_data holds Predict's and Partition it yourself's work compactly, within the version's limit", () => {
   const work = {
     records: predict.records,
     answered: [2, 5, 8],
@@ -242,4 +242,8 @@ test("suspend_data holds Predict's work compactly, within the version's limit", 
   const long = { ...work, records: Array(300).fill(predict.records[0]) };
   assert.equal(suspendDataOf('1.2', 'predict ask 1', values, long), null, "past 1.2's 4,096");
   assert.notEqual(suspendDataOf('2004', 'predict ask 1', values, long), null);
+  const moves = { records: partition.records, elapsed: 9000 };
+  const kept = suspendDataOf('1.2', 'partition', values, moves);
+  assert.deepEqual(workOfSuspendData(kept, 'partition', values), moves);
+  assert.equal(workOfSuspendData(kept, 'predict ask 1', values), null, 'another mode');
 });

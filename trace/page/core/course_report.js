@@ -154,26 +154,25 @@ export function endValues(
 // The most characters of suspend_data each version's course system keeps.
 const suspendLimits = { 1.2: 4096, 2004: 64000 };
 
-// Predict's work (as kind names it, on values) as suspend_data holds it
-// between launches, compact: each record [ms, kind, call, step, answer,
-// right] with the kind by its index in questionKinds, and the questions
-// answered and attempted by position; or null where it would not fit the
-// version's limit.
+// A learner's work (as kind names it, on values) as suspend_data holds it
+// between launches, compact: Predict's records each [ms, kind, call, step,
+// answer, right] with the kind by its index in questionKinds, and the
+// questions answered and attempted by position; Partition it yourself's
+// records each [ms, move, answer, right]; or null where it would not fit
+// the version's limit.
 export function suspendDataOf(version, kind, values, work) {
-  const records = work.records.map(({ ms, kind, call, step, answer, right }) => [
-    ms,
-    questionKinds.indexOf(kind),
-    call,
-    step,
-    answer,
-    right ? 1 : 0,
-  ]);
+  const predict = kind.startsWith('predict');
+  const records = work.records.map((record) => {
+    const { ms, answer, right } = record;
+    return predict
+      ? [ms, questionKinds.indexOf(record.kind), record.call, record.step, answer, right ? 1 : 0]
+      : [ms, record.move, answer, right ? 1 : 0];
+  });
   const text = JSON.stringify({
     k: kind,
     v: values.join(','),
     r: records,
-    n: work.answered,
-    a: work.attempted,
+    ...(predict ? { n: work.answered, a: work.attempted } : {}),
     e: work.elapsed,
   });
   return text.length <= suspendLimits[version] ? text : null;
@@ -185,6 +184,15 @@ export function workOfSuspendData(text, kind, values) {
   try {
     const { k, v, r, n, a, e } = JSON.parse(text);
     if (k !== kind || v !== values.join(',')) return null;
+    if (!kind.startsWith('predict')) {
+      const records = r.map(([ms, move, answer, right]) => ({
+        ms,
+        move,
+        answer,
+        right: right === 1,
+      }));
+      return { records, elapsed: e };
+    }
     return {
       records: r.map(([ms, kind, call, step, answer, right]) => ({
         ms,

@@ -84,11 +84,11 @@ function findRuntime() {
   return null;
 }
 
-// Keeps Predict's work (kind's, on values) in the course, with the learner's
-// place; work too large for the version's suspend_data stays in the
-// browser alone.
+// Keeps an exercise's work (kind's, on values) in the course, with the
+// learner's place; work too large for the version's suspend_data stays in
+// the browser alone.
 function keepWork(kind, values, work) {
-  if (session === null || !kind.startsWith('predict')) return;
+  if (session === null) return;
   const text = suspendDataOf(session.version, kind, values, work);
   if (text === null) return;
   session.suspended = text;

@@ -95,10 +95,13 @@ export function bindModes() {
     updateAddress({ ask: elements.ask.value });
     predictMode.reset();
   });
-  // An answer given in another tab is this tab's too: Predict takes the
-  // record up again, at its open question.
+  // An answer or move made in another tab is this tab's too: Predict takes
+  // the record up again at its open question, Partition it yourself where
+  // its moves stand.
   onExerciseWorkSaved(() => {
-    if (modeName === 'predict' && heldExercise() !== null) predictMode.reset();
+    if (heldExercise() === null) return;
+    if (modeName === 'predict') predictMode.reset();
+    if (modeName === 'partition') partitionMode.start();
   });
   bindTask();
   partitionMode.bind();

@@ -2,7 +2,9 @@
 // (core/partition_checker.js) decides each move; this shows its task, makes
 // the moves it takes, and says what it says. The step controls are off while the learner
 // sorts; where free practice has left the scan's arrangement, the stage
-// shows the learner's.
+// shows the learner's. The moves are kept for the values (see
+// saved_work.js), and a sort taken up again replays them through the
+// checker, so that it stands where the learner left it.
 
 import { goTo, hideFuture, setStepControls, shownView } from './controls.js';
 import {
@@ -17,6 +19,7 @@ import { offerResult } from './handin.js';
 import { moveRecord } from '../core/results.js';
 import { counted } from '../core/text.js';
 import { closeTask, openTask, sayFeedback } from './task.js';
+import { loadWork, saveWork } from './saved_work.js';
 
 // Partition it yourself, or its free practice where practice; active while it
 // is the page's mode.
@@ -73,7 +76,9 @@ function makePartitionMode(practice) {
       return true;
     },
 
-    // A new sort of the trace shown; one started again keeps the mistakes.
+    // The sort of the trace shown: where moves on its values are kept, taken
+    // up where they stand; else a new one. One started again keeps the
+    // mistakes.
     start(kept = null) {
       const view = shownView();
       closeTask();
@@ -91,11 +96,39 @@ function makePartitionMode(practice) {
       if (kept) {
         Object.assign(this.state, kept);
       } else {
-        this.records = [];
-        this.since = performance.now();
+        const saved = loadWork(this.workName(), view.trace.input);
+        this.records = this.replay(view, saved?.records ?? []);
+        this.since = performance.now() - (saved?.elapsed ?? 0);
       }
       this.of = view;
       this.goOn();
+    },
+
+    // The name the moves are kept under.
+    workName() {
+      return this.practice ? 'practice' : 'partition';
+    },
+
+    // Makes records' moves again on the state just started, as the learner
+    // made them, refused ones too; returns those made, up to the first that
+    // is not the move the sort asks for there (records of another sort).
+    replay(view, records) {
+      const made = [];
+      for (const record of records) {
+        if (record.move === 'restart') {
+          const { mistakes, refusedCalls } = this.state;
+          this.state = startPartition(view, this.practice);
+          Object.assign(this.state, { mistakes, refusedCalls });
+        } else if (record.move === 'place-pivot') {
+          askToPlacePivot(view, this.state);
+        } else if (record.move === this.state.phase) {
+          answerPartition(view, this.state, record.answer);
+        } else {
+          break;
+        }
+        made.push(record);
+      }
+      return made;
     },
 
     // Shows where the learner's sort stands and asks the next move, or sums
@@ -154,9 +187,9 @@ function makePartitionMode(practice) {
     },
 
     record(move, answer, right) {
-      this.records.push(
-        moveRecord(move, answer, right, Math.round(performance.now() - this.since)),
-      );
+      const elapsed = Math.round(performance.now() - this.since);
+      this.records.push(moveRecord(move, answer, right, elapsed));
+      saveWork(this.workName(), this.of.trace.input, { records: this.records, elapsed });
     },
 
     bind() {
