@@ -258,11 +258,21 @@ for (const version of ['1.2', '2004']) {
       held.results,
       result.records.map((record) => (record.right ? 'correct' : wrong)),
     );
-    // Each interaction names its question: its kind, call and step.
-    held.ids.forEach((id, k) => {
-      const { kind, call } = result.records[k];
-      assert.match(id, new RegExp(`^q${k + 1}-${kind}-call${call}-step`), `interaction ${k}`);
-    });
+    // Each interaction names its question: its kind, call and the step it
+    // comes before, numbered as --grade --summary numbers them.
+    const summary = spawnSync(
+      program,
+      ['--grade', '--summary', '--csv', '--exercise', link, path.join(folder, 'result.json')],
+      { encoding: 'utf8' },
+    );
+    const rows = summary.stdout.split('\r\n\r\n')[0].trim().split('\r\n').slice(1);
+    assert.deepEqual(
+      held.ids,
+      rows.map((row, k) => {
+        const [kind, call, step] = row.split(',');
+        return `q${k + 1}-${kind}-call${call}-step${step}`;
+      }),
+    );
     // Every element of each interaction was taken: the runtime refuses a
     // value not in its version's form.
     for (const [type, response, latency] of held.kept) {

@@ -217,15 +217,15 @@ TEST(Result, SumsTheClassUpByQuestion) {
     const std::vector<trace::Grade> graded = {
         wrongRange, rightRange, trace::gradeResult(partitionResult), trace::gradeResult("{")};
     EXPECT_EQ(trace::classSummary(graded, false),
-              "question  call  step  files answering  answered right\n"
-              "pivot        0     0                2               2\n"
-              "j-stop       0     2                2               2\n"
-              "i-stop       0     6                2               2\n"
-              "range        1    -1                2               1\n"
-              "exchange     1     0                2               2\n"
-              "range        2    -1                2               2\n"
-              "pivot        2     0                2               2\n"
-              "j-stop       2     1                0               0\n"
+              "question  call  before step  files answering  answered right\n"
+              "pivot        1            2                2               2\n"
+              "j-stop       1            4                2               2\n"
+              "i-stop       1            8                2               2\n"
+              "range        2           13                2               1\n"
+              "exchange     2           14                2               2\n"
+              "range        3           19                2               2\n"
+              "pivot        3           20                2               2\n"
+              "j-stop       3           21                0               0\n"
               "\n"
               "mistakes in   partition files  mistakes made\n"
               "exchanges                   1              1\n"
@@ -252,7 +252,7 @@ TEST(Result, SumsFilesOfOtherValuesByKind) {
               "i-stop                                              0      0\n"
               "pivot                                               2      1\n"
               "range                                               1      0\n");
-    EXPECT_NE(trace::classSummary({ada, ada}, false).find("question  call  step"),
+    EXPECT_NE(trace::classSummary({ada, ada}, false).find("question  call  before step"),
               std::string::npos)
         << "files of the same values, by call and step";
 }
@@ -278,14 +278,14 @@ TEST(Result, NamesWhereAFileDepartsFromTheTrace) {
              {replaced(p, "\"answer\":[0,1],\"right\":false", "\"answer\":[3,4],\"right\":false"),
               "record 4 says [3, 4] is wrong, but the trace's answer is [3, 4]"},
              {replaced(p, "\"call\":2,\"step\":1", "\"call\":3,\"step\":1"),
-              "record 8 asks a question (j-stop in call 3 before step 1) that the trace has no "
+              "record 8 asks a question (kind 'j-stop', call 3, step 1 in the file) that the trace has no "
               "place for"},
              {replaced(p, "\"kind\":\"pivot\",\"call\":0,\"step\":0",
                        "\"kind\":\"pivot\",\"call\":0,\"step\":11"),
-              "record 1 asks a question (pivot in call 0 before step 11) that the trace has no "
+              "record 1 asks a question (kind 'pivot', call 0, step 11 in the file) that the trace has no "
               "place for"},
              {replaced(p, "\"kind\":\"range\",\"call\":1", "\"kind\":\"range\",\"call\":0"),
-              "record 4 asks a question (range in call 0 before step -1) that the trace has no "
+              "record 4 asks a question (kind 'range', call 0, step -1 in the file) that the trace has no "
               "place for"},
              {replaced(p, "\"records\":", "\"recorded\":"), "it has no records"},
              {replaced(p, "\"ms\":3100,", ""),
@@ -333,14 +333,14 @@ TEST(Result, NamesWhereAFileDepartsFromTheTrace) {
                        "{\"ms\":3100,\"kind\":\"j-stop\",\"call\":0,\"step\":2,\"answer\":[2],"
                        "\"right\":true},\n",
                        ""),
-              "record 2 is out of place: at ask 1 the page's question 2 is j-stop in call 0 before "
-              "step 2, but the record answers i-stop in call 0 before step 6"},
+              "record 2 is out of place: at ask 1 the page's question 2 is j-stop before step 4, "
+              "but the record's is kind 'i-stop', call 0, step 6"},
              {replaced(p,
                        ",\n{\"ms\":72000,\"kind\":\"j-stop\",\"call\":2,\"step\":1,\"answer\":null,"
                        "\"right\":false}",
                        ""),
-              "it stops after 7 of the 8 questions the page asks at ask 1: the next is j-stop in "
-              "call 2 before step 1"},
+              "it stops after 7 of the 8 questions the page asks at ask 1: the next is j-stop "
+              "before step 21"},
              {replaced(p,
                        "\"ms\":72000,\"kind\":\"j-stop\",\"call\":2,\"step\":1,\"answer\":null,"
                        "\"right\":false}",

@@ -86,10 +86,10 @@ test('the calls done with no move refused, as --grade counts them', () => {
 });
 
 test('one interaction for each answer or move, a restart left out, each with the time since the record before', () => {
-  assert.deepEqual(interactionsOf(predict), [
-    { id: 'q1-i-stop-call0-step-1', response: '1', right: true, latency: 1500 },
-    { id: 'q2-exchange-call0-step2', response: 'meet', right: false, latency: 2500 },
-    { id: 'q3-pivot-call0-step5', response: 'skipped', right: false, latency: 0 },
+  assert.deepEqual(interactionsOf(predict, [0]), [
+    { id: 'q1-i-stop-call1-step1', response: '1', right: true, latency: 1500 },
+    { id: 'q2-exchange-call1-step4', response: 'meet', right: false, latency: 2500 },
+    { id: 'q3-pivot-call1-step7', response: 'skipped', right: false, latency: 0 },
   ]);
   assert.deepEqual(
     interactionsOf(partition).map(({ id, response, latency }) => [id, response, latency]),
@@ -110,11 +110,19 @@ test('the status while at work and at the end, passed or failed against the mast
   }
   assert.deepEqual(startValues('1.2', 'not attempted'), [['cmi.core.lesson_status', 'incomplete']]);
   const again = (version) =>
-    new Map(endValues(version, { result: predict, mastery: 90, elapsed: 0, passed: true }));
+    new Map(
+      endValues(version, {
+        result: predict,
+        firstEvents: [0],
+        mastery: 90,
+        elapsed: 0,
+        passed: true,
+      }),
+    );
   assert.equal(again('1.2').get('cmi.core.lesson_status'), 'passed');
   assert.equal(again('2004').get('cmi.success_status'), 'passed');
   const status = (version, mastery) =>
-    new Map(endValues(version, { result: predict, mastery, elapsed: 5000 }));
+    new Map(endValues(version, { result: predict, firstEvents: [0], mastery, elapsed: 5000 }));
   assert.equal(status('1.2', null).get('cmi.core.lesson_status'), 'completed');
   assert.equal(status('1.2', 33).get('cmi.core.lesson_status'), 'passed');
   assert.equal(status('1.2', 34).get('cmi.core.lesson_status'), 'failed');
@@ -155,7 +163,9 @@ test('the status while at work and at the end, passed or failed against the mast
     [[], 1, 'failed', '0'],
   ];
   for (const [rights, mastery, success, scaled] of cases) {
-    const values = new Map(endValues('2004', { result: answered(rights), mastery, elapsed: 0 }));
+    const values = new Map(
+      endValues('2004', { result: answered(rights), firstEvents: [0], mastery, elapsed: 0 }),
+    );
     assert.deepEqual(
       [values.get('cmi.success_status'), values.get('cmi.score.scaled')],
       [success, scaled],
@@ -172,54 +182,60 @@ test('the status while at work and at the end, passed or failed against the mast
 // Every value a finished attempt reports, in order, named as each version's
 // data model names it.
 test('the whole report of an attempt in each version', () => {
-  assert.deepEqual(endValues('1.2', { result: predict, mastery: 30, elapsed: 5000 }), [
-    ['cmi.core.lesson_status', 'passed'],
-    ['cmi.core.score.raw', '33.33'],
-    ['cmi.core.score.min', '0'],
-    ['cmi.core.score.max', '100'],
-    ['cmi.interactions.0.id', 'q1-i-stop-call0-step-1'],
-    ['cmi.interactions.0.type', 'fill-in'],
-    ['cmi.interactions.0.student_response', '1'],
-    ['cmi.interactions.0.result', 'correct'],
-    ['cmi.interactions.0.latency', '00:00:01.50'],
-    ['cmi.interactions.1.id', 'q2-exchange-call0-step2'],
-    ['cmi.interactions.1.type', 'fill-in'],
-    ['cmi.interactions.1.student_response', 'meet'],
-    ['cmi.interactions.1.result', 'wrong'],
-    ['cmi.interactions.1.latency', '00:00:02.50'],
-    ['cmi.interactions.2.id', 'q3-pivot-call0-step5'],
-    ['cmi.interactions.2.type', 'fill-in'],
-    ['cmi.interactions.2.student_response', 'skipped'],
-    ['cmi.interactions.2.result', 'wrong'],
-    ['cmi.interactions.2.latency', '00:00:00.00'],
-    ['cmi.core.session_time', '00:00:05.00'],
-    ['cmi.core.exit', ''],
-  ]);
-  assert.deepEqual(endValues('2004', { result: predict, mastery: 30, elapsed: 5000 }), [
-    ['cmi.completion_status', 'completed'],
-    ['cmi.success_status', 'passed'],
-    ['cmi.score.scaled', '0.3333'],
-    ['cmi.score.raw', '33.33'],
-    ['cmi.score.min', '0'],
-    ['cmi.score.max', '100'],
-    ['cmi.interactions.0.id', 'q1-i-stop-call0-step-1'],
-    ['cmi.interactions.0.type', 'fill-in'],
-    ['cmi.interactions.0.learner_response', '1'],
-    ['cmi.interactions.0.result', 'correct'],
-    ['cmi.interactions.0.latency', 'PT0H0M1.5S'],
-    ['cmi.interactions.1.id', 'q2-exchange-call0-step2'],
-    ['cmi.interactions.1.type', 'fill-in'],
-    ['cmi.interactions.1.learner_response', 'meet'],
-    ['cmi.interactions.1.result', 'incorrect'],
-    ['cmi.interactions.1.latency', 'PT0H0M2.5S'],
-    ['cmi.interactions.2.id', 'q3-pivot-call0-step5'],
-    ['cmi.interactions.2.type', 'fill-in'],
-    ['cmi.interactions.2.learner_response', 'skipped'],
-    ['cmi.interactions.2.result', 'incorrect'],
-    ['cmi.interactions.2.latency', 'PT0H0M0S'],
-    ['cmi.session_time', 'PT0H0M5S'],
-    ['cmi.exit', 'normal'],
-  ]);
+  assert.deepEqual(
+    endValues('1.2', { result: predict, firstEvents: [0], mastery: 30, elapsed: 5000 }),
+    [
+      ['cmi.core.lesson_status', 'passed'],
+      ['cmi.core.score.raw', '33.33'],
+      ['cmi.core.score.min', '0'],
+      ['cmi.core.score.max', '100'],
+      ['cmi.interactions.0.id', 'q1-i-stop-call1-step1'],
+      ['cmi.interactions.0.type', 'fill-in'],
+      ['cmi.interactions.0.student_response', '1'],
+      ['cmi.interactions.0.result', 'correct'],
+      ['cmi.interactions.0.latency', '00:00:01.50'],
+      ['cmi.interactions.1.id', 'q2-exchange-call1-step4'],
+      ['cmi.interactions.1.type', 'fill-in'],
+      ['cmi.interactions.1.student_response', 'meet'],
+      ['cmi.interactions.1.result', 'wrong'],
+      ['cmi.interactions.1.latency', '00:00:02.50'],
+      ['cmi.interactions.2.id', 'q3-pivot-call1-step7'],
+      ['cmi.interactions.2.type', 'fill-in'],
+      ['cmi.interactions.2.student_response', 'skipped'],
+      ['cmi.interactions.2.result', 'wrong'],
+      ['cmi.interactions.2.latency', '00:00:00.00'],
+      ['cmi.core.session_time', '00:00:05.00'],
+      ['cmi.core.exit', ''],
+    ],
+  );
+  assert.deepEqual(
+    endValues('2004', { result: predict, firstEvents: [0], mastery: 30, elapsed: 5000 }),
+    [
+      ['cmi.completion_status', 'completed'],
+      ['cmi.success_status', 'passed'],
+      ['cmi.score.scaled', '0.3333'],
+      ['cmi.score.raw', '33.33'],
+      ['cmi.score.min', '0'],
+      ['cmi.score.max', '100'],
+      ['cmi.interactions.0.id', 'q1-i-stop-call1-step1'],
+      ['cmi.interactions.0.type', 'fill-in'],
+      ['cmi.interactions.0.learner_response', '1'],
+      ['cmi.interactions.0.result', 'correct'],
+      ['cmi.interactions.0.latency', 'PT0H0M1.5S'],
+      ['cmi.interactions.1.id', 'q2-exchange-call1-step4'],
+      ['cmi.interactions.1.type', 'fill-in'],
+      ['cmi.interactions.1.learner_response', 'meet'],
+      ['cmi.interactions.1.result', 'incorrect'],
+      ['cmi.interactions.1.latency', 'PT0H0M2.5S'],
+      ['cmi.interactions.2.id', 'q3-pivot-call1-step7'],
+      ['cmi.interactions.2.type', 'fill-in'],
+      ['cmi.interactions.2.learner_response', 'skipped'],
+      ['cmi.interactions.2.result', 'incorrect'],
+      ['cmi.interactions.2.latency', 'PT0H0M0S'],
+      ['cmi.session_time', 'PT0H0M5S'],
+      ['cmi.exit', 'normal'],
+    ],
+  );
 });
 
 // Between launches the course keeps the learner's work in suspend_data:

@@ -183,10 +183,10 @@ std::string csvLine(const std::string& file, const Grade& grade) {
 }  // namespace
 
 // The class's figures over the files that check out, by question in the
-// order the page asks (by call, then step, then kind), and the mistakes.
-// Where Predict's files hold other values (drawn for each learner), a
-// question at one call and step is another question in each, so they are
-// summed by kind alone.
+// order the page asks (by the step it comes before, then kind; call and
+// step as the page numbers them), and the mistakes. Where Predict's files
+// hold other values (drawn for each learner), a question at one call and
+// step is another question in each, so they are summed by kind alone.
 struct GradeReport::ClassTally {
     std::map<std::tuple<int, int, std::size_t>, std::pair<int, int>> questions;  // answered, right
     std::array<int, mistakeKinds.size()> mistakes{};
@@ -212,7 +212,7 @@ void GradeReport::ClassTally::count(const Grade& grade) {
         const auto kind = static_cast<std::size_t>(
             std::find(questionKinds.begin(), questionKinds.end(), answer.kind) -
             questionKinds.begin());
-        auto& [answered, right] = questions[{answer.call, answer.step, kind}];
+        auto& [answered, right] = questions[{answer.before, answer.call, kind}];
         answered += answer.answered ? 1 : 0;
         right += answer.right ? 1 : 0;
     }
@@ -246,9 +246,9 @@ std::string GradeReport::ClassTally::summary(bool csv) const {
         }
     } else {
         for (const auto& [place, counts] : questions) {
-            const auto& [call, step, kind] = place;
-            asked.push_back({std::string(questionKinds[kind]), std::to_string(call),
-                             std::to_string(step), std::to_string(counts.first),
+            const auto& [before, call, kind] = place;
+            asked.push_back({std::string(questionKinds[kind]), std::to_string(call + 1),
+                             std::to_string(before), std::to_string(counts.first),
                              std::to_string(counts.second)});
         }
     }
@@ -277,7 +277,7 @@ std::string GradeReport::ClassTally::summary(bool csv) const {
     if (valuesDiffer) {
         add({"question (by kind: the files' values differ)", "answers", "right"}, asked);
     } else {
-        add({"question", "call", "step", "files answering", "answered right"}, asked);
+        add({"question", "call", "before step", "files answering", "answered right"}, asked);
     }
     add({"mistakes in", "partition files", "mistakes made"}, made);
     return joined(tables, csv ? "\r\n" : "\n");

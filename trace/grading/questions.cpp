@@ -164,7 +164,8 @@ std::vector<Question> pageQuestions(const std::vector<Call>& calls, bool byStep,
         ++seen[best->kind];
         const int call = events[p].call;
         chosen.push_back({best->kind, call,
-                          static_cast<int>(p - firstOfCall[static_cast<std::size_t>(call)]) - 1});
+                          static_cast<int>(p - firstOfCall[static_cast<std::size_t>(call)]) - 1,
+                          static_cast<int>(p) + 1});
         if (best->kind == exchange) {
             mootJ.insert(best->jRun);
         }

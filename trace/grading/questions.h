@@ -14,12 +14,17 @@ namespace trace {
 
 // A question as a result records it: its kind (an index into
 // questionKinds), the call, and the step of that call that comes next (-1
-// before its start).
+// before its start); and, where the page asks it, the number the page
+// gives the step it is asked before (its Step slider's, 1 the first).
+// Two questions are the same where the records' fields are.
 struct Question {
     std::size_t kind = 0;
     int call = 0;
     int step = 0;
-    bool operator==(const Question&) const = default;
+    int before = 0;
+    bool operator==(const Question& other) const {
+        return kind == other.kind && call == other.call && step == other.step;
+    }
 };
 
 // The questions the page asks on trace's calls, traced by steps or, where

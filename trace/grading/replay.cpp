@@ -88,16 +88,25 @@ Answer truthOf(const Trace& trace, const Record& record) {
                : truth->second(trace.calls[static_cast<std::size_t>(record.call)], record);
 }
 
-// "pivot in call 0 before step 0"
+// "pivot before step 3": a question the page asks, by the page's number
+// of the step it comes before.
 std::string questionText(const Question& question) {
-    return std::string(questionKinds[question.kind]) + " in call " + std::to_string(question.call) +
-           " before step " + std::to_string(question.step);
+    return std::string(questionKinds[question.kind]) + " before step " +
+           std::to_string(question.before);
+}
+
+// "kind 'pivot', call 0, step 1": the question a record says it answers,
+// in the fields of the file.
+std::string recordedText(const std::string& kind, int call, int step) {
+    return "kind " + quoted(kind) + ", call " + std::to_string(call) + ", step " +
+           std::to_string(step);
 }
 
 // Why records are not the whole run the page asks at grade's Ask setting,
 // the trace shown by steps (or by calls, as a page made with --calls shows
-// it), one record a question in order; "" where they are.
-std::string runProblem(const Trace& trace, const std::vector<Record>& records, const Grade& grade) {
+// it), one record a question in order; "" where they are, each answer then
+// given the page's number of the step it was asked before.
+std::string runProblem(const Trace& trace, const std::vector<Record>& records, Grade& grade) {
     std::vector<Question> recorded;
     for (const Record& record : records) {
         const auto kind = static_cast<std::size_t>(
@@ -106,8 +115,13 @@ std::string runProblem(const Trace& trace, const std::vector<Record>& records, c
         recorded.push_back({kind, record.call, record.step});
     }
     const std::vector<Question> asked = pageQuestions(trace.calls, true, grade.ask);
-    if (recorded == asked || recorded == pageQuestions(trace.calls, false, grade.ask)) {
-        return "";
+    for (const std::vector<Question>& run : {asked, pageQuestions(trace.calls, false, grade.ask)}) {
+        if (recorded == run) {
+            for (std::size_t r = 0; r < run.size(); ++r) {
+                grade.answers[r].before = run[r].before;
+            }
+            return "";
+        }
     }
     const auto [differs, expected] =
         std::mismatch(recorded.begin(), recorded.end(), asked.begin(), asked.end());
@@ -121,9 +135,10 @@ std::string runProblem(const Trace& trace, const std::vector<Record>& records, c
         return "it stops after " + std::to_string(k) + " of the " + of + ": the next is " +
                questionText(*expected);
     }
+    const Record& record = records[k];
     return "record " + std::to_string(k + 1) + " is out of place: " + ask +
            " the page's question " + std::to_string(k + 1) + " is " + questionText(*expected) +
-           ", but the record answers " + questionText(*differs);
+           ", but the record's is " + recordedText(record.kind, record.call, record.step);
 }
 
 // Predict's answers against the trace: each asked where the trace allows,
@@ -138,9 +153,9 @@ void gradePredict(const Trace& trace, const std::vector<Record>& records, Grade&
         const auto* const kind = std::find(questionKinds.begin(), questionKinds.end(), record.kind);
         const std::optional<std::vector<int>> truth = truthOf(trace, record);
         if (kind == questionKinds.end() || !truth) {
-            grade.problem = where + "asks a question (" + record.kind + " in call " +
-                            std::to_string(record.call) + " before step " +
-                            std::to_string(record.step) + ") that the trace has no place for";
+            grade.problem = where + "asks a question (" +
+                            recordedText(record.kind, record.call, record.step) +
+                            " in the file) that the trace has no place for";
             return;
         }
         const auto k = static_cast<std::size_t>(kind - questionKinds.begin());

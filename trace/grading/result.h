@@ -39,6 +39,7 @@ struct Answered {
     int step = 0;
     bool answered = false;  // not skipped
     bool right = false;
+    int before = 0;  // the page's number of the step it was asked before
 };
 
 // What one result file comes to: who, on what, how well, in how long; or

@@ -10,6 +10,7 @@
 // A status the course holds already is never lowered.
 
 import { questionKinds } from './rules.js';
+import { stepBefore } from './results.js';
 
 const models = {
   1.2: {
@@ -84,10 +85,11 @@ export function scoreOf(result, calls) {
 
 // Each answer or move as an interaction: its id, the answer as the learner
 // gave it, whether it was right, and how long it took since the record
-// before. A question's id names its call and step as the result and
-// --grade --summary number them (step -1 before the call's start). A
-// restart of Partition it yourself is no answer and is left out.
-export function interactionsOf(result) {
+// before. A question's id names its call and the step it comes before as
+// the page and --grade --summary number them (the trace's first event of
+// each call at firstEvents[call]). A restart of Partition it yourself is no
+// answer and is left out.
+export function interactionsOf(result, firstEvents) {
   const interactions = [];
   let before = 0;
   for (const record of result.records) {
@@ -97,7 +99,7 @@ export function interactionsOf(result) {
     const k = interactions.length + 1;
     const id =
       result.mode === 'predict'
-        ? `q${k}-${record.kind}-call${record.call}-step${record.step}`
+        ? `q${k}-${record.kind}-call${record.call + 1}-step${stepBefore(firstEvents, record)}`
         : `move${k}-${record.move}`;
     let response = 'skipped';
     if (record.answer !== null)
@@ -113,7 +115,7 @@ export function interactionsOf(result) {
 // (passed, as its runtime gives it) stays a pass.
 export function endValues(
   version,
-  { result = null, calls = 0, mastery = null, elapsed, passed = false },
+  { result = null, calls = 0, firstEvents, mastery = null, elapsed, passed = false },
 ) {
   const model = models[version];
   const values = [];
@@ -135,7 +137,7 @@ export function endValues(
       [`${model.score}.min`, String(min)],
       [`${model.score}.max`, String(max)],
     );
-    interactionsOf(result).forEach((interaction, n) => {
+    interactionsOf(result, firstEvents).forEach((interaction, n) => {
       const at = `cmi.interactions.${n}`;
       values.push(
         [`${at}.id`, interaction.id],

@@ -20,6 +20,13 @@ export function questionRecord(view, question, answer, right, ms) {
   };
 }
 
+// The page's number of the step a Predict record's question was asked
+// before, as "step N of M", the Step slider and --grade --summary number
+// it: its call's first event is at firstEventOfCall[call].
+export function stepBefore(firstEventOfCall, record) {
+  return firstEventOfCall[record.call] + record.step + 2;
+}
+
 // A move of Partition it yourself as a record: what was asked (exchange,
 // place-pivot, pivot or range), the indices, and whether the move was made.
 export function moveRecord(move, answer, right, ms) {

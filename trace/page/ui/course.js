@@ -111,14 +111,15 @@ function finish(values) {
   session = null;
 }
 
-// Reports result, the end of the exercise, to the runtime, once: true
-// where it went to one.
-export function reportToCourse(result, callCount) {
+// Reports result, the end of the exercise on view, to the runtime, once:
+// true where it went to one.
+export function reportToCourse(result, view) {
   if (session === null) return false;
   finish(
     endValues(session.version, {
       result,
-      calls: callCount,
+      calls: view.calls.length,
+      firstEvents: view.firstEventOfCall,
       mastery: heldExercise()?.mastery ?? null,
       elapsed: performance.now(),
       passed: session.passed,

@@ -33,7 +33,7 @@ export function fixName(name) {
 export function offerResult(mode, records, summary) {
   offered = { mode, records, summary };
   form.hidden = false;
-  const reported = reportToCourse(resultNow(), shownView().calls.length);
+  const reported = reportToCourse(resultNow(), shownView());
   status.textContent = reported ? 'Your result has gone to your course.' : '';
 }
 
