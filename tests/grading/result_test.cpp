@@ -149,11 +149,17 @@ TEST(Result, GradesEachFileByTheLibrarysTrace) {
         "file,name,title,mode,ask,values,right,answered,skipped,i-stop right,i-stop answered,"
         "j-stop right,j-stop answered,exchange right,exchange answered,pivot right,pivot answered,"
         "range right,range answered,calls done,calls,calls with no move refused,exchange mistakes,"
-        "pivot mistakes,range mistakes,seconds,problem\r\n"
-        "ada.json,Ada,Week 3,predict,1,3 7 1 9 4,6,7,1,1,1,1,1,1,1,2,2,1,2,,,,,,,72.0,\r\n"
-        "bob.json,\"Bob, \"\"B\"\"\",,partition,,3 7 1 9 4,,,,,,,,,,,,,,3,3,2,1,0,0,7.0,\r\n"
-        "unfinished.json,\"Bob, \"\"B\"\"\",,partition,,3 7 1 9 4,,,,,,,,,,,,,,,,,,,,,\"it ends "
-        "before the sorted end, with 1 of 3 calls done\"\r\n");
+        "pivot mistakes,range mistakes,i-passes-equal,j-stops-on-equal,j-stops-on-pivot,"
+        "j-passes-i,first-value-pivot,place-counts-equal,one-index-scan,exchange-after-meeting,"
+        "left-part-first,left-first-on-tie,range-holds-pivot,seconds,problem\r\n"
+        "ada.json,Ada,Week 3,predict,1,3 7 1 9 4,6,7,1,1,1,1,1,1,1,2,2,1,2,,,,,,,not exercised,"
+        "not exercised,contradicted,not exercised,contradicted,not exercised,not exercised,not "
+        "exercised,supported,supported,contradicted,72.0,\r\n"
+        "bob.json,\"Bob, \"\"B\"\"\",,partition,,3 7 1 9 4,,,,,,,,,,,,,,3,3,2,1,0,0,not "
+        "exercised,not exercised,contradicted,not exercised,contradicted,not exercised,not "
+        "exercised,contradicted,contradicted,contradicted,contradicted,7.0,\r\n"
+        "unfinished.json,\"Bob, \"\"B\"\"\",,partition,,3 7 1 9 4,,,,,,,,,,,,,,,,,,,,,,,,,,,,,,,,"
+        "\"it ends before the sorted end, with 1 of 3 calls done\"\r\n");
     // A file of no name is an empty cell still: its line has the header's
     // columns.
     const std::string unnamed = trace::gradesCsv({""}, {trace::gradeResult("{")});
@@ -206,7 +212,8 @@ TEST(Result, ShowsTimesByTheMinuteAndCutsLongValues) {
 
 // The class's figures: each question by call, step and kind, the files that
 // answered it and those right; the mistakes over the partition files; the
-// files that do not check out left out.
+// files diagnosed with each misconception, and those whose values gave it
+// no place; the files that do not check out left out.
 TEST(Result, SumsTheClassUpByQuestion) {
     const trace::Grade wrongRange = trace::gradeResult(predictResult);
     const trace::Grade rightRange =
@@ -230,11 +237,28 @@ TEST(Result, SumsTheClassUpByQuestion) {
               "mistakes in   partition files  mistakes made\n"
               "exchanges                   1              1\n"
               "pivot places                1              0\n"
-              "next ranges                 1              0\n");
+              "next ranges                 1              0\n"
+              "\n"
+              "misconception           files diagnosed  files that could not show it\n"
+              "i-passes-equal                        0                             3\n"
+              "j-stops-on-equal                      0                             3\n"
+              "j-stops-on-pivot                      0                             0\n"
+              "j-passes-i                            0                             3\n"
+              "first-value-pivot                     0                             0\n"
+              "place-counts-equal                    0                             3\n"
+              "one-index-scan                        0                             3\n"
+              "exchange-after-meeting                0                             2\n"
+              "left-part-first                       0                             0\n"
+              "left-first-on-tie                     0                             0\n"
+              "range-holds-pivot                     0                             0\n");
     EXPECT_EQ(
         trace::classSummary({trace::gradeResult(partitionResult)}, true),
         "mistakes in,partition files,mistakes made\r\nexchanges,1,1\r\npivot places,1,0\r\nnext "
-        "ranges,1,0\r\n");
+        "ranges,1,0\r\n\r\nmisconception,files diagnosed,files that could not show it\r\n"
+        "i-passes-equal,0,1\r\nj-stops-on-equal,0,1\r\nj-stops-on-pivot,0,0\r\nj-passes-i,0,1\r\n"
+        "first-value-pivot,0,0\r\nplace-counts-equal,0,1\r\none-index-scan,0,1\r\n"
+        "exchange-after-meeting,0,0\r\nleft-part-first,0,0\r\nleft-first-on-tie,0,0\r\n"
+        "range-holds-pivot,0,0\r\n");
 }
 
 // Values drawn for each learner make a question at one call and step
@@ -247,11 +271,13 @@ TEST(Result, SumsFilesOfOtherValuesByKind) {
     trace::Grade bob = ada;
     bob.values = {2, 3, 1};
     bob.answers = {{"pivot", 0, 0, true, false}, {"i-stop", 0, 1, false, false}};
-    EXPECT_EQ(trace::classSummary({ada, bob}, false),
-              "question (by kind: the files' values differ)  answers  right\n"
-              "i-stop                                              0      0\n"
-              "pivot                                               2      1\n"
-              "range                                               1      0\n");
+    EXPECT_EQ(trace::classSummary({ada, bob}, false).rfind(
+                  "question (by kind: the files' values differ)  answers  right\n"
+                  "i-stop                                              0      0\n"
+                  "pivot                                               2      1\n"
+                  "range                                               1      0\n\n",
+                  0),
+              0U);
     EXPECT_NE(trace::classSummary({ada, ada}, false).find("question  call  before step"),
               std::string::npos)
         << "files of the same values, by call and step";

@@ -125,7 +125,7 @@ TEST(Grade, SaysWhyAFileCannotBeReadAndGoesOn) {
     const quicksort_tests::CommandRun run = quicksort_tests::underStrace(
         "read", "error=EIO", {"--grade", "--csv", failing, good}, failing);
     EXPECT_EQ(run.exitStatus, 2) << run.err;
-    EXPECT_NE(run.out.find(std::string("failing.json,,,,,,,,,,,,,,,,,,,,,,,,,,cannot read it: ") +
+    EXPECT_NE(run.out.find(std::string("failing.json,,,,,,,,,,,,,,,,,,,,,,,,,,,,,,,,,,,,,cannot read it: ") +
                            std::strerror(EIO)),
               std::string::npos)
         << run.out;

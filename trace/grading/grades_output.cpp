@@ -43,7 +43,7 @@ std::string modeText(const Grade& grade) {
     return grade.mode ? std::string(nameOf(*grade.mode)) : "";
 }
 
-std::string resultText(const Grade& grade) {
+std::string resultCounts(const Grade& grade) {
     std::string text;
     if (grade.mode == Mode::predict) {
         std::vector<std::string> kinds;
@@ -74,6 +74,22 @@ std::string resultText(const Grade& grade) {
         text.append(std::to_string(grade.mistakes[k]));
     }
     return text;
+}
+
+// "; diagnosed: i-passes-equal, left-part-first", or "" where the answers
+// follow no misconception.
+std::string diagnosedText(const Grade& grade) {
+    std::vector<std::string> ideas;
+    for (std::size_t k = 0; k < misconceptionCount; ++k) {
+        if (verdictOf(grade.diagnosis[k]) == Verdict::diagnosed) {
+            ideas.emplace_back(misconceptionWords[k].id);
+        }
+    }
+    return ideas.empty() ? "" : "; diagnosed: " + joined(ideas, ", ");
+}
+
+std::string resultText(const Grade& grade) {
+    return resultCounts(grade) + diagnosedText(grade);
 }
 
 // A field as CSV holds it, from text that may come from a learner's file:
@@ -141,6 +157,9 @@ std::string csvHeader() {
     for (const std::string_view kind : mistakeKinds) {
         csv.append(kind).append(" mistakes,");
     }
+    for (const MisconceptionWords& words : misconceptionWords) {
+        csv.append(words.id).append(",");
+    }
     return csv + "seconds,problem\r\n";
 }
 
@@ -169,6 +188,9 @@ std::string csvLine(const std::string& file, const Grade& grade) {
     for (const int made : grade.mistakes) {
         fields.push_back(count(partition, made));
     }
+    for (const Evidence& evidence : grade.diagnosis) {
+        fields.emplace_back(predict || partition ? verdictName(verdictOf(evidence)) : "");
+    }
     fields.push_back(
         grade.problem.empty() ? fixedText(static_cast<double>(grade.milliseconds) / 1000, 1) : "");
     fields.push_back(grade.problem);
@@ -193,14 +215,28 @@ struct GradeReport::ClassTally {
     int partitions = 0;
     std::optional<std::vector<int>> predictValues;  // the first Predict file's
     bool valuesDiffer = false;
+    int files = 0;
+    // Of the files, by misconception: those diagnosed with it, and those
+    // whose values and questions gave it no place.
+    std::array<std::pair<int, int>, misconceptionCount> ideas{};
 
     void count(const Grade& grade);
     std::string summary(bool csv) const;
+    std::vector<std::vector<std::string>> rowsByKind() const;
+    std::vector<std::vector<std::string>> rowsByQuestion() const;
+    std::vector<std::vector<std::string>> mistakeRows() const;
+    std::vector<std::vector<std::string>> ideaRows() const;
 };
 
 void GradeReport::ClassTally::count(const Grade& grade) {
     if (!grade.problem.empty()) {
         return;
+    }
+    ++files;
+    for (std::size_t k = 0; k < misconceptionCount; ++k) {
+        const Verdict verdict = verdictOf(grade.diagnosis[k]);
+        ideas[k].first += verdict == Verdict::diagnosed ? 1 : 0;
+        ideas[k].second += verdict == Verdict::notExercised ? 1 : 0;
     }
     if (grade.mode == Mode::predict) {
         valuesDiffer = valuesDiffer || (predictValues && *predictValues != grade.values);
@@ -224,62 +260,80 @@ void GradeReport::ClassTally::count(const Grade& grade) {
     }
 }
 
-std::string GradeReport::ClassTally::summary(bool csv) const {
-    std::vector<std::vector<std::string>> asked;
-    if (valuesDiffer) {
-        // Each kind asked, answered or skipped: its answers and those right.
-        std::array<std::optional<std::pair<int, int>>, questionKinds.size()> byKind{};
-        for (const auto& [place, counts] : questions) {
-            auto& sums = byKind[std::get<2>(place)];
-            if (!sums) {
-                sums.emplace(0, 0);
-            }
-            sums->first += counts.first;
-            sums->second += counts.second;
-        }
-        for (std::size_t kind = 0; kind < questionKinds.size(); ++kind) {
-            if (byKind[kind]) {
-                asked.push_back({std::string(questionKinds[kind]),
-                                 std::to_string(byKind[kind]->first),
-                                 std::to_string(byKind[kind]->second)});
-            }
-        }
-    } else {
-        for (const auto& [place, counts] : questions) {
-            const auto& [before, call, kind] = place;
-            asked.push_back({std::string(questionKinds[kind]), std::to_string(call + 1),
-                             std::to_string(before), std::to_string(counts.first),
-                             std::to_string(counts.second)});
+using Rows = std::vector<std::vector<std::string>>;
+
+// Each kind asked, answered or skipped: its answers and those right.
+Rows GradeReport::ClassTally::rowsByKind() const {
+    std::array<std::optional<std::pair<int, int>>, questionKinds.size()> byKind{};
+    for (const auto& [place, counts] : questions) {
+        auto& sums = byKind[std::get<2>(place)];
+        sums = std::pair{counts.first + (sums ? sums->first : 0),
+                         counts.second + (sums ? sums->second : 0)};
+    }
+    Rows rows;
+    for (std::size_t kind = 0; kind < questionKinds.size(); ++kind) {
+        if (byKind[kind]) {
+            rows.push_back({std::string(questionKinds[kind]), std::to_string(byKind[kind]->first),
+                            std::to_string(byKind[kind]->second)});
         }
     }
-    std::vector<std::vector<std::string>> made;
+    return rows;
+}
+
+Rows GradeReport::ClassTally::rowsByQuestion() const {
+    Rows rows;
+    for (const auto& [place, counts] : questions) {
+        const auto& [before, call, kind] = place;
+        rows.push_back({std::string(questionKinds[kind]), std::to_string(call + 1),
+                        std::to_string(before), std::to_string(counts.first),
+                        std::to_string(counts.second)});
+    }
+    return rows;
+}
+
+Rows GradeReport::ClassTally::mistakeRows() const {
+    Rows rows;
     for (std::size_t k = 0; k < mistakeNames.size() && partitions > 0; ++k) {
-        made.push_back({std::string(mistakeNames[k]), std::to_string(partitions),
+        rows.push_back({std::string(mistakeNames[k]), std::to_string(partitions),
                         std::to_string(mistakes[k])});
     }
-    // Each table that has rows, a blank line between the two.
+    return rows;
+}
+
+Rows GradeReport::ClassTally::ideaRows() const {
+    Rows rows;
+    for (std::size_t k = 0; k < misconceptionCount && files > 0; ++k) {
+        rows.push_back({std::string(misconceptionWords[k].id), std::to_string(ideas[k].first),
+                        std::to_string(ideas[k].second)});
+    }
+    return rows;
+}
+
+std::string GradeReport::ClassTally::summary(bool csv) const {
+    // Each table that has rows, a blank line between two.
     std::vector<std::string> tables;
-    const auto add = [&tables, csv](const std::vector<std::string>& headings,
-                                    const std::vector<std::vector<std::string>>& lines) {
-        if (lines.empty()) {
+    const auto add = [&tables, csv](const std::vector<std::string>& headings, const Rows& rows) {
+        if (rows.empty()) {
             return;
         }
         if (!csv) {
-            tables.push_back(columnsText(headings, lines, 1));
+            tables.push_back(columnsText(headings, rows, 1));
             return;
         }
         std::string text = joined(headings, ",") + "\r\n";
-        for (const std::vector<std::string>& line : lines) {
-            text.append(joined(line, ",")).append("\r\n");
+        for (const std::vector<std::string>& row : rows) {
+            text.append(joined(row, ",")).append("\r\n");
         }
         tables.push_back(text);
     };
     if (valuesDiffer) {
-        add({"question (by kind: the files' values differ)", "answers", "right"}, asked);
+        add({"question (by kind: the files' values differ)", "answers", "right"}, rowsByKind());
     } else {
-        add({"question", "call", "before step", "files answering", "answered right"}, asked);
+        add({"question", "call", "before step", "files answering", "answered right"},
+            rowsByQuestion());
     }
-    add({"mistakes in", "partition files", "mistakes made"}, made);
+    add({"mistakes in", "partition files", "mistakes made"}, mistakeRows());
+    add({"misconception", "files diagnosed", "files that could not show it"}, ideaRows());
     return joined(tables, csv ? "\r\n" : "\n");
 }
 

@@ -1,6 +1,6 @@
 #include "grading/questions.h"
 
-#include "page_rules.h"
+#include "core/question_kinds.h"
 
 #include <algorithm>
 #include <array>
@@ -11,14 +11,7 @@ namespace trace {
 
 namespace {
 
-using rules::questionKinds;
-
-// The kinds, as indices into questionKinds.
-enum Kind : std::size_t { iStop, jStop, exchange, pivot, range, kinds };
-static_assert(kinds == questionKinds.size() && questionKinds[iStop] == "i-stop" &&
-                  questionKinds[jStop] == "j-stop" && questionKinds[exchange] == "exchange" &&
-                  questionKinds[pivot] == "pivot" && questionKinds[range] == "range",
-              "a Kind for each of questionKinds, in its order");
+using namespace question;
 
 // An event of the page's replay: a call's start, or one of its steps; by
 // calls, the call whole.

@@ -1,11 +1,14 @@
 #include "grading/replay.h"
 
+#include "core/question_kinds.h"
+#include "grading/diagnosis.h"
 #include "grading/grade_words.h"
 #include "grading/questions.h"
 
 #include <algorithm>
 #include <optional>
 #include <set>
+#include <tuple>
 
 namespace trace {
 
@@ -102,11 +105,8 @@ std::string recordedText(const std::string& kind, int call, int step) {
            std::to_string(step);
 }
 
-// Why records are not the whole run the page asks at grade's Ask setting,
-// the trace shown by steps (or by calls, as a page made with --calls shows
-// it), one record a question in order; "" where they are, each answer then
-// given the page's number of the step it was asked before.
-std::string runProblem(const Trace& trace, const std::vector<Record>& records, Grade& grade) {
+// The questions records answer, one a record, as the page would ask them.
+std::vector<Question> questionsOf(const std::vector<Record>& records) {
     std::vector<Question> recorded;
     for (const Record& record : records) {
         const auto kind = static_cast<std::size_t>(
@@ -114,20 +114,32 @@ std::string runProblem(const Trace& trace, const std::vector<Record>& records, G
             questionKinds.begin());
         recorded.push_back({kind, record.call, record.step});
     }
-    const std::vector<Question> asked = pageQuestions(trace.calls, true, grade.ask);
-    for (const std::vector<Question>& run : {asked, pageQuestions(trace.calls, false, grade.ask)}) {
-        if (recorded == run) {
-            for (std::size_t r = 0; r < run.size(); ++r) {
-                grade.answers[r].before = run[r].before;
-            }
-            return "";
+    return recorded;
+}
+
+// The page's questions at Ask setting ask that recorded are, one to one:
+// those of the trace shown by steps, or by calls (as a page made with
+// --calls shows it); nothing where recorded is neither whole run.
+std::optional<std::vector<Question>> runOf(const Trace& trace,
+                                           const std::vector<Question>& recorded, int ask) {
+    for (const bool byStep : {true, false}) {
+        if (std::vector<Question> run = pageQuestions(trace.calls, byStep, ask); run == recorded) {
+            return run;
         }
     }
+    return std::nullopt;
+}
+
+// Why records, answering recorded, are not the whole run the page asks at
+// Ask setting ask, the trace shown by steps.
+std::string runProblem(const Trace& trace, const std::vector<Record>& records,
+                       const std::vector<Question>& recorded, int ask) {
+    const std::vector<Question> asked = pageQuestions(trace.calls, true, ask);
     const auto [differs, expected] =
         std::mismatch(recorded.begin(), recorded.end(), asked.begin(), asked.end());
     const auto k = static_cast<std::size_t>(differs - recorded.begin());
-    const std::string ask = "at ask " + std::to_string(grade.ask);
-    const std::string of = std::to_string(asked.size()) + " questions the page asks " + ask;
+    const std::string at = "at ask " + std::to_string(ask);
+    const std::string of = std::to_string(asked.size()) + " questions the page asks " + at;
     if (expected == asked.end()) {
         return "record " + std::to_string(k + 1) + " is past the " + of;
     }
@@ -136,7 +148,7 @@ std::string runProblem(const Trace& trace, const std::vector<Record>& records, G
                questionText(*expected);
     }
     const Record& record = records[k];
-    return "record " + std::to_string(k + 1) + " is out of place: " + ask +
+    return "record " + std::to_string(k + 1) + " is out of place: " + at +
            " the page's question " + std::to_string(k + 1) + " is " + questionText(*expected) +
            ", but the record's is " + recordedText(record.kind, record.call, record.step);
 }
@@ -174,7 +186,26 @@ void gradePredict(const Trace& trace, const std::vector<Record>& records, Grade&
         ++grade.asked[k];
         grade.right[k] += right ? 1 : 0;
     }
-    grade.problem = runProblem(trace, records, grade);
+    const std::vector<Question> recorded = questionsOf(records);
+    std::vector<Probe> probes;
+    for (std::size_t r = 0; r < records.size(); ++r) {
+        if (records[r].answered) {
+            probes.push_back({recorded[r].kind, records[r].call, records[r].step, records[r].answer});
+            grade.answers[r].ideas = ideasAnswering(trace, probes.back());
+        }
+    }
+    const std::optional<std::vector<Question>> run = runOf(trace, recorded, grade.ask);
+    // A run not whole (the page's own, part way) is diagnosed on the places
+    // of the trace shown by steps.
+    grade.diagnosis =
+        diagnose(trace, run ? *run : pageQuestions(trace.calls, true, grade.ask), probes);
+    if (!run) {
+        grade.problem = runProblem(trace, records, recorded, grade.ask);
+        return;
+    }
+    for (std::size_t r = 0; r < records.size(); ++r) {
+        grade.answers[r].before = (*run)[r].before;
+    }
 }
 
 // Where Partition it yourself stands in the trace as its moves are
@@ -250,6 +281,23 @@ void moveOn(const Trace& trace, Replay& replay, const Record& record, Grade& gra
     }
 }
 
+// record's move, where replay stands, as the answer to the question of
+// that place: "place the pivot" says i and j meet first.
+Probe probeOf(const Trace& trace, const Replay& replay, const Record& record) {
+    const int call = static_cast<int>(replay.call);
+    switch (replay.phase) {
+        case Replay::Phase::exchange: {
+            const Question round = roundPlace(trace, call, static_cast<int>(replay.made));
+            return {round.kind, call, round.step,
+                    record.kind == "place-pivot" ? std::vector<int>{} : record.answer};
+        }
+        case Replay::Phase::pivot:
+            return {question::pivot, call, 0, record.answer};
+        default:
+            return {question::range, call + 1, -1, record.answer};
+    }
+}
+
 // Why record's move, where replay stands, is not one the page records so;
 // "" where it is.
 std::string moveProblem(const Trace& trace, const Replay& replay, const Record& record) {
@@ -275,11 +323,19 @@ void gradePartition(const Trace& trace, const std::vector<Record>& records, Grad
         replay.phase = Replay::Phase::sorted;
     }
     grade.calls = static_cast<int>(trace.calls.size());
+    std::vector<Probe> probes;
+    std::set<std::tuple<Replay::Phase, std::size_t, std::size_t>> probed;
     for (std::size_t r = 0; r < records.size(); ++r) {
         const Record& record = records[r];
         if (const std::string problem = moveProblem(trace, replay, record); !problem.empty()) {
             grade.problem = "record " + std::to_string(r + 1) + " " + problem;
             return;
+        }
+        // The first move at each place is the learner's idea of it; a move
+        // tried again after a refusal, or after Restart, is not.
+        if (record.kind != "restart" &&
+            probed.insert({replay.phase, replay.call, replay.made}).second) {
+            probes.push_back(probeOf(trace, replay, record));
         }
         // The record is right or wrong as the trace says. A call with a
         // move refused stays out of the score, whatever a restart does.
@@ -291,6 +347,7 @@ void gradePartition(const Trace& trace, const std::vector<Record>& records, Grad
         }
     }
     grade.cleanCalls = grade.calls - static_cast<int>(refusedCalls.size());
+    grade.diagnosis = diagnose(trace, partitionPlaces(trace), probes);
     // The page saves a result at the sorted end only.
     if (replay.phase != Replay::Phase::sorted) {
         grade.problem = "it ends before the sorted end, with " + std::to_string(grade.callsDone) +

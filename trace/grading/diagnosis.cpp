@@ -1,0 +1,98 @@
+#include "grading/diagnosis.h"
+
+#include "core/question_kinds.h"
+
+#include <algorithm>
+
+namespace trace {
+
+std::string_view verdictName(Verdict verdict) {
+    constexpr std::array<std::string_view, 5> names = {"not exercised", "unanswered",
+                                                       "contradicted", "supported", "diagnosed"};
+    return names[static_cast<std::size_t>(verdict)];
+}
+
+Verdict verdictOf(const Evidence& evidence) {
+    if (evidence.places == 0) {
+        return Verdict::notExercised;
+    }
+    if (evidence.supports >= 2 && evidence.supports > evidence.contradictions) {
+        return Verdict::diagnosed;
+    }
+    if (evidence.supports > 0) {
+        return Verdict::supported;
+    }
+    return evidence.contradictions > 0 ? Verdict::contradicted : Verdict::unanswered;
+}
+
+namespace {
+
+constexpr Misconception ideaAt(std::size_t k) { return static_cast<Misconception>(k); }
+
+}  // namespace
+
+std::vector<Misconception> ideasAnswering(const Trace& trace, const Probe& probe) {
+    std::vector<int> answer = probe.answer;
+    std::sort(answer.begin(), answer.end());
+    std::vector<Misconception> ideas;
+    for (std::size_t k = 0; k < misconceptionCount; ++k) {
+        if (wrongAnswer(ideaAt(k), probe.kind, trace, probe.call, probe.step) == answer) {
+            ideas.push_back(ideaAt(k));
+        }
+    }
+    return ideas;
+}
+
+Diagnosis diagnose(const Trace& trace, const std::vector<Question>& asked,
+                   const std::vector<Probe>& probes) {
+    Diagnosis diagnosis{};
+    for (std::size_t k = 0; k < misconceptionCount; ++k) {
+        Evidence& evidence = diagnosis[k];
+        for (const Question& question : asked) {
+            evidence.places +=
+                wrongAnswer(ideaAt(k), question.kind, trace, question.call, question.step) ? 1 : 0;
+        }
+        for (const Probe& probe : probes) {
+            const auto wrong = wrongAnswer(ideaAt(k), probe.kind, trace, probe.call, probe.step);
+            if (!wrong) {
+                continue;
+            }
+            std::vector<int> answer = probe.answer;
+            std::sort(answer.begin(), answer.end());
+            ++(answer == *wrong ? evidence.supports : evidence.contradictions);
+        }
+    }
+    return diagnosis;
+}
+
+Question roundPlace(const Trace& trace, int call, int made) {
+    const std::vector<Step>& steps = trace.calls[static_cast<std::size_t>(call)].steps;
+    // A round starts at the call's first step, or just after an exchange.
+    int step = 0;
+    for (int s = 0; made > 0 && s < static_cast<int>(steps.size()); ++s) {
+        if (steps[static_cast<std::size_t>(s)].kind == StepKind::exchange) {
+            --made;
+            step = s + 1;
+        }
+    }
+    return {question::exchange, call, step};
+}
+
+std::vector<Question> partitionPlaces(const Trace& trace) {
+    std::vector<Question> places;
+    for (int c = 0; c < static_cast<int>(trace.calls.size()); ++c) {
+        if (c > 0) {
+            places.push_back({question::range, c, -1});
+        }
+        // One round for each exchange of values, and the one where i and j
+        // meet; the call's last exchange is the pivot's.
+        const auto rounds = static_cast<int>(trace.calls[static_cast<std::size_t>(c)].exchanges.size());
+        for (int made = 0; made < rounds; ++made) {
+            places.push_back(roundPlace(trace, c, made));
+        }
+        places.push_back({question::pivot, c, 0});
+    }
+    return places;
+}
+
+}  // namespace trace
