@@ -2,10 +2,11 @@
 // in headless Chromium: nothing on screen, in the accessibility tree or on
 // paper tells what the current call will do; the page moves forward only
 // through the questions, each held to its first answer; a click meant for
-// one question does not answer the next. The harness says how it is run.
+// one question does not answer the next; a wrong idea the answers follow is
+// named. The harness says how it is run.
 
 import { spawnSync } from 'node:child_process';
-import { readFileSync, writeFileSync } from 'node:fs';
+import { mkdirSync, readFileSync, writeFileSync } from 'node:fs';
 import path from 'node:path';
 import { test } from 'node:test';
 import assert from 'node:assert/strict';
@@ -24,6 +25,8 @@ import { expectedSteps, modelAnswer } from '../page/model.mjs';
 import { chooseQuestions } from '../../trace/page/core/questions.js';
 import { closedFormText, describe } from '../../trace/page/core/sentences.js';
 import { makeView, marksOf, moveTo } from '../../trace/page/core/playback.js';
+import { diagnosisWith, instantiateTracer } from '../../trace/page/core/tracer.js';
+import { learnerRecords } from '../page/learners.mjs';
 
 const forty = ['--random', '40', '--seed', '11'];
 
@@ -756,4 +759,72 @@ test('values drawn for each learner: asked by name first, and a copy under anoth
   );
   assert.deepEqual(alike.problems, []);
   await alike.page.close();
+});
+
+// Learners holding a wrong idea each hear it named in the reply to an
+// answer that follows it, and in the summary at the end, and --grade
+// diagnoses the result they save; an honest learner and one who slips once
+// are diagnosed with nothing.
+test('a wrong idea is named as it happens, at the end and by --grade; an honest learner and a slip are not', async (t) => {
+  if (!process.env.QUICKSORT_TRACE_WASM) return t.skip('no WebAssembly module built');
+  const tracer = await instantiateTracer(readFileSync(process.env.QUICKSORT_TRACE_WASM));
+  const values = [6, 5, 3, 6, 6, 1, 4, 3, 4, 1];
+  const folder = path.join(scratch, 'ideas');
+  mkdirSync(folder);
+  for (const [id, slips] of [
+    ['i-passes-equal', 0],
+    ['left-part-first', 0],
+    ['j-stops-on-pivot', 0],
+    [null, 0],
+    [null, 1],
+  ]) {
+    const who = id ?? `honest, ${slips} slip`;
+    const link = `#values=${values.join(',')}&mode=predict&ask=1&title=${encodeURIComponent(who)}&exercise=1`;
+    const { page, problems } = await openStill(values.map(String), `ideas-${id}-${slips}`, link);
+    if (!(await expectModule(page))) return t.skip('the page has no WebAssembly module');
+    const generator = await page.$eval('meta[name="generator"]', (meta) => meta.content);
+    const learner = learnerRecords(tracer, generator, values, 1, id, slips);
+    const replies = [];
+    for (const record of learner.records) {
+      await page.evaluate(() => {
+        while (document.getElementById('task').dataset.kind === '')
+          document.getElementById('forward').click();
+      });
+      await answerRight(page, record.answer);
+      if (record.right) continue;
+      replies.push(await page.$eval('#feedback', (line) => line.textContent));
+      await page.click('#continue');
+    }
+    await page.evaluate(() => {
+      while (document.body.dataset.sorted !== 'true') document.getElementById('forward').click();
+    });
+    const summary = await page.$eval('#question', (line) => line.textContent);
+    const { idea } = diagnosisWith(tracer, learner).ideas.find((each) => each.id === id) ?? {};
+    if (id) {
+      assert.ok(
+        replies.some((reply) => reply.includes(`a quicksort in which ${idea};`)),
+        `${who}: ${replies}`,
+      );
+      assert.match(summary, new RegExp(`Your answers follow a wrong idea, that ${idea} \\(`), who);
+    } else {
+      assert.equal(replies.length, slips, who);
+      assert.ok(
+        !replies.some((reply) => reply.includes('a quicksort in which')),
+        `${who}: ${replies}`,
+      );
+      assert.match(summary, /follow none of the wrong ideas/, who);
+    }
+    const file = path.join(folder, `${slips}-${id}.json`);
+    writeFileSync(file, JSON.stringify(await page.evaluate(() => window.tracePage.result())));
+    const graded = spawnSync(program, ['--grade', '--csv', file], { encoding: 'utf8' });
+    assert.equal(graded.status, 0, graded.stdout);
+    const [heading, row] = graded.stdout
+      .trim()
+      .split('\r\n')
+      .map((line) => line.split(','));
+    const diagnosed = heading.filter((_, k) => row[k] === 'diagnosed');
+    assert.deepEqual(diagnosed, id ? [id] : [], `${who}: --grade --csv`);
+    assert.deepEqual(problems, []);
+    await page.close();
+  }
 });

@@ -8,10 +8,14 @@
 // usage: node trace_wasm.test.mjs QUICKSORT_TRACE MODULE.wasm
 
 import { execFileSync, spawnSync } from 'node:child_process';
-import { readFileSync } from 'node:fs';
+import { mkdtempSync, readFileSync, rmSync, writeFileSync } from 'node:fs';
+import { tmpdir } from 'node:os';
+import path from 'node:path';
 import { test } from 'node:test';
 import assert from 'node:assert/strict';
+import { learnerRecords } from '../page/learners.mjs';
 import {
+  diagnosisWith,
   instantiateTracer,
   learnerSeedWith,
   numberWith,
@@ -257,4 +261,62 @@ test("a learner's seed is FNV-1a of the seed's four bytes, least first, then the
     learnerSeedWith(tracer, 7, 'Li Lei').seed,
     learnerSeedWith(tracer, 8, 'Li Lei').seed,
   );
+});
+
+// The page and --grade read the same files and diagnose them alike: a
+// learner holding each of three ideas is diagnosed with it, an honest one
+// and one who slips once with none.
+test('the module diagnoses a result as --grade does', async () => {
+  const tracer = await loadTracer();
+  // Values with places for each of the three at ask 1: two equal values
+  // before a greater one, two splits that leave the longer part left, and
+  // j starting on the pivot.
+  const values = [6, 5, 3, 6, 6, 1, 4, 3, 4, 1];
+  const folder = mkdtempSync(path.join(tmpdir(), 'quicksort-diagnosis-'));
+  // The page that saves a result names the program that made it.
+  execFileSync(program, ['--html', path.join(folder, 'page.html'), '1']);
+  const page = readFileSync(path.join(folder, 'page.html'), 'utf8').match(
+    /<meta name="generator" content="([^"]*)">/,
+  )[1];
+  const learners = [
+    [
+      'i-passes-equal',
+      learnerRecords(tracer, page, values, 1, 'i-passes-equal'),
+      ['i-passes-equal'],
+    ],
+    [
+      'left-part-first',
+      learnerRecords(tracer, page, values, 1, 'left-part-first'),
+      ['left-part-first'],
+    ],
+    [
+      'j-stops-on-pivot',
+      learnerRecords(tracer, page, values, 1, 'j-stops-on-pivot'),
+      ['j-stops-on-pivot'],
+    ],
+    ['honest', learnerRecords(tracer, page, values, 1, null), []],
+    ['slipped', learnerRecords(tracer, page, values, 1, null, 1), []],
+  ];
+  for (const [name, result, expected] of learners) {
+    const module = diagnosisWith(tracer, result);
+    assert.equal(module.problem, '', name);
+    const diagnosed = module.ideas
+      .filter((idea) => idea.verdict === 'diagnosed')
+      .map(({ id }) => id);
+    assert.deepEqual(diagnosed, expected, `${name}: the page's diagnosis`);
+    const file = path.join(folder, `${name}.json`);
+    writeFileSync(file, JSON.stringify(result));
+    const graded = spawnSync(program, ['--grade', '--csv', file], { encoding: 'utf8' });
+    assert.equal(graded.status, 0, graded.stdout + graded.stderr);
+    const [heading, row] = graded.stdout
+      .trim()
+      .split('\r\n')
+      .map((line) => line.split(','));
+    assert.deepEqual(
+      module.ideas.map(({ id, verdict }) => [id, verdict]),
+      module.ideas.map(({ id }) => [id, row[heading.indexOf(id)]]),
+      `${name}: --grade --csv says the same`,
+    );
+  }
+  rmSync(folder, { recursive: true });
 });

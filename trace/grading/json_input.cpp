@@ -2,8 +2,10 @@
 
 #include "core/input.h"
 
+#include <cerrno>
 #include <charconv>
 #include <cmath>
+#include <cstdlib>
 #include <cstdint>
 #include <limits>
 #include <system_error>
@@ -110,9 +112,13 @@ private:
                 return fail("a number without digits in its exponent");
             }
         }
-        const auto result = std::from_chars(text_.data() + from, text_.data() + at_, value);
-        return result.ec == std::errc{} && std::isfinite(value) ? true
-                                                                : fail("a number out of range");
+        // strtod rather than from_chars, which the WebAssembly module's C++
+        // library lacks for doubles; the program never leaves the C locale,
+        // whose point is JSON's. A number that does not fit sets ERANGE.
+        const std::string digitsRead(text_.substr(from, at_ - from));
+        errno = 0;
+        value = std::strtod(digitsRead.c_str(), nullptr);
+        return errno == 0 && std::isfinite(value) ? true : fail("a number out of range");
     }
 
     bool hex4(unsigned& code) {

@@ -7,7 +7,9 @@
 #include "core/learner.h"
 #include "core/measure.h"
 #include "core/statuses.h"
+#include "core/text.h"
 #include "core/trace.h"
+#include "grading/result.h"
 #include "output/json_output.h"
 #include "output/measure_output.h"
 #include "output/measure_plot.h"
@@ -93,6 +95,36 @@ extern "C" __attribute__((export_name("exercise_link"))) int exerciseLink() {
     const std::optional<trace::ExerciseLink> exercise = trace::exerciseLinkOf(input, error);
     output = exercise ? trace::exerciseJson(*exercise) : error.empty() ? "null" : error;
     return exercise || error.empty() ? succeeded : badInput;
+}
+
+// Reads the input buffer as a learner's result, as --grade reads a file,
+// and says what its answers show of each misconception. The output is JSON:
+// "ideas", each with its id, idea, rule, verdict, places, supports and
+// contradictions; "last", the ids of those whose answer the last record's
+// is; and "problem", what --grade would say of the file, "" where nothing.
+extern "C" __attribute__((export_name("result_diagnosis"))) int resultDiagnosis() {
+    const trace::Grade grade = trace::gradeResult(input);
+    output = "{\"ideas\":[";
+    for (std::size_t k = 0; k < trace::misconceptionCount; ++k) {
+        const trace::MisconceptionWords& words = trace::misconceptionWords[k];
+        const trace::Evidence& evidence = grade.diagnosis[k];
+        output += (k == 0 ? "{\"id\":" : ",{\"id\":") + trace::jsonString(words.id) +
+                  ",\"idea\":" + trace::jsonString(words.idea) +
+                  ",\"rule\":" + trace::jsonString(words.rule) + ",\"verdict\":" +
+                  trace::jsonString(trace::verdictName(trace::verdictOf(evidence))) +
+                  ",\"places\":" + std::to_string(evidence.places) +
+                  ",\"supports\":" + std::to_string(evidence.supports) +
+                  ",\"contradictions\":" + std::to_string(evidence.contradictions) + "}";
+    }
+    output += "],\"last\":[";
+    if (!grade.answers.empty()) {
+        const std::vector<trace::Misconception>& last = grade.answers.back().ideas;
+        for (std::size_t k = 0; k < last.size(); ++k) {
+            output += (k == 0 ? "" : ",") + trace::jsonString(trace::wordsOf(last[k]).id);
+        }
+    }
+    output += "],\"problem\":" + trace::jsonString(grade.problem) + "}";
+    return succeeded;
 }
 
 namespace {

@@ -202,15 +202,16 @@ function answerText(question, array) {
 }
 
 // The grade of indices as the answer to question, with view standing where
-// it was asked: whether it is right, and what the page says back.
-export function grade(view, question, indices) {
+// it was asked: whether it is right, and what the page says back; a wrong
+// answer's reply says idea, the wrong idea it follows, before the rule.
+export function grade(view, question, indices, idea = '') {
   const right = sameIndices(indices, question.answer);
   const reason = question.reason ?? describe(view, view.events[question.reasonAt]);
   return {
     right,
     said: right
       ? `Right: ${reason}`
-      : `Not quite: the answer is ${answerText(question, view.array)}. ${reason}`,
+      : `Not quite: the answer is ${answerText(question, view.array)}. ${idea ? `${idea} ` : ''}${reason}`,
   };
 }
 

@@ -107,3 +107,13 @@ export function plotWith(tracer) {
   tracer.measure_plot();
   return outputOf(tracer);
 }
+
+// What a learner's result (as core/results.js makes it) shows of each
+// misconception, as --grade diagnoses it: { ideas, last, problem }, ideas
+// each { id, idea, rule, verdict, places, supports, contradictions }, last
+// the ids of those the last answer follows.
+export function diagnosisWith(tracer, result) {
+  putInput(tracer, JSON.stringify(result));
+  tracer.result_diagnosis();
+  return JSON.parse(outputOf(tracer));
+}

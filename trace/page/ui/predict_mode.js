@@ -25,10 +25,16 @@ import {
   whyNotPredict,
 } from '../core/questions.js';
 import { offerResult } from './handin.js';
-import { questionRecord } from '../core/results.js';
+import { questionRecord, resultOf } from '../core/results.js';
+import { ideaSaid, ideasSummary } from '../core/misconceptions.js';
+import { diagnosisWith } from '../core/tracer.js';
 import { closeTask, focusOnTask, openTask, showAnswer } from './task.js';
 import { heldExercise } from './held_exercise.js';
 import { loadWork, saveWork } from './saved_work.js';
+
+// The page's module, which diagnoses the answers' wrong ideas as --grade
+// does; null until it has loaded, and where it did not.
+let tracer = null;
 
 export const predictMode = {
   questions: new Map(),
@@ -146,7 +152,9 @@ export const predictMode = {
     else if (this.holdAtOpen(view.position)) return;
     const atEnd = view.events[view.position]?.kind === 'sorted';
     if (!this.asking && atEnd) {
-      openTask({ title: 'Done', question: predictSummary(this.tally), needed: 0 });
+      const diagnosis = this.records.length > 0 ? this.diagnosis(this.records) : null;
+      const ideas = diagnosis ? ` ${ideasSummary(diagnosis)}` : '';
+      openTask({ title: 'Done', question: predictSummary(this.tally) + ideas, needed: 0 });
       if (this.records.length > 0) offerResult('predict', this.records, predictTotals(this.tally));
     }
     if (this.summed && !atEnd) closeTask();
@@ -170,14 +178,23 @@ export const predictMode = {
     return true;
   },
 
+  useTracer(loaded) {
+    tracer = loaded;
+  },
+
   answer(indices) {
     const view = shownView();
     const { question, resume } = this.asking;
-    const { right, said } = grade(view, question, indices);
-    if (!this.practice(question.position)) {
-      this.records.push(questionRecord(view, question, indices, right, this.elapsed()));
+    const { right } = grade(view, question, indices);
+    const record = questionRecord(view, question, indices, right, this.elapsed());
+    // A practice answer is not kept, but its idea is said all the same.
+    const answered = this.practice(question.position) ? [...this.records, record] : null;
+    if (!answered) {
+      this.records.push(record);
       countAnswer(this.tally, question.kind, right ? 'right' : 'wrong');
     }
+    const diagnosis = right ? null : this.diagnosis(answered ?? this.records);
+    const { said } = grade(view, question, indices, diagnosis ? ideaSaid(diagnosis) : '');
     this.attempted.add(question.position);
     this.answered.add(question.position);
     this.save();
@@ -251,6 +268,26 @@ export const predictMode = {
 
   elapsed() {
     return Math.round(performance.now() - this.since);
+  },
+
+  // What records, on the values shown at the Ask setting, show of each
+  // wrong idea, as --grade finds it; null without the module.
+  diagnosis(records) {
+    if (!tracer) return null;
+    const tally = tallyOf(records);
+    return diagnosisWith(
+      tracer,
+      resultOf({
+        page: '',
+        name: '',
+        title: '',
+        mode: 'predict',
+        ask: elements.ask.value,
+        values: this.of.trace.input,
+        records,
+        summary: predictTotals(tally),
+      }),
+    );
   },
 
   showTally() {
