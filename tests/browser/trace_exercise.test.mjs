@@ -354,6 +354,28 @@ test('Partition it yourself keeps its refused moves across Restart', async () =>
   await page.close();
 });
 
+// A refused move that is a wrong idea's names it; one that is no idea's
+// does not; the end sums the ideas up.
+test('Partition it yourself names the wrong idea a refused move follows', async (t) => {
+  const args = ['3', '7', '1', '9', '4'];
+  const { page, problems } = await openStill(args, 'partition-ideas', '#mode=partition');
+  if (!(await expectModule(page))) return t.skip('the page has no WebAssembly module');
+  const said = async (move) => {
+    await makePartitionMove(page, move);
+    return page.$eval('#feedback', (line) => line.textContent);
+  };
+  // j stopping on the pivot at high would exchange 7 at 1 with it.
+  assert.match(await said([1, 4]), /a quicksort in which j stops on the pivot itself at high;/);
+  assert.doesNotMatch(await said([0, 3]), /a quicksort in which/);
+  for (const move of partitionMoves(traceOf(args))) await makePartitionMove(page, move);
+  assert.match(
+    await page.$eval('#question', (line) => line.textContent),
+    /Sorted, by you: .* Your answers follow none of the wrong ideas this page knows of\./,
+  );
+  assert.deepEqual(problems, []);
+  await page.close();
+});
+
 test("Partition it yourself's moves in an exercise hold across a reload and a second tab, refused ones too", async (t) => {
   const args = ['3', '7', '1', '9', '4'];
   const trace = traceOf(args);

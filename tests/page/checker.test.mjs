@@ -341,7 +341,11 @@ test('a partition: every value left of the pivot less than it, none right of it 
   const cases = [
     [[9, 1, 4, 4, 7, 0], 2, null],
     [[9, 1, 3, 4, 4, 0], 3, null],
-    [[9, 4, 1, 4, 7, 0], 3, '4 at 1 is left of the pivot 4 but not less than it'],
+    [
+      [9, 4, 1, 4, 7, 0],
+      3,
+      '4 at 1 is left of the pivot 4 and equal to it, but this scan sends values equal to the pivot right',
+    ],
     [[9, 1, 4, 7, 2, 0], 2, '2 at 4 is right of the pivot 4 but less than it'],
     [[9, 4, 1, 7, 2, 0], 1, '1 at 2 is right of the pivot 4 but less than it'],
   ];

@@ -191,8 +191,10 @@ void gradePredict(const Trace& trace, const std::vector<Record>& records, Grade&
     for (std::size_t r = 0; r < records.size(); ++r) {
         if (records[r].answered) {
             probes.push_back({recorded[r].kind, records[r].call, records[r].step, records[r].answer});
-            grade.answers[r].ideas = ideasAnswering(trace, probes.back());
         }
+    }
+    if (!records.empty() && records.back().answered) {
+        grade.lastIdeas = ideasAnswering(trace, probes.back());
     }
     const std::optional<std::vector<Question>> run = runOf(trace, recorded, grade.ask);
     // A run not whole (the page's own, part way) is diagnosed on the places
@@ -333,9 +335,14 @@ void gradePartition(const Trace& trace, const std::vector<Record>& records, Grad
         }
         // The first move at each place is the learner's idea of it; a move
         // tried again after a refusal, or after Restart, is not.
-        if (record.kind != "restart" &&
-            probed.insert({replay.phase, replay.call, replay.made}).second) {
-            probes.push_back(probeOf(trace, replay, record));
+        if (record.kind != "restart") {
+            const Probe probe = probeOf(trace, replay, record);
+            if (probed.insert({replay.phase, replay.call, replay.made}).second) {
+                probes.push_back(probe);
+            }
+            if (r + 1 == records.size()) {
+                grade.lastIdeas = ideasAnswering(trace, probe);
+            }
         }
         // The record is right or wrong as the trace says. A call with a
         // move refused stays out of the score, whatever a restart does.

@@ -41,7 +41,6 @@ struct Answered {
     bool answered = false;  // not skipped
     bool right = false;
     int before = 0;  // the page's number of the step it was asked before
-    std::vector<Misconception> ideas{};  // those whose answer, not the scan's, it is
 };
 
 // What one result file comes to: who, on what, how well, in how long; or
@@ -67,6 +66,7 @@ struct Grade {
     std::array<int, mistakeKinds.size()> mistakes{};  // in the order of mistakeKinds
     long long milliseconds = 0;                       // from the first step to the last record
     Diagnosis diagnosis{};  // what the answers or moves say of each misconception
+    std::vector<Misconception> lastIdeas;  // those whose answer the last record's is
     std::string problem;                              // empty where the file checks out
 };
 

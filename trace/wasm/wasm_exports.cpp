@@ -101,7 +101,8 @@ extern "C" __attribute__((export_name("exercise_link"))) int exerciseLink() {
 // and says what its answers show of each misconception. The output is JSON:
 // "ideas", each with its id, idea, rule, verdict, places, supports and
 // contradictions; "last", the ids of those whose answer the last record's
-// is; and "problem", what --grade would say of the file, "" where nothing.
+// answer or move is; and "problem", what --grade would say of the file, ""
+// where nothing.
 extern "C" __attribute__((export_name("result_diagnosis"))) int resultDiagnosis() {
     const trace::Grade grade = trace::gradeResult(input);
     output = "{\"ideas\":[";
@@ -117,11 +118,8 @@ extern "C" __attribute__((export_name("result_diagnosis"))) int resultDiagnosis(
                   ",\"contradictions\":" + std::to_string(evidence.contradictions) + "}";
     }
     output += "],\"last\":[";
-    if (!grade.answers.empty()) {
-        const std::vector<trace::Misconception>& last = grade.answers.back().ideas;
-        for (std::size_t k = 0; k < last.size(); ++k) {
-            output += (k == 0 ? "" : ",") + trace::jsonString(trace::wordsOf(last[k]).id);
-        }
+    for (std::size_t k = 0; k < grade.lastIdeas.size(); ++k) {
+        output += (k == 0 ? "" : ",") + trace::jsonString(trace::wordsOf(grade.lastIdeas[k]).id);
     }
     output += "],\"problem\":" + trace::jsonString(grade.problem) + "}";
     return succeeded;

@@ -165,10 +165,13 @@ function exchangesText(pairs) {
 
 // Whether array[low..high], the pivot at at, is a partition: every value
 // left of the pivot less than it, none right of it less. The first value
-// that is not, in words, or null.
+// that is not, in words, or null; a value equal to the pivot on its left is
+// where this scan's rule, that equal values go right, is said.
 export function partitionFault(array, call, at) {
   for (let k = call.low; k < at; k++) {
-    if (array[k] >= call.pivot)
+    if (array[k] === call.pivot)
+      return `${valueText(array, k)} is left of the pivot ${call.pivot} and equal to it, but this scan sends values equal to the pivot right`;
+    if (array[k] > call.pivot)
       return `${valueText(array, k)} is left of the pivot ${call.pivot} but not less than it`;
   }
   for (let k = at + 1; k <= call.high; k++) {

@@ -23,7 +23,7 @@ import { bindLecture } from './lecture.js';
 import { bindModes } from './modes.js';
 import { bindAddress, followAddress } from './navigation.js';
 import { bindPlayground, loadTracer, withoutPlayground } from './playground.js';
-import { predictMode } from './predict_mode.js';
+import { useDiagnosisTracer } from './diagnosis.js';
 import { shownStepSvg } from './present_mode.js';
 
 // For tests and the curious: what the page shows now.
@@ -53,12 +53,12 @@ loadTracer().then(
     useExerciseTracer(tracer);
     bindPlayground(tracer);
     measureMode.useTracer(tracer);
-    predictMode.useTracer(tracer);
+    useDiagnosisTracer(tracer);
   },
   (error) => {
     withoutPlayground(`The page's WebAssembly module did not load: ${error.message}`);
     useExerciseTracer(null);
     measureMode.useTracer(null);
-    predictMode.useTracer(null);
+    useDiagnosisTracer(null);
   },
 );

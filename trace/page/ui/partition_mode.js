@@ -20,6 +20,8 @@ import { moveRecord } from '../core/results.js';
 import { counted } from '../core/text.js';
 import { closeTask, openTask, sayFeedback } from './task.js';
 import { loadWork, saveWork } from './saved_work.js';
+import { diagnosisOf } from './diagnosis.js';
+import { ideaSaid, ideasSummary } from '../core/misconceptions.js';
 
 // Partition it yourself, or its free practice where practice; active while it
 // is the page's mode.
@@ -144,9 +146,10 @@ function makePartitionMode(practice) {
       if (view.position !== this.state.show) goTo(this.state.show);
       else if (ownShown) hideFuture(true);
       const { title, question, needed, placePivot } = partitionTask(view, this.state);
+      const diagnosis = this.state.phase === 'sorted' && !this.practice ? this.diagnosis() : null;
       openTask({
         title,
-        question,
+        question: diagnosis ? `${question} ${ideasSummary(diagnosis)}` : question,
         needed,
         placePivot,
         onAnswer: (indices) => this.answer(indices),
@@ -169,7 +172,7 @@ function makePartitionMode(practice) {
       const verdict = askToPlacePivot(shownView(), this.state);
       this.record('place-pivot', [], verdict.ok);
       if (verdict.ok) this.goOn();
-      if (verdict.said) sayFeedback(verdict.said, verdict.ok);
+      if (verdict.said) sayFeedback(this.withIdea(verdict.said, verdict.ok), verdict.ok);
     },
 
     answer(indices) {
@@ -183,7 +186,24 @@ function makePartitionMode(practice) {
         document.body.dataset.partition = String(verdict.partition);
       if (this.state.diverged) view.lastSwaps = [this.state.made.at(-1)];
       if (verdict.ok) this.goOn();
-      sayFeedback(verdict.said, verdict.good ?? verdict.ok);
+      sayFeedback(this.withIdea(verdict.said, verdict.ok), verdict.good ?? verdict.ok);
+    },
+
+    // What the page says of a move: where it was refused and is a wrong
+    // idea's, that idea too.
+    withIdea(said, ok) {
+      const diagnosis = ok || this.practice ? null : this.diagnosis();
+      const idea = diagnosis ? ideaSaid(diagnosis) : '';
+      return idea ? `${said} ${idea}` : said;
+    },
+
+    // What the moves so far show of each wrong idea, as --grade finds it;
+    // null without the module.
+    diagnosis() {
+      return diagnosisOf('partition', this.records, {
+        calls: this.state.done,
+        mistakes: { ...this.state.mistakes },
+      });
     },
 
     record(move, answer, right) {

@@ -25,16 +25,12 @@ import {
   whyNotPredict,
 } from '../core/questions.js';
 import { offerResult } from './handin.js';
-import { questionRecord, resultOf } from '../core/results.js';
+import { questionRecord } from '../core/results.js';
 import { ideaSaid, ideasSummary } from '../core/misconceptions.js';
-import { diagnosisWith } from '../core/tracer.js';
+import { diagnosisOf } from './diagnosis.js';
 import { closeTask, focusOnTask, openTask, showAnswer } from './task.js';
 import { heldExercise } from './held_exercise.js';
 import { loadWork, saveWork } from './saved_work.js';
-
-// The page's module, which diagnoses the answers' wrong ideas as --grade
-// does; null until it has loaded, and where it did not.
-let tracer = null;
 
 export const predictMode = {
   questions: new Map(),
@@ -178,10 +174,6 @@ export const predictMode = {
     return true;
   },
 
-  useTracer(loaded) {
-    tracer = loaded;
-  },
-
   answer(indices) {
     const view = shownView();
     const { question, resume } = this.asking;
@@ -270,24 +262,10 @@ export const predictMode = {
     return Math.round(performance.now() - this.since);
   },
 
-  // What records, on the values shown at the Ask setting, show of each
-  // wrong idea, as --grade finds it; null without the module.
+  // What records show of each wrong idea, as --grade finds it; null
+  // without the module.
   diagnosis(records) {
-    if (!tracer) return null;
-    const tally = tallyOf(records);
-    return diagnosisWith(
-      tracer,
-      resultOf({
-        page: '',
-        name: '',
-        title: '',
-        mode: 'predict',
-        ask: elements.ask.value,
-        values: this.of.trace.input,
-        records,
-        summary: predictTotals(tally),
-      }),
-    );
+    return diagnosisOf('predict', records, predictTotals(tallyOf(records)));
   },
 
   showTally() {
