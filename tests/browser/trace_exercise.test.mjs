@@ -850,3 +850,31 @@ test('a wrong idea is named as it happens, at the end and by --grade; an honest 
     await page.close();
   }
 });
+
+// A link that reveals misconceptions draws, for the name typed, the values
+// --audit lists for it; one whose values cannot show them says so.
+test('a link with reveal= draws the values --audit lists for the name, or says it cannot', async (t) => {
+  const link = 'random=24&seed=5&per=learner&mode=predict&ask=1&reveal=all&exercise=1';
+  const audit = spawnSync(program, ['--audit', link, 'Ada'], { encoding: 'utf8' });
+  assert.equal(audit.status, 0, audit.stderr);
+  const listed = audit.stdout
+    .match(/^Ada: (.*)$/m)[1]
+    .split(' ')
+    .map(Number);
+  const { page, problems } = await openStill(['3', '1'], 'reveal', `#${link}`);
+  if (!(await expectModule(page))) return t.skip('the page has no WebAssembly module');
+  await page.type('#learner-name', 'Ada');
+  await page.keyboard.press('Enter');
+  await page.waitForFunction(() => document.body.dataset.exercise === 'set');
+  assert.deepEqual(await page.evaluate(() => window.tracePage.input()), listed);
+  await page.goto(`${page.url().split('#')[0]}#random=12&mode=predict&reveal=all&exercise=1`);
+  await page.waitForFunction(() =>
+    /cannot be followed/.test(document.getElementById('exercise').textContent),
+  );
+  assert.match(
+    await page.$eval('#exercise', (line) => line.textContent),
+    /^This exercise link cannot be followed: no draw of 12 values gives each misconception its reveal= names two places to show/,
+  );
+  assert.deepEqual(problems, []);
+  await page.close();
+});

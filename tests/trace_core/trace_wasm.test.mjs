@@ -16,9 +16,11 @@ import assert from 'node:assert/strict';
 import { learnerRecords } from '../page/learners.mjs';
 import {
   diagnosisWith,
+  exerciseWith,
   instantiateTracer,
   learnerSeedWith,
   numberWith,
+  revealingValuesWith,
   runTrace,
   traceWith,
   valueLimitOf,
@@ -318,5 +320,45 @@ test('the module diagnoses a result as --grade does', async () => {
       `${name}: --grade --csv says the same`,
     );
   }
+  rmSync(folder, { recursive: true });
+});
+
+// A link that reveals draws in the page, through the module, what the
+// program draws: for twenty learners the values --audit lists, each
+// misconception with two places; and --grade --exercise takes a learner's
+// result on their own values and refuses it under another name.
+test('a reveal=all link draws the same values in the module and the program, and --grade checks them', async () => {
+  const tracer = await loadTracer();
+  const link = 'random=24&seed=5&per=learner&mode=predict&ask=1&reveal=all&exercise=1';
+  const exercise = exerciseWith(tracer, link);
+  assert.equal(exercise.draw.reveal.length, 11);
+  const names = Array.from({ length: 20 }, (_, k) => `learner-${k + 1}`);
+  const audit = spawnSync(program, ['--audit', link, ...names], { encoding: 'utf8' });
+  assert.equal(audit.status, 0, audit.stderr);
+  assert.match(audit.stdout, /every misconception reveal= names has two places or more/);
+  const drawn = (name) =>
+    revealingValuesWith(
+      tracer,
+      exercise.draw.random,
+      learnerSeedWith(tracer, exercise.draw.seed, name).seed,
+      exercise.mode,
+      exercise.ask,
+      exercise.draw.reveal,
+    ).values;
+  for (const name of names)
+    assert.ok(audit.stdout.includes(`${name}: ${drawn(name).join(' ')}\n`), name);
+  const folder = mkdtempSync(path.join(tmpdir(), 'quicksort-reveal-'));
+  execFileSync(program, ['--html', path.join(folder, 'page.html'), '1']);
+  const page = readFileSync(path.join(folder, 'page.html'), 'utf8').match(
+    /<meta name="generator" content="([^"]*)">/,
+  )[1];
+  const result = learnerRecords(tracer, page, drawn('Ada'), 1, null);
+  const grade = (name) => {
+    const file = path.join(folder, `${name}.json`);
+    writeFileSync(file, JSON.stringify({ ...result, name }));
+    return spawnSync(program, ['--grade', '--exercise', link, file], { encoding: 'utf8' });
+  };
+  assert.equal(grade('Ada').status, 0, grade('Ada').stdout);
+  assert.match(grade('Bob').stdout, /its values are not those drawn for its name/);
   rmSync(folder, { recursive: true });
 });

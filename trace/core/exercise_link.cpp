@@ -163,14 +163,48 @@ private:
     std::string problem_;
 };
 
+// The misconceptions reveal= names, all or a list of ids, which only an
+// exercise that saves a result can show.
+void readReveal(LinkReader& link, ExerciseLink& exercise) {
+    const std::string names = link.field("reveal");
+    if (!savesResult(exercise.mode)) {
+        link.wrong("reveal= goes with mode=predict or mode=partition, which ask");
+        return;
+    }
+    std::vector<Misconception>& reveal = exercise.draw->reveal;
+    if (names == "all") {
+        for (std::size_t k = 0; k < misconceptionCount; ++k) {
+            reveal.push_back(static_cast<Misconception>(k));
+        }
+        return;
+    }
+    std::size_t from = 0;
+    while (from <= names.size()) {
+        const std::size_t comma = std::min(names.find(',', from), names.size());
+        const std::string_view id = std::string_view(names).substr(from, comma - from);
+        const std::optional<Misconception> named = misconceptionNamed(id);
+        if (!named) {
+            std::string ids = "all";
+            for (const MisconceptionWords& words : misconceptionWords) {
+                ids.append(", ").append(words.id);
+            }
+            link.wrong("reveal=" + escaped(names) + " names " + quoted(id) + ", which is none of " +
+                       ids);
+            return;
+        }
+        reveal.push_back(*named);
+        from = comma + 1;
+    }
+}
+
 // The link's values, listed or drawn, for an exercise in its mode.
 void readValues(LinkReader& link, ExerciseLink& exercise) {
     const std::string mode(nameOf(exercise.mode));
     const std::size_t limit = valueLimitOf(mode);
     const std::string takes = " the most values mode=" + mode + " takes";
     if (!link.has("random")) {
-        if (link.has("seed") || link.has("per")) {
-            link.wrong("seed= and per= go with random=");
+        if (link.has("seed") || link.has("per") || link.has("reveal")) {
+            link.wrong("seed=, per= and reveal= go with random=");
         }
         // Without values= the exercise is on the values of the page it is
         // opened on.
@@ -203,7 +237,11 @@ void readValues(LinkReader& link, ExerciseLink& exercise) {
         link.wrong("per=" + escaped(per) + " should be per=learner");
     }
     exercise.draw = Draw{static_cast<int>(count.value_or(0)),
-                         static_cast<std::uint32_t>(drawnSeed.value_or(1)), link.has("per")};
+                         static_cast<std::uint32_t>(drawnSeed.value_or(1)), link.has("per"),
+                         {}};
+    if (link.ok() && link.has("reveal")) {
+        readReveal(link, exercise);
+    }
 }
 
 }  // namespace
@@ -281,8 +319,12 @@ std::string exerciseJson(const ExerciseLink& exercise) {
     if (exercise.draw) {
         json += "null,\"draw\":{\"random\":" + std::to_string(exercise.draw->count) +
                 ",\"seed\":" + std::to_string(exercise.draw->seed) +
-                ",\"perLearner\":" + (exercise.draw->perLearner ? "true" : "false") + "}}";
-        return json;
+                ",\"perLearner\":" + (exercise.draw->perLearner ? "true" : "false") +
+                ",\"reveal\":[";
+        for (std::size_t k = 0; k < exercise.draw->reveal.size(); ++k) {
+            json.append(k == 0 ? "" : ",").append(jsonString(wordsOf(exercise.draw->reveal[k]).id));
+        }
+        return json + "]}}";
     }
     json += "[";
     for (std::size_t k = 0; k < exercise.values.size(); ++k) {

@@ -7,6 +7,7 @@
 // ask=, title= and mastery=, each percent-decoded as UTF-8, and what each
 // must be. No I/O.
 
+#include "core/misconceptions.h"
 #include "core/modes.h"
 
 #include <cstdint>
@@ -18,11 +19,14 @@
 namespace trace {
 
 // Values a link draws in place of listing them: count of them after
-// srand(seed), or for each learner after srand(learnerSeed(seed, name)).
+// srand(seed), or for each learner after srand(learnerSeed(seed, name));
+// where reveal names misconceptions, values that give each of them places
+// to show instead (see revealingValues in grading/diagnosis.h).
 struct Draw {
     int count = 0;
     std::uint32_t seed = 1;
     bool perLearner = false;
+    std::vector<Misconception> reveal;
 };
 
 struct ExerciseLink {
@@ -48,7 +52,7 @@ std::optional<ExerciseLink> exerciseLinkOf(std::string_view link, std::string& e
 
 // The exercise as JSON for the page: mode, ask (as its Ask list names it),
 // title, mastery, values (null where drawn) and draw (random, seed,
-// perLearner; null where listed).
+// perLearner, reveal as ids; null where listed).
 std::string exerciseJson(const ExerciseLink& exercise);
 
 }  // namespace trace

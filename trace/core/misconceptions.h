@@ -72,6 +72,16 @@ constexpr const MisconceptionWords& wordsOf(Misconception idea) {
     return misconceptionWords[static_cast<std::size_t>(idea)];
 }
 
+// The misconception of id, or nothing where id names none.
+constexpr std::optional<Misconception> misconceptionNamed(std::string_view id) {
+    for (std::size_t k = 0; k < misconceptionCount; ++k) {
+        if (misconceptionWords[k].id == id) {
+            return static_cast<Misconception>(k);
+        }
+    }
+    return std::nullopt;
+}
+
 // The answer to a question of kind (an index into rules::questionKinds)
 // asked in trace's call before its step (-1 before the call's start), as the
 // scan gives it where idea is empty, else as a learner holding idea would

@@ -3,6 +3,8 @@
 #include "core/question_kinds.h"
 
 #include <algorithm>
+#include <cstdint>
+#include <initializer_list>
 
 namespace trace {
 
@@ -93,6 +95,70 @@ std::vector<Question> partitionPlaces(const Trace& trace) {
         places.push_back({question::pivot, c, 0});
     }
     return places;
+}
+
+std::array<int, misconceptionCount> placesOn(const std::vector<int>& values, Mode mode, int ask) {
+    const Trace trace = traceSort(values, Detail::steps);
+    const Diagnosis diagnosis =
+        diagnose(trace,
+                 mode == Mode::partition ? partitionPlaces(trace)
+                                         : pageQuestions(trace.calls, true, ask),
+                 {});
+    std::array<int, misconceptionCount> places{};
+    for (std::size_t k = 0; k < misconceptionCount; ++k) {
+        places[k] = diagnosis[k].places;
+    }
+    return places;
+}
+
+namespace {
+
+// FNV-1a over the four bytes of each word, least first.
+std::uint32_t fnv1a(std::initializer_list<std::uint32_t> words) {
+    std::uint32_t hash = 0x811c9dc5U;
+    for (const std::uint32_t word : words) {
+        for (int shift = 0; shift < 32; shift += 8) {
+            hash = (hash ^ ((word >> shift) & 0xffU)) * 0x01000193U;
+        }
+    }
+    return hash;
+}
+
+// count values from 0 to spread - 1 by xorshift32 from state (never 0).
+std::vector<int> xorshiftValues(int count, int spread, std::uint32_t state) {
+    state = state == 0 ? 1 : state;
+    std::vector<int> values(static_cast<std::size_t>(count));
+    for (int& value : values) {
+        state ^= state << 13;
+        state ^= state >> 17;
+        state ^= state << 5;
+        value = static_cast<int>(state % static_cast<std::uint32_t>(spread));
+    }
+    return values;
+}
+
+}  // namespace
+
+std::optional<std::vector<int>> revealingValues(int count, std::uint32_t seed, Mode mode, int ask,
+                                                const std::vector<Misconception>& ideas) {
+    const int spread = std::max(2, count / 2);
+    for (int draw = 0; draw < revealDraws; ++draw) {
+        std::vector<int> values =
+            xorshiftValues(count, spread, fnv1a({seed, static_cast<std::uint32_t>(draw)}));
+        const std::array<int, misconceptionCount> places = placesOn(values, mode, ask);
+        if (std::all_of(ideas.begin(), ideas.end(), [&places](Misconception idea) {
+                return places[static_cast<std::size_t>(idea)] >= 2;
+            })) {
+            return values;
+        }
+    }
+    return std::nullopt;
+}
+
+std::string revealFailure(int count) {
+    return "no draw of " + std::to_string(count) +
+           " values gives each misconception its reveal= names two places to show (" +
+           std::to_string(revealDraws) + " draws tried); draw more values with random=";
 }
 
 }  // namespace trace

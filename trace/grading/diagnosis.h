@@ -10,12 +10,14 @@
 // asked alone. No I/O.
 
 #include "core/misconceptions.h"
+#include "core/modes.h"
 #include "core/trace.h"
 #include "grading/questions.h"
 
 #include <array>
 #include <cstdint>
 #include <optional>
+#include <string>
 #include <string_view>
 #include <vector>
 
@@ -61,6 +63,26 @@ std::vector<Question> partitionPlaces(const Trace& trace);
 
 // The place of the round of call that comes after made exchanges.
 Question roundPlace(const Trace& trace, int call, int made);
+
+// The places each misconception has on values in mode (predict, at Ask
+// setting ask, or partition): the questions or moves where its answer is
+// not the scan's.
+std::array<int, misconceptionCount> placesOn(const std::vector<int>& values, Mode mode, int ask);
+
+// The most draws revealingValues tries.
+constexpr int revealDraws = 10000;
+
+// count values, drawn after seed, on which each of ideas has at least two
+// places in mode at ask: the first of draws 0, 1, ... that does, each of
+// count values from 0 to count / 2 (at least 2, so that values repeat) by
+// xorshift32 from FNV-1a of seed's and the draw's four bytes, least first;
+// nothing where none of revealDraws does.
+std::optional<std::vector<int>> revealingValues(int count, std::uint32_t seed, Mode mode, int ask,
+                                                const std::vector<Misconception>& ideas);
+
+// Why no values were drawn for an exercise of count values whose reveal=
+// names ideas: the words after "This exercise link cannot be followed: ".
+std::string revealFailure(int count);
 
 }  // namespace trace
 

@@ -12,6 +12,7 @@
 #include <optional>
 #include <string>
 #include <string_view>
+#include <vector>
 
 namespace trace {
 
@@ -22,6 +23,10 @@ using Exercise = ExerciseLink;
 // The exercise link (the whole link, or what follows its #) sets, as the
 // page takes it, or nothing, with error saying why.
 std::optional<Exercise> exerciseOf(std::string_view link, std::string& error);
+
+// The values exercise, drawing them for each learner, draws for the
+// learner named name; nothing where its reveal= finds none.
+std::optional<std::vector<int>> learnerValues(const Exercise& exercise, std::string_view name);
 
 // Which field of grade is not the exercise's, in words; "" where all are.
 // Per learner, the values must be those drawn for the name grade holds.

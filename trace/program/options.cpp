@@ -57,6 +57,11 @@ Grade, instead of a trace:
                 name each file holds; with --html or --scorm, the exercise
                 the page holds, whatever its address says
 
+Audit, instead of a trace:
+  --audit LINK [NAME]...  for an exercise link in predict or partition, the
+                places each misconception has to show on its values, for
+                each learner named where it draws values per learner
+
 Output, instead of text on standard output:
 )";
     for (const Output& output : outputs()) {
@@ -217,6 +222,8 @@ constexpr std::pair<std::string_view, OptionTaker> optionTakers[] = {
     {"--summary", [](Options& o, std::string_view, Arguments&) { o.summary = true; }},
     {"--exercise", [](Options& o, std::string_view option,
                       Arguments& a) { o.exercise = std::string(a.valueOf(option, "a link")); }},
+    {"--audit", [](Options& o, std::string_view option,
+                   Arguments& a) { o.audit = std::string(a.valueOf(option, "a link")); }},
     {"--measure", [](Options& o, std::string_view option,
                      Arguments& a) { o.shapes = shapesOf(a.valueOf(option, "a list of shapes")); }},
     {"--sizes", [](Options& o, std::string_view option,
@@ -313,6 +320,11 @@ std::vector<Conflict> conflicts() {
         // number.
         {[](const Options& o) { return o.standardInputNamed && !o.grade; },
          "unknown option - (see --help)"},
+        {[](const Options& o) {
+             return o.audit && (o.grade || o.shapes || o.sizes || asksForATrace(o) || o.seed ||
+                                o.output != nullptr || o.exercise || o.csv || o.summary);
+         },
+         "--audit takes an exercise link and the names of learners, and goes with nothing else"},
         {[](const Options& o) { return sourcesGiven(o) > 1; },
          "values, --random and --demo cannot be given together"},
         {[](const Options& o) { return o.seed && !o.randomCount; }, "--seed goes with --random"},

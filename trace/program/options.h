@@ -33,6 +33,7 @@ struct Options {
     bool grade = false;                   // the values are result files
     std::optional<std::string> exercise;  // the link each must be a result of
     bool summary = false;                 // the class's figures, not a line a file
+    std::optional<std::string> audit;     // the exercise link whose places to write
     bool standardInputNamed = false;      // "-" among them, before any "--"
     bool csv = false;
     bool help = false;

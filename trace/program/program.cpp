@@ -4,6 +4,7 @@
 #include "core/statuses.h"
 #include "core/trace.h"
 #include "output/text_output.h"
+#include "program/audit_run.h"
 #include "program/grade_run.h"
 #include "program/input_given.h"
 #include "program/options.h"
@@ -90,6 +91,9 @@ int runProgram(int argc, char** argv, ObservedSort sort) {
     }
     if (options.grade) {
         return runGrade(options);
+    }
+    if (options.audit) {
+        return runAudit(options);
     }
     return runTrace(options, sort);
 }

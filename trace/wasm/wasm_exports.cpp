@@ -9,16 +9,19 @@
 #include "core/statuses.h"
 #include "core/text.h"
 #include "core/trace.h"
+#include "grading/diagnosis.h"
 #include "grading/result.h"
 #include "output/json_output.h"
 #include "output/measure_output.h"
 #include "output/measure_plot.h"
 
+#include <algorithm>
 #include <cstddef>
 #include <cstdint>
 #include <optional>
 #include <string>
 #include <string_view>
+#include <vector>
 
 namespace {
 
@@ -122,6 +125,36 @@ extern "C" __attribute__((export_name("result_diagnosis"))) int resultDiagnosis(
         output += (k == 0 ? "" : ",") + trace::jsonString(trace::wordsOf(grade.lastIdeas[k]).id);
     }
     output += "],\"problem\":" + trace::jsonString(grade.problem) + "}";
+    return succeeded;
+}
+
+// The values an exercise whose reveal= names the misconceptions of the
+// input buffer (ids, comma-separated) draws: count of them after seed, for
+// partition it yourself where partition is nonzero, else predict at ask. The
+// output is the values with commas between, or the sentence that says none
+// was found.
+extern "C" __attribute__((export_name("reveal_values"))) int revealValues(int count,
+                                                                        std::uint32_t seed,
+                                                                        int partition, int ask) {
+    std::vector<trace::Misconception> ideas;
+    for (std::size_t from = 0; from <= input.size();) {
+        const std::size_t comma = std::min(input.find(',', from), input.size());
+        if (const auto idea = trace::misconceptionNamed(
+                std::string_view(input).substr(from, comma - from))) {
+            ideas.push_back(*idea);
+        }
+        from = comma + 1;
+    }
+    const std::optional<std::vector<int>> values = trace::revealingValues(
+        count, seed, partition != 0 ? trace::Mode::partition : trace::Mode::predict, ask, ideas);
+    if (!values) {
+        output = "This exercise link cannot be followed: " + trace::revealFailure(count) + ".";
+        return badInput;
+    }
+    output.clear();
+    for (std::size_t k = 0; k < values->size(); ++k) {
+        output.append(k == 0 ? "" : ",").append(std::to_string((*values)[k]));
+    }
     return succeeded;
 }
 

@@ -37,6 +37,7 @@ const addressFields = [
   'random',
   'seed',
   'per',
+  'reveal',
   'step',
   'mode',
   'view',

@@ -117,3 +117,13 @@ export function diagnosisWith(tracer, result) {
   tracer.result_diagnosis();
   return JSON.parse(outputOf(tracer));
 }
+
+// The values an exercise draws whose reveal= names ids: count of them after
+// seed for mode at ask, on which each of those misconceptions has two
+// places to show: { values } or { error }.
+export function revealingValuesWith(tracer, count, seed, mode, ask, ids) {
+  putInput(tracer, ids.join(','));
+  const status = tracer.reveal_values(count, seed, mode === 'partition' ? 1 : 0, Number(ask));
+  const out = outputOf(tracer);
+  return status === 0 ? { values: out.split(',').map(Number) } : { error: out };
+}

@@ -7,7 +7,7 @@
 // learner from the name they type before the first step.
 
 import { presetValues } from '../core/random.js';
-import { exerciseWith, learnerSeedWith } from '../core/tracer.js';
+import { exerciseWith, learnerSeedWith, revealingValuesWith } from '../core/tracer.js';
 import { elements } from './dom.js';
 import { courseLearner } from './course.js';
 import { fixName } from './handin.js';
@@ -37,14 +37,16 @@ function optionText(select, value) {
 
 function valuesKey(fields) {
   if (fields.has('values') || !fields.has('random')) return fields.get('values') ?? null;
-  return ['random', 'seed', 'per'].map((name) => `${name}=${fields.get(name) ?? ''}`).join('&');
+  return ['random', 'seed', 'per', 'reveal']
+    .map((name) => `${name}=${fields.get(name) ?? ''}`)
+    .join('&');
 }
 
 // The values the held exercise traces, listed or drawn; null while a
 // learner's values wait for their name.
 function heldValues(held) {
   if (held.draw === null) return held.values;
-  const drawn = drawnValues(held.draw);
+  const drawn = drawnValues(held);
   return drawn.values ? drawn.values.split(',').map(Number) : null;
 }
 
@@ -127,18 +129,33 @@ function learnerOf(draw) {
   return courseLearner()?.id ?? loadWork('learner', [draw.random, draw.seed]) ?? '';
 }
 
+// The values exercise draws after seed (its own, or a learner's): as
+// --random draws them, or, where its reveal= names misconceptions, values
+// that give each two places to show, drawn by the module; { values } as the
+// address lists values, or { error }.
+function valuesAfter(exercise, seed) {
+  const { draw } = exercise;
+  if (draw.reveal.length === 0)
+    return { values: presetValues('random', draw.random, seed).join(',') };
+  const drawn = revealingValuesWith(
+    tracer,
+    draw.random,
+    seed,
+    exercise.mode,
+    exercise.ask,
+    draw.reveal,
+  );
+  return drawn.error ? drawn : { values: drawn.values.join(',') };
+}
+
 // The values the held exercise draws, as the address lists values, or
-// { waiting } per learner until a name is typed.
-function drawnValues(draw) {
-  if (!draw.perLearner) return { values: presetValues('random', draw.random, draw.seed).join(',') };
+// { waiting } per learner until a name is typed, or { error }.
+function drawnValues(exercise) {
+  const { draw } = exercise;
+  if (!draw.perLearner) return valuesAfter(exercise, draw.seed);
   const name = learnerOf(draw);
   if (name === '') return { waiting: true };
-  return {
-    values: presetValues('random', draw.random, learnerSeedWith(tracer, draw.seed, name).seed).join(
-      ',',
-    ),
-    name,
-  };
+  return { ...valuesAfter(exercise, learnerSeedWith(tracer, draw.seed, name).seed), name };
 }
 
 // The exercise's values go into fields, as the module read or drew them,
@@ -150,7 +167,8 @@ function withExerciseValues(exercise, fields) {
     if (exercise.values.length > 0) fields.set('values', exercise.values.join(','));
     return exercise;
   }
-  const drawn = drawnValues(exercise.draw);
+  const drawn = drawnValues(exercise);
+  if (drawn.error) return { error: drawn.error };
   if (drawn.values) fields.set('values', drawn.values);
   fixName(drawn.name ?? null);
   return { ...exercise, waiting: drawn.waiting === true, learner: drawn.name ?? null };
