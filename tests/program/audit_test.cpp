@@ -34,8 +34,9 @@ TEST(Audit, RevealAllGivesEveryLearnerTwoPlacesOfEachMisconception) {
 TEST(Audit, CountsThePlacesOfAListedExercise) {
     const auto run = runTrace({"--audit", "values=4,4,1,4,2,4&mode=predict&ask=1&exercise=1"});
     EXPECT_EQ(run.exitStatus, 0) << run.err;
-    EXPECT_TRUE(run.out.starts_with("values: 4 4 1 4 2 4\nmisconception           places\n"
-                                    "i-passes-equal               2\n"))
+    EXPECT_TRUE(
+        run.out.starts_with("values: 4 4 1 4 2 4\nmisconception           places\n"
+                            "i-passes-equal               2\n"))
         << run.out;
     // Without reveal= nothing is promised.
     EXPECT_EQ(run.out.find("reveal="), std::string::npos);

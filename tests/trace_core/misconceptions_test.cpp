@@ -7,6 +7,7 @@
 #include "core/misconceptions.h"
 #include "core/question_kinds.h"
 #include "core/trace.h"
+#include "core/variant_sort.h"
 #include "grading/diagnosis.h"
 #include "grading/questions.h"
 
@@ -17,6 +18,7 @@
 #include <random>
 #include <set>
 #include <string>
+#include <tuple>
 #include <vector>
 
 namespace {
@@ -28,11 +30,10 @@ using namespace trace::question;
 // Inputs with equal values, ties of parts, two values, sorted and reversed
 // runs, and a random draw.
 std::vector<std::vector<int>> inputs() {
-    std::vector<std::vector<int>> all = {{3, 7, 1, 9, 4},       {4, 4, 1, 4, 2, 4},
-                                         {2, 1},                {1, 2},
-                                         {1, 2, 3, 4, 5, 6},    {6, 5, 4, 3, 2, 1},
-                                         {5, 5, 5, 5},          {9, 2, 8, 1, 7, 3, 5},
-                                         {6, 5, 4, 3, 2, 1, 9, 8, 7, 0}};
+    std::vector<std::vector<int>> all = {
+        {3, 7, 1, 9, 4}, {4, 4, 1, 4, 2, 4},    {2, 1},
+        {1, 2},          {1, 2, 3, 4, 5, 6},    {6, 5, 4, 3, 2, 1},
+        {5, 5, 5, 5},    {9, 2, 8, 1, 7, 3, 5}, {6, 5, 4, 3, 2, 1, 9, 8, 7, 0}};
     std::mt19937 rng(7);
     std::uniform_int_distribution<int> value(0, 9);
     std::vector<int> drawn(40);
@@ -171,11 +172,10 @@ TEST(Misconceptions, NoTwoIdeasAnswerAlikeEverywhere) {
             bool parted = false;
             for (const trace::Trace& trace : traces) {
                 for (const Question& q : everyPlace(trace)) {
-                    parted = parted ||
-                             trace::wrongAnswer(static_cast<Misconception>(a), q.kind, trace,
-                                                q.call, q.step) !=
-                                 trace::wrongAnswer(static_cast<Misconception>(b), q.kind, trace,
-                                                    q.call, q.step);
+                    parted = parted || trace::wrongAnswer(static_cast<Misconception>(a), q.kind,
+                                                          trace, q.call, q.step) !=
+                                           trace::wrongAnswer(static_cast<Misconception>(b), q.kind,
+                                                              trace, q.call, q.step);
                 }
             }
             EXPECT_TRUE(parted) << trace::misconceptionWords[a].id << " and "
@@ -249,6 +249,88 @@ TEST(Diagnosis, FindsTheIdeaALearnerAnswersBy) {
     const trace::Diagnosis slipped = answersBy(std::nullopt, 1);
     EXPECT_EQ(slipped[0].supports, 1);
     EXPECT_EQ(trace::verdictOf(slipped[0]), trace::Verdict::supported);
+}
+
+}  // namespace
+
+namespace {
+
+// Without a misconception the run is the library's sort: the same calls,
+// in the same order, with the same steps, exchanges and comparisons.
+TEST(VariantSort, WithNoIdeaIsTheLibrarysSort) {
+    for (const std::vector<int>& values : inputs()) {
+        const trace::Trace library = trace::traceSort(values, trace::Detail::steps);
+        const trace::VariantRun run = trace::runVariant(values, std::nullopt);
+        EXPECT_EQ(run.fault, "");
+        EXPECT_EQ(run.values, library.sorted);
+        EXPECT_EQ(run.comparisons, library.comparisons);
+        EXPECT_EQ(run.exchanges, library.exchanges);
+        EXPECT_EQ(run.greatestDepth, library.greatestDepth);
+        ASSERT_EQ(run.calls.size(), library.calls.size()) << values.size() << " values";
+        for (std::size_t c = 0; c < run.calls.size(); ++c) {
+            const trace::Call& ours = run.calls[c];
+            const trace::Call& theirs = library.calls[c];
+            EXPECT_EQ(std::tie(ours.low, ours.high, ours.depth, ours.frame, ours.pivot, ours.index,
+                               ours.comparisons, ours.exchanges),
+                      std::tie(theirs.low, theirs.high, theirs.depth, theirs.frame, theirs.pivot,
+                               theirs.index, theirs.comparisons, theirs.exchanges))
+                << "call " << c << " of " << values.size() << " values";
+            ASSERT_EQ(ours.steps.size(), theirs.steps.size()) << "call " << c;
+            for (std::size_t s = 0; s < ours.steps.size(); ++s) {
+                EXPECT_EQ(std::tie(ours.steps[s].kind, ours.steps[s].i, ours.steps[s].j),
+                          std::tie(theirs.steps[s].kind, theirs.steps[s].i, theirs.steps[s].j))
+                    << "call " << c << ", step " << s;
+            }
+        }
+    }
+}
+
+// Each idea's run, by hand: those that still sort, and where the others go
+// wrong.
+TEST(VariantSort, EachIdeaSortsOrGoesWrongWhereItShould) {
+    const std::vector<int> equal = {4, 4, 1, 4, 2, 4};
+    struct Case {
+        Misconception idea;
+        std::vector<int> values;
+        std::string fault;  // "" where it sorts
+    };
+    const std::vector<Case> cases = {
+        {Misconception::iPassesEqual, equal, ""},
+        // i and j both stop on the 4s at 1 and 4, and exchange them for ever.
+        {Misconception::jStopsOnEqual, equal,
+         "it never ends: partition(0, 5) goes round and round, at i 1 and j 4"},
+        {Misconception::firstValuePivot, equal, ""},
+        {Misconception::oneIndexScan, equal, ""},
+        {Misconception::leftPartFirst, {6, 5, 4, 3, 2, 1, 9, 8, 7, 0}, ""},
+        {Misconception::leftFirstOnTie, {3, 7, 1, 9, 4}, ""},
+        // j stops on high again and again, exchanging 7 and 4 there.
+        {Misconception::jStopsOnPivot,
+         {3, 7, 1, 9, 4},
+         "it never ends: partition(0, 4) goes round and round, at i 1 and j 4"},
+        // i stops on 2 at 0, and j finds nothing less than 1 below it.
+        {Misconception::jPassesI, {2, 1}, "j runs past low, out of partition(0, 1)'s range"},
+        // Met at 2, j goes on to 1 at 1 and exchanges it with 7 there.
+        {Misconception::exchangeAfterMeeting,
+         {3, 7, 1, 9, 4},
+         "partition(0, 4) leaves 7 at 1 left of 4 at 2, which is no partition"},
+        // The pivot stays at 5 after the equal values: a partition still.
+        {Misconception::placeCountsEqual, equal, ""},
+        {Misconception::rangeHoldsPivot,
+         {5, 5, 5},
+         "it never ends: after 16 partition calls it is still at partition(0, 2)"},
+    };
+    for (const Case& c : cases) {
+        const trace::VariantRun run = trace::runVariant(c.values, c.idea);
+        EXPECT_EQ(run.fault, c.fault) << trace::wordsOf(c.idea).id;
+        if (c.fault.empty()) {
+            std::vector<int> sorted = c.values;
+            std::sort(sorted.begin(), sorted.end());
+            EXPECT_EQ(run.values, sorted) << trace::wordsOf(c.idea).id;
+            EXPECT_EQ(run.faultCall, -1);
+        } else {
+            EXPECT_GE(run.faultCall, 0) << trace::wordsOf(c.idea).id;
+        }
+    }
 }
 
 }  // namespace

@@ -237,7 +237,8 @@ void readValues(LinkReader& link, ExerciseLink& exercise) {
         link.wrong("per=" + escaped(per) + " should be per=learner");
     }
     exercise.draw = Draw{static_cast<int>(count.value_or(0)),
-                         static_cast<std::uint32_t>(drawnSeed.value_or(1)), link.has("per"),
+                         static_cast<std::uint32_t>(drawnSeed.value_or(1)),
+                         link.has("per"),
                          {}};
     if (link.ok() && link.has("reveal")) {
         readReveal(link, exercise);

@@ -129,8 +129,9 @@ Answer pivotOf(const Place& at, Idea idea) {
     const auto last = at.values.begin() + at.high;
     if (idea == Misconception::firstValuePivot) {
         const int value = *first;
-        return std::vector{at.low + static_cast<int>(std::count_if(
-                                        first + 1, last + 1, [value](int v) { return v < value; }))};
+        return std::vector{at.low +
+                           static_cast<int>(std::count_if(first + 1, last + 1,
+                                                          [value](int v) { return v < value; }))};
     }
     const int value = *last;
     const bool counting = idea == Misconception::placeCountsEqual;

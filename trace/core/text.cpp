@@ -146,6 +146,15 @@ std::string fixedText(double value, int decimals) {
 
 // Appended, since g++ 12 warns wrongly of a short literal added to a string
 // here.
+std::vector<std::string> numbers(const std::vector<int>& values) {
+    std::vector<std::string> texts;
+    texts.reserve(values.size());
+    for (const int value : values) {
+        texts.push_back(std::to_string(value));
+    }
+    return texts;
+}
+
 std::string joined(const std::vector<std::string>& parts, const char* separator) {
     std::string text;
     for (std::size_t k = 0; k < parts.size(); ++k) {

@@ -47,6 +47,9 @@ std::string fixedText(double value, int decimals);
 // The parts one after another, separator between each two.
 std::string joined(const std::vector<std::string>& parts, const char* separator);
 
+// Each value as decimal text.
+std::vector<std::string> numbers(const std::vector<int>& values);
+
 // The widths of columns that hold cells, each widened to its widest cell;
 // widths holds a width for each cell.
 void widenColumns(std::vector<std::size_t>& widths, const std::vector<std::string>& cells);

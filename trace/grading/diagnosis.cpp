@@ -88,7 +88,8 @@ std::vector<Question> partitionPlaces(const Trace& trace) {
         }
         // One round for each exchange of values, and the one where i and j
         // meet; the call's last exchange is the pivot's.
-        const auto rounds = static_cast<int>(trace.calls[static_cast<std::size_t>(c)].exchanges.size());
+        const auto rounds =
+            static_cast<int>(trace.calls[static_cast<std::size_t>(c)].exchanges.size());
         for (int made = 0; made < rounds; ++made) {
             places.push_back(roundPlace(trace, c, made));
         }
@@ -99,11 +100,10 @@ std::vector<Question> partitionPlaces(const Trace& trace) {
 
 std::array<int, misconceptionCount> placesOn(const std::vector<int>& values, Mode mode, int ask) {
     const Trace trace = traceSort(values, Detail::steps);
-    const Diagnosis diagnosis =
-        diagnose(trace,
-                 mode == Mode::partition ? partitionPlaces(trace)
-                                         : pageQuestions(trace.calls, true, ask),
-                 {});
+    const Diagnosis diagnosis = diagnose(
+        trace,
+        mode == Mode::partition ? partitionPlaces(trace) : pageQuestions(trace.calls, true, ask),
+        {});
     std::array<int, misconceptionCount> places{};
     for (std::size_t k = 0; k < misconceptionCount; ++k) {
         places[k] = diagnosis[k].places;

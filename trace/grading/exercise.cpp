@@ -32,11 +32,12 @@ std::optional<Exercise> exerciseOf(std::string_view link, std::string& error) {
         return std::nullopt;
     }
     if (exercise->draw && !exercise->draw->perLearner) {
-        std::optional<std::vector<int>> drawn = valuesDrawn(*exercise->draw, exercise->draw->seed,
-                                                            exercise->mode, exercise->ask);
+        std::optional<std::vector<int>> drawn =
+            valuesDrawn(*exercise->draw, exercise->draw->seed, exercise->mode, exercise->ask);
         if (!drawn) {
-            error = "This exercise link cannot be followed: " + revealFailure(exercise->draw->count) +
-                    ".";
+            error =
+                "This exercise link cannot be followed: " + revealFailure(exercise->draw->count) +
+                ".";
             return std::nullopt;
         }
         exercise->values = std::move(*drawn);

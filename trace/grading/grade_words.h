@@ -1,8 +1,8 @@
 #ifndef QUICKSORT_TRACE_GRADE_WORDS_H
 #define QUICKSORT_TRACE_GRADE_WORDS_H
 
-// The words of the grader's lines and problems: numbers as text, indices
-// in brackets, counts summed. Not for other parts.
+// The words of the grader's lines and problems: indices in brackets,
+// counts summed. Not for other parts.
 
 #include "core/text.h"
 
@@ -11,15 +11,6 @@
 #include <vector>
 
 namespace trace {
-
-inline std::vector<std::string> numbers(const std::vector<int>& values) {
-    std::vector<std::string> texts;
-    texts.reserve(values.size());
-    for (const int value : values) {
-        texts.push_back(std::to_string(value));
-    }
-    return texts;
-}
 
 inline std::string indicesText(const std::vector<int>& indices) {
     std::string text = "[";

@@ -88,9 +88,7 @@ std::string diagnosedText(const Grade& grade) {
     return ideas.empty() ? "" : "; diagnosed: " + joined(ideas, ", ");
 }
 
-std::string resultText(const Grade& grade) {
-    return resultCounts(grade) + diagnosedText(grade);
-}
+std::string resultText(const Grade& grade) { return resultCounts(grade) + diagnosedText(grade); }
 
 // A field as CSV holds it, from text that may come from a learner's file:
 // escaped, so that no control byte reaches the sheet and no line break

@@ -148,9 +148,9 @@ std::string runProblem(const Trace& trace, const std::vector<Record>& records,
                questionText(*expected);
     }
     const Record& record = records[k];
-    return "record " + std::to_string(k + 1) + " is out of place: " + at +
-           " the page's question " + std::to_string(k + 1) + " is " + questionText(*expected) +
-           ", but the record's is " + recordedText(record.kind, record.call, record.step);
+    return "record " + std::to_string(k + 1) + " is out of place: " + at + " the page's question " +
+           std::to_string(k + 1) + " is " + questionText(*expected) + ", but the record's is " +
+           recordedText(record.kind, record.call, record.step);
 }
 
 // Predict's answers against the trace: each asked where the trace allows,
@@ -190,7 +190,8 @@ void gradePredict(const Trace& trace, const std::vector<Record>& records, Grade&
     std::vector<Probe> probes;
     for (std::size_t r = 0; r < records.size(); ++r) {
         if (records[r].answered) {
-            probes.push_back({recorded[r].kind, records[r].call, records[r].step, records[r].answer});
+            probes.push_back(
+                {recorded[r].kind, records[r].call, records[r].step, records[r].answer});
         }
     }
     if (!records.empty() && records.back().answered) {

@@ -49,8 +49,8 @@ std::vector<Column> columnsOf(const Options& options, const Exercise& exercise) 
 // in every column, else the first that has not.
 std::string revealLine(const Exercise& exercise, const std::vector<Column>& columns,
                        const std::vector<std::array<int, misconceptionCount>>& places) {
-    for (const Misconception idea : exercise.draw ? exercise.draw->reveal
-                                                  : std::vector<Misconception>{}) {
+    for (const Misconception idea :
+         exercise.draw ? exercise.draw->reveal : std::vector<Misconception>{}) {
         for (std::size_t c = 0; c < columns.size(); ++c) {
             if (places[c][static_cast<std::size_t>(idea)] < 2) {
                 return std::string(wordsOf(idea).id) + ", which reveal= names, has fewer than " +

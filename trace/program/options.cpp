@@ -57,6 +57,12 @@ Grade, instead of a trace:
                 name each file holds; with --html or --scorm, the exercise
                 the page holds, whatever its address says
 
+Compare, instead of a trace:
+  --compare IDEA  the library's quicksort and one that holds a misconception
+                (see quicksort-trace(1), MISCONCEPTIONS), step by step side
+                by side on the values given (up to 64): where they part,
+                each one's counts, and where the other goes wrong
+
 Audit, instead of a trace:
   --audit LINK [NAME]...  for an exercise link in predict or partition, the
                 places each misconception has to show on its values, for
@@ -222,6 +228,18 @@ constexpr std::pair<std::string_view, OptionTaker> optionTakers[] = {
     {"--summary", [](Options& o, std::string_view, Arguments&) { o.summary = true; }},
     {"--exercise", [](Options& o, std::string_view option,
                       Arguments& a) { o.exercise = std::string(a.valueOf(option, "a link")); }},
+    {"--compare",
+     [](Options& o, std::string_view option, Arguments& a) {
+         const std::string_view id = a.valueOf(option, "a misconception");
+         o.compare = misconceptionNamed(id);
+         if (!o.compare) {
+             std::string ids;
+             for (const MisconceptionWords& words : misconceptionWords) {
+                 ids.append(ids.empty() ? "" : ", ").append(words.id);
+             }
+             refuse("--compare takes one of " + ids + ", not " + quoted(id));
+         }
+     }},
     {"--audit", [](Options& o, std::string_view option,
                    Arguments& a) { o.audit = std::string(a.valueOf(option, "a link")); }},
     {"--measure", [](Options& o, std::string_view option,
@@ -325,6 +343,12 @@ std::vector<Conflict> conflicts() {
                                 o.output != nullptr || o.exercise || o.csv || o.summary);
          },
          "--audit takes an exercise link and the names of learners, and goes with nothing else"},
+        {[](const Options& o) {
+             return o.compare &&
+                    (o.grade || o.shapes || o.sizes || o.demo || o.detail || o.output != nullptr ||
+                     o.exercise || o.csv || o.summary || o.audit);
+         },
+         "--compare writes text of the values given, or --random's, and goes with nothing else"},
         {[](const Options& o) { return sourcesGiven(o) > 1; },
          "values, --random and --demo cannot be given together"},
         {[](const Options& o) { return o.seed && !o.randomCount; }, "--seed goes with --random"},

@@ -5,6 +5,7 @@
 // --help text, with the outputs' rows of program/outputs.h among them.
 
 #include "core/measure.h"
+#include "core/misconceptions.h"
 #include "core/trace.h"
 #include "output/scorm_package.h"
 
@@ -34,6 +35,7 @@ struct Options {
     std::optional<std::string> exercise;  // the link each must be a result of
     bool summary = false;                 // the class's figures, not a line a file
     std::optional<std::string> audit;     // the exercise link whose places to write
+    std::optional<Misconception> compare;  // the idea whose sort to set beside the library's
     bool standardInputNamed = false;      // "-" among them, before any "--"
     bool csv = false;
     bool help = false;

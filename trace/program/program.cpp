@@ -3,6 +3,7 @@
 #include "core/measure.h"
 #include "core/statuses.h"
 #include "core/trace.h"
+#include "output/compare_output.h"
 #include "output/text_output.h"
 #include "program/audit_run.h"
 #include "program/grade_run.h"
@@ -54,6 +55,17 @@ int runMeasure(const Options& options, ObservedSort sort) {
     return writeChosen(options, chosenOutput(options).ofMeasure(measurement));
 }
 
+// Sets the library's sort beside one that holds the misconception
+// --compare names, on the values given; returns the exit status.
+int runCompare(const Options& options) {
+    const Input input = inputOf(options, std::nullopt);
+    if (input.values.size() > rules::boxLimit) {
+        refuse("--compare shows at most " + std::to_string(rules::boxLimit) + " values, not " +
+               std::to_string(input.values.size()));
+    }
+    return writeOutput("-", madeOf(compareText(input.values, *options.compare)));
+}
+
 // Traces sort on the values given and writes the trace by the output
 // given; returns the exit status.
 int runTrace(const Options& options, ObservedSort sort) {
@@ -94,6 +106,9 @@ int runProgram(int argc, char** argv, ObservedSort sort) {
     }
     if (options.audit) {
         return runAudit(options);
+    }
+    if (options.compare) {
+        return runCompare(options);
     }
     return runTrace(options, sort);
 }

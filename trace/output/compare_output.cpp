@@ -1,0 +1,157 @@
+#include "output/compare_output.h"
+
+#include "core/text.h"
+#include "core/variant_sort.h"
+
+#include <algorithm>
+#include <optional>
+#include <utility>
+
+namespace trace {
+
+namespace {
+
+// One event of a run as the page plays it: a call's start, or one of its
+// steps; what it says, and the values after it.
+struct Event {
+    int call = 0;
+    bool start = false;
+    Step step{};
+    std::string says;
+    std::vector<int> after;
+};
+
+std::string at(const std::vector<int>& values, int k) {
+    return std::to_string(values[static_cast<std::size_t>(k)]) + " at " + std::to_string(k);
+}
+
+// What step of call says, on the values before it.
+std::string stepWords(const Call& call, const Step& step, const std::vector<int>& values) {
+    switch (step.kind) {
+        case StepKind::iPasses:
+            return "i passes " + at(values, step.i - 1);
+        case StepKind::iStops:
+            return "i stops on " + at(values, step.i);
+        case StepKind::jPasses:
+            return "j passes " + at(values, step.j + 1);
+        case StepKind::jStops:
+            return step.i == step.j ? "j stops where i is, at " + std::to_string(step.j)
+                                    : "j stops on " + at(values, step.j);
+        case StepKind::exchange:
+            return "exchange " + at(values, step.i) + " and " + at(values, step.j);
+        case StepKind::meet:
+            return step.i == step.j ? "i and j meet at " + std::to_string(step.i)
+                                    : "i at " + std::to_string(step.i) + " and j at " +
+                                          std::to_string(step.j) + " have crossed";
+        case StepKind::pivot:
+            return "the pivot " + std::to_string(values[static_cast<std::size_t>(call.high)]) +
+                   " goes to " + std::to_string(step.i);
+    }
+    return "";
+}
+
+// The events of calls made on input, in order.
+std::vector<Event> eventsOf(const std::vector<Call>& calls, std::vector<int> values) {
+    std::vector<Event> events;
+    for (std::size_t c = 0; c < calls.size(); ++c) {
+        const Call& call = calls[c];
+        events.push_back(
+            {static_cast<int>(c),
+             true,
+             {},
+             "partition(" + std::to_string(call.low) + ", " + std::to_string(call.high) + ")",
+             values});
+        for (const Step& step : call.steps) {
+            std::string says = stepWords(call, step, values);
+            if (step.kind == StepKind::exchange) {
+                std::swap(values[static_cast<std::size_t>(step.i)],
+                          values[static_cast<std::size_t>(step.j)]);
+            } else if (step.kind == StepKind::pivot) {
+                std::swap(values[static_cast<std::size_t>(step.i)],
+                          values[static_cast<std::size_t>(call.high)]);
+            }
+            events.push_back({static_cast<int>(c), false, step, std::move(says), values});
+        }
+    }
+    return events;
+}
+
+// text with no space at the end of a line.
+std::string withoutTrailingSpace(const std::string& text) {
+    std::string kept;
+    std::size_t from = 0;
+    while (from < text.size()) {
+        const std::size_t end = std::min(text.find('\n', from), text.size());
+        const std::string_view line = std::string_view(text).substr(from, end - from);
+        kept.append(line.substr(0, line.find_last_not_of(' ') + 1)).append("\n");
+        from = end + 1;
+    }
+    return kept;
+}
+
+bool sameEvent(const Event& a, const Event& b) {
+    return a.start == b.start && a.says == b.says && a.after == b.after;
+}
+
+// The counts of a run, and how it ends, as cells of the table.
+std::vector<std::string> countsOf(const VariantRun& run) {
+    return {std::to_string(run.calls.size()), std::to_string(run.comparisons),
+            std::to_string(run.exchanges), std::to_string(run.greatestDepth),
+            run.fault.empty() ? "sorted" : "goes wrong"};
+}
+
+}  // namespace
+
+std::string compareText(const std::vector<int>& values, Misconception idea) {
+    const VariantRun scan = runVariant(values, std::nullopt);
+    const VariantRun wrong = runVariant(values, idea);
+    const std::vector<Event> ours = eventsOf(scan.calls, values);
+    const std::vector<Event> theirs = eventsOf(wrong.calls, values);
+    const std::string variant = "a quicksort in which " + std::string(wordsOf(idea).idea);
+    std::string text =
+        "The library's quicksort, and " + variant + ", on " + joined(numbers(values), " ") + ".\n";
+    const auto [mine, other] =
+        std::mismatch(ours.begin(), ours.end(), theirs.begin(), theirs.end(), sameEvent);
+    const auto parted = static_cast<std::size_t>(mine - ours.begin());
+    if (mine == ours.end() && other == theirs.end()) {
+        text += "They take the same steps on these values: none of them lets the idea show.\n";
+    } else {
+        text += "They part at step " + std::to_string(parted + 1) +
+                ". The library: " + (mine == ours.end() ? "sorted" : mine->says) +
+                ". The other: " + (other == theirs.end() ? "sorted" : other->says) + ".\n";
+    }
+    // The steps side by side, up to a few past where they part.
+    const std::size_t shown = std::min(std::max(ours.size(), theirs.size()), parted + 4);
+    std::vector<std::vector<std::string>> rows;
+    for (std::size_t k = 0; k < shown; ++k) {
+        rows.push_back({std::to_string(k + 1), k < ours.size() ? ours[k].says : "",
+                        k < theirs.size() ? theirs[k].says : "",
+                        k == parted ? "<- they part" : ""});
+    }
+    text += "\n" + withoutTrailingSpace(columnsText({"step", "library", "the other", ""}, rows, 4));
+    // The values, where they first differ.
+    for (std::size_t k = parted; k < ours.size() && k < theirs.size(); ++k) {
+        if (ours[k].after != theirs[k].after) {
+            text += "\nThe values first differ after step " + std::to_string(k + 1) +
+                    ":\nlibrary    " + joined(numbers(ours[k].after), " ") + "\nthe other  " +
+                    joined(numbers(theirs[k].after), " ") + "\n";
+            break;
+        }
+    }
+    std::vector<std::vector<std::string>> counts;
+    const std::vector<std::string> mineCounts = countsOf(scan);
+    const std::vector<std::string> otherCounts = countsOf(wrong);
+    const std::vector<std::string> names = {"partition calls", "comparisons", "exchanges",
+                                            "greatest depth", "the end"};
+    for (std::size_t k = 0; k < names.size(); ++k) {
+        counts.push_back({names[k], mineCounts[k], otherCounts[k]});
+    }
+    text += "\n" + columnsText({"", "library", "the other"}, counts, 1);
+    if (!wrong.fault.empty()) {
+        text += "The other goes wrong in call " + std::to_string(wrong.faultCall + 1) + ": " +
+                wrong.fault + ".\n";
+    }
+    return text;
+}
+
+}  // namespace trace
