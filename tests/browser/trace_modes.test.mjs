@@ -888,7 +888,7 @@ test('axe finds nothing in any mode, a question open, at both sizes', async () =
     await nextQuestion(page, false);
     assert.notEqual((await taskState(page)).kind, '', 'a question is open');
     assert.deepEqual(await axeViolations(page), [], `predict, at ${viewport.width}`);
-    for (const mode of ['partition', 'present', 'watch']) {
+    for (const mode of ['partition', 'present', 'compare', 'watch']) {
       await page.select('#mode', mode);
       assert.deepEqual(await axeViolations(page), [], `${mode}, at ${viewport.width}`);
     }
@@ -1249,4 +1249,60 @@ test('results: the page saves every answer and move, and quicksort-trace --grade
   ]);
   assert.deepEqual(cells.slice(-2), [(tenths / 10).toFixed(1), '']);
   assert.deepEqual([...predict.problems, ...partition.problems], []);
+});
+
+// Compare sets the library's steps beside those of a sort holding the idea
+// picked: the button goes where they part, the other's step and values
+// show there, and the counts and where the other goes wrong are its own.
+test('compare: the other sort beside each step, where they part, and where it goes wrong', async (t) => {
+  const { page, problems } = await openStill(
+    ['3', '7', '1', '9', '4'],
+    'compare',
+    desktop,
+    '#mode=compare',
+  );
+  if (!(await expectModule(page))) return t.skip('the page has no WebAssembly module');
+  await page.waitForFunction(() => document.getElementById('compare-idea').options.length > 0);
+  await page.select('#compare-idea', 'j-stops-on-pivot');
+  assert.match(
+    await page.$eval('#compare-says', (line) => line.textContent),
+    /They part at step 4\. The library: j passes 4 at 4\. The other: j stops on 4 at 4\.$/,
+  );
+  await page.click('#compare-part');
+  const shown = () =>
+    page.evaluate(() => ({
+      position: window.tracePage.position(),
+      step: document.getElementById('compare-step').textContent,
+      values: [...document.querySelectorAll('#compare-boxes li')].map((box) => [
+        box.textContent,
+        box.className,
+      ]),
+    }));
+  assert.deepEqual(await shown(), {
+    position: 3,
+    step: 'j stops on 4 at 4, where the two part',
+    values: [
+      ['3', ''],
+      ['7', 'i'],
+      ['1', ''],
+      ['9', ''],
+      ['4', 'j'],
+    ],
+  });
+  await page.click('#forward');
+  assert.equal((await shown()).step, 'exchange 7 at 1 and 4 at 4');
+  assert.deepEqual(
+    (await shown()).values.map(([value]) => value),
+    ['3', '4', '1', '9', '7'],
+  );
+  assert.match(
+    await page.$eval('#compare-fault', (line) => line.textContent),
+    /^The other goes wrong in call 1: it never ends/,
+  );
+  const counts = await page.$$eval('#compare-counts tbody tr', (rows) =>
+    rows.map((row) => [...row.cells].map((cell) => cell.textContent)),
+  );
+  assert.deepEqual(counts[0], ['partition calls', '3', '1']);
+  assert.deepEqual(problems, []);
+  await page.close();
 });

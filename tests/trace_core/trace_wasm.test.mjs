@@ -15,10 +15,12 @@ import { test } from 'node:test';
 import assert from 'node:assert/strict';
 import { learnerRecords } from '../page/learners.mjs';
 import {
+  compareWith,
   diagnosisWith,
   exerciseWith,
   instantiateTracer,
   learnerSeedWith,
+  misconceptionsOf,
   numberWith,
   revealingValuesWith,
   runTrace,
@@ -361,4 +363,24 @@ test('a reveal=all link draws the same values in the module and the program, and
   assert.equal(grade('Ada').status, 0, grade('Ada').stdout);
   assert.match(grade('Bob').stdout, /its values are not those drawn for its name/);
   rmSync(folder, { recursive: true });
+});
+
+// The page's Compare is --compare's: on the README's two examples, for
+// every misconception, the same title and the same step where they part.
+test('the module compares the two sorts as --compare does', async () => {
+  const tracer = await loadTracer();
+  for (const { id } of misconceptionsOf(tracer)) {
+    for (const values of ['3 7 1 9 4', '4 4 1 4 2 4']) {
+      const run = compareWith(tracer, id, values);
+      const printed = spawnSync(program, ['--compare', id, ...values.split(' ')], {
+        encoding: 'utf8',
+      });
+      const [title, says] = printed.stdout.split('\n');
+      assert.deepEqual([run.title, run.says], [title, says], `${id} on ${values}`);
+      if (run.parted !== null)
+        assert.match(says, new RegExp(`^They part at step ${run.parted + 1}\\.`));
+      assert.equal(run.fault === '', !printed.stdout.includes('The other goes wrong'), id);
+    }
+  }
+  assert.deepEqual(compareWith(tracer, 'no-such-idea', '3 1'), { error: 'no such misconception' });
 });

@@ -14,7 +14,7 @@
 
 namespace trace {
 
-enum class Mode : std::uint8_t { watch, predict, partition, practice, present, measure };
+enum class Mode : std::uint8_t { watch, predict, partition, practice, present, measure, compare };
 
 constexpr std::string_view nameOf(Mode mode) {
     return rules::modeNames[static_cast<std::size_t>(mode)];
@@ -30,10 +30,10 @@ constexpr std::optional<Mode> modeNamed(std::string_view name) {
     return std::nullopt;
 }
 
-static_assert(rules::modeNames.size() == 6 && nameOf(Mode::watch) == "watch" &&
+static_assert(rules::modeNames.size() == 7 && nameOf(Mode::watch) == "watch" &&
                   nameOf(Mode::predict) == "predict" && nameOf(Mode::partition) == "partition" &&
                   nameOf(Mode::practice) == "practice" && nameOf(Mode::present) == "present" &&
-                  nameOf(Mode::measure) == "measure",
+                  nameOf(Mode::measure) == "measure" && nameOf(Mode::compare) == "compare",
               "a Mode for each of rules::modeNames, in its order");
 
 // Whether a learner's work in mode is saved as a result, to grade or to

@@ -102,24 +102,66 @@ std::vector<std::string> countsOf(const VariantRun& run) {
 
 }  // namespace
 
-std::string compareText(const std::vector<int>& values, Misconception idea) {
-    const VariantRun scan = runVariant(values, std::nullopt);
-    const VariantRun wrong = runVariant(values, idea);
-    const std::vector<Event> ours = eventsOf(scan.calls, values);
-    const std::vector<Event> theirs = eventsOf(wrong.calls, values);
-    const std::string variant = "a quicksort in which " + std::string(wordsOf(idea).idea);
-    std::string text =
-        "The library's quicksort, and " + variant + ", on " + joined(numbers(values), " ") + ".\n";
-    const auto [mine, other] =
-        std::mismatch(ours.begin(), ours.end(), theirs.begin(), theirs.end(), sameEvent);
-    const auto parted = static_cast<std::size_t>(mine - ours.begin());
-    if (mine == ours.end() && other == theirs.end()) {
-        text += "They take the same steps on these values: none of them lets the idea show.\n";
-    } else {
-        text += "They part at step " + std::to_string(parted + 1) +
-                ". The library: " + (mine == ours.end() ? "sorted" : mine->says) +
-                ". The other: " + (other == theirs.end() ? "sorted" : other->says) + ".\n";
+namespace {
+
+// The two runs on values, their events, and where they part.
+struct Comparison {
+    VariantRun scan;
+    VariantRun wrong;
+    std::vector<Event> ours;
+    std::vector<Event> theirs;
+    std::optional<std::size_t> parted;  // the first event that differs
+    std::string title;
+    std::string says;  // where they part, in a sentence
+
+    Comparison(const std::vector<int>& values, Misconception idea)
+        : scan(runVariant(values, std::nullopt)),
+          wrong(runVariant(values, idea)),
+          ours(eventsOf(scan.calls, values)),
+          theirs(eventsOf(wrong.calls, values)),
+          title("The library's quicksort, and a quicksort in which " +
+                std::string(wordsOf(idea).idea) + ", on " + joined(numbers(values), " ") + ".") {
+        const auto [mine, other] =
+            std::mismatch(ours.begin(), ours.end(), theirs.begin(), theirs.end(), sameEvent);
+        if (mine == ours.end() && other == theirs.end()) {
+            says = "They take the same steps on these values: none of them lets the idea show.";
+            return;
+        }
+        parted = static_cast<std::size_t>(mine - ours.begin());
+        says = "They part at step " + std::to_string(*parted + 1) +
+               ". The library: " + (mine == ours.end() ? "sorted" : mine->says) +
+               ". The other: " + (other == theirs.end() ? "sorted" : other->says) + ".";
     }
+
+    // Each count of the two, as rows: its name, the library's, the other's.
+    std::vector<std::vector<std::string>> counts() const {
+        const std::vector<std::string> mine = countsOf(scan);
+        const std::vector<std::string> other = countsOf(wrong);
+        const std::vector<std::string> names = {"partition calls", "comparisons", "exchanges",
+                                                "greatest depth", "the end"};
+        std::vector<std::vector<std::string>> rows;
+        for (std::size_t k = 0; k < names.size(); ++k) {
+            rows.push_back({names[k], mine[k], other[k]});
+        }
+        return rows;
+    }
+
+    std::string faultText() const {
+        return wrong.fault.empty()
+                   ? ""
+                   : "The other goes wrong in call " + std::to_string(wrong.faultCall + 1) + ": " +
+                         wrong.fault + ".";
+    }
+};
+
+}  // namespace
+
+std::string compareText(const std::vector<int>& values, Misconception idea) {
+    const Comparison compared(values, idea);
+    const std::vector<Event>& ours = compared.ours;
+    const std::vector<Event>& theirs = compared.theirs;
+    std::string text = compared.title + "\n" + compared.says + "\n";
+    const std::size_t parted = compared.parted.value_or(ours.size());
     // The steps side by side, up to a few past where they part.
     const std::size_t shown = std::min(std::max(ours.size(), theirs.size()), parted + 4);
     std::vector<std::vector<std::string>> rows;
@@ -138,20 +180,42 @@ std::string compareText(const std::vector<int>& values, Misconception idea) {
             break;
         }
     }
-    std::vector<std::vector<std::string>> counts;
-    const std::vector<std::string> mineCounts = countsOf(scan);
-    const std::vector<std::string> otherCounts = countsOf(wrong);
-    const std::vector<std::string> names = {"partition calls", "comparisons", "exchanges",
-                                            "greatest depth", "the end"};
-    for (std::size_t k = 0; k < names.size(); ++k) {
-        counts.push_back({names[k], mineCounts[k], otherCounts[k]});
+    text += "\n" + columnsText({"", "library", "the other"}, compared.counts(), 1);
+    const std::string fault = compared.faultText();
+    return fault.empty() ? text : text + fault + "\n";
+}
+
+std::string compareJson(const std::vector<int>& values, Misconception idea) {
+    const Comparison compared(values, idea);
+    std::string json =
+        "{\"title\":" + jsonString(compared.title) + ",\"says\":" + jsonString(compared.says) +
+        ",\"parted\":" + (compared.parted ? std::to_string(*compared.parted) : "null") +
+        ",\"other\":[";
+    for (std::size_t k = 0; k < compared.theirs.size(); ++k) {
+        const Event& event = compared.theirs[k];
+        json.append(k == 0 ? "{" : ",{")
+            .append("\"says\":")
+            .append(jsonString(event.says))
+            .append(",\"values\":[")
+            .append(joined(numbers(event.after), ","))
+            .append("],\"i\":")
+            .append(std::to_string(event.start ? -1 : event.step.i))
+            .append(",\"j\":")
+            .append(std::to_string(event.start ? -1 : event.step.j))
+            .append("}");
     }
-    text += "\n" + columnsText({"", "library", "the other"}, counts, 1);
-    if (!wrong.fault.empty()) {
-        text += "The other goes wrong in call " + std::to_string(wrong.faultCall + 1) + ": " +
-                wrong.fault + ".\n";
+    json += "],\"counts\":[";
+    const std::vector<std::vector<std::string>> counts = compared.counts();
+    for (std::size_t k = 0; k < counts.size(); ++k) {
+        json.append(k == 0 ? "[" : ",[")
+            .append(jsonString(counts[k][0]))
+            .append(",")
+            .append(jsonString(counts[k][1]))
+            .append(",")
+            .append(jsonString(counts[k][2]))
+            .append("]");
     }
-    return text;
+    return json + "],\"fault\":" + jsonString(compared.faultText()) + "}";
 }
 
 }  // namespace trace

@@ -15,6 +15,13 @@ namespace trace {
 
 std::string compareText(const std::vector<int>& values, Misconception idea);
 
+// The same for the page's Compare mode, as JSON: title, says (where they
+// part), parted (the index of that event, or null), other (the other's
+// events, each its sentence, its values after it, and its i and j, -1 at a
+// call's start), counts (rows of name, the library's, the other's) and
+// fault ("" where the other sorts).
+std::string compareJson(const std::vector<int>& values, Misconception idea);
+
 }  // namespace trace
 
 #endif

@@ -11,6 +11,7 @@
 #include "core/trace.h"
 #include "grading/diagnosis.h"
 #include "grading/result.h"
+#include "output/compare_output.h"
 #include "output/json_output.h"
 #include "output/measure_output.h"
 #include "output/measure_plot.h"
@@ -155,6 +156,40 @@ extern "C" __attribute__((export_name("reveal_values"))) int revealValues(int co
     for (std::size_t k = 0; k < values->size(); ++k) {
         output.append(k == 0 ? "" : ",").append(std::to_string((*values)[k]));
     }
+    return succeeded;
+}
+
+// The misconceptions, as JSON: a list, each with its id, idea and rule.
+extern "C" __attribute__((export_name("misconception_words"))) void misconceptionWords() {
+    output = "[";
+    for (const trace::MisconceptionWords& words : trace::misconceptionWords) {
+        output.append(output.size() == 1 ? "{\"id\":" : ",{\"id\":")
+            .append(trace::jsonString(words.id))
+            .append(",\"idea\":")
+            .append(trace::jsonString(words.idea))
+            .append(",\"rule\":")
+            .append(trace::jsonString(words.rule))
+            .append("}");
+    }
+    output += "]";
+}
+
+// Reads the input buffer as a misconception's id, a line break, then values
+// as trace_run reads them, at most valueLimit; the output is --compare's
+// comparison of the two sorts on them as JSON (see compareJson), or the
+// message that says what was wrong.
+extern "C" __attribute__((export_name("compare_run"))) int compareRun(std::size_t valueLimit) {
+    const std::size_t lineEnd = std::min(input.find('\n'), input.size());
+    const std::optional<trace::Misconception> idea =
+        trace::misconceptionNamed(std::string_view(input).substr(0, lineEnd));
+    const trace::Values read =
+        trace::parseValues(std::string_view(input).substr(std::min(lineEnd + 1, input.size())),
+                           valueLimit);
+    if (!idea || read.error != trace::InputError::none) {
+        output = idea ? trace::describe(read.error, read.token, valueLimit) : "no such misconception";
+        return badInput;
+    }
+    output = trace::compareJson(read.values, *idea);
     return succeeded;
 }
 

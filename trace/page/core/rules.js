@@ -14,8 +14,9 @@ export const boxLimit = 64;
 export const longestTitle = 200;
 // The ways of learning by name, as the page's Mode list holds them, and those
 // of them that work on boxes.
-export const modeNames = ['watch', 'predict', 'partition', 'practice', 'present', 'measure'];
-export const boxModes = ['predict', 'partition', 'practice'];
+// prettier-ignore
+export const modeNames = ['watch', 'predict', 'partition', 'practice', 'present', 'measure', 'compare'];
+export const boxModes = ['predict', 'partition', 'practice', 'compare'];
 // The settings of Ask: a question at every chance, every other, or every
 // fourth.
 export const askSettings = ['1', '2', '4'];

@@ -127,3 +127,20 @@ export function revealingValuesWith(tracer, count, seed, mode, ask, ids) {
   const out = outputOf(tracer);
   return status === 0 ? { values: out.split(',').map(Number) } : { error: out };
 }
+
+// The misconceptions the module knows: a list of { id, idea, rule }.
+export function misconceptionsOf(tracer) {
+  tracer.misconception_words();
+  return JSON.parse(outputOf(tracer));
+}
+
+// The library's quicksort beside one that holds the misconception id, on
+// the values of text, as --compare sets them: { title, says, parted,
+// other, counts, fault } (see compareJson in trace/output/compare_output.h),
+// or { error }.
+export function compareWith(tracer, id, text) {
+  putInput(tracer, `${id}\n${text}`);
+  const status = tracer.compare_run(valueLimitOf(tracer));
+  const out = outputOf(tracer);
+  return status === 0 ? JSON.parse(out) : { error: out };
+}

@@ -23,6 +23,7 @@ import { bindLecture } from './lecture.js';
 import { bindModes } from './modes.js';
 import { bindAddress, followAddress } from './navigation.js';
 import { bindPlayground, loadTracer, withoutPlayground } from './playground.js';
+import { compareMode } from './compare_mode.js';
 import { useDiagnosisTracer } from './diagnosis.js';
 import { shownStepSvg } from './present_mode.js';
 
@@ -54,11 +55,13 @@ loadTracer().then(
     bindPlayground(tracer);
     measureMode.useTracer(tracer);
     useDiagnosisTracer(tracer);
+    compareMode.useTracer(tracer);
   },
   (error) => {
     withoutPlayground(`The page's WebAssembly module did not load: ${error.message}`);
     useExerciseTracer(null);
     measureMode.useTracer(null);
     useDiagnosisTracer(null);
+    compareMode.useTracer(null);
   },
 );

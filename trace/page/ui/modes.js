@@ -1,10 +1,12 @@
 // The ways of learning, chosen by one control and named in the address:
 // watch (the trace plays), predict, partition it yourself and its free
-// practice, present, and measure how the cost grows.
+// practice, present, measure how the cost grows, and compare with a
+// quicksort that holds a wrong idea.
 
 import { stepField, stepPosition } from '../core/address.js';
 import { askSettings } from '../core/rules.js';
 import { modeHooks, pause, seek, shownView } from './controls.js';
+import { compareMode } from './compare_mode.js';
 import { measureMode } from './measure_mode.js';
 import { elements } from './dom.js';
 import { addressFollowers, updateAddress } from './navigation.js';
@@ -22,6 +24,7 @@ const modes = {
   practice: practiceMode,
   present: presentMode,
   measure: measureMode,
+  compare: compareMode,
 };
 
 let modeName = 'watch';
@@ -108,4 +111,5 @@ export function bindModes() {
   practiceMode.bind();
   presentMode.bind();
   measureMode.bind();
+  compareMode.bind();
 }
