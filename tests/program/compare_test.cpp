@@ -123,6 +123,32 @@ TEST(Compare, SetsTheStepsSideBySideWithTheCountsAndWhereTheOtherGoesWrong) {
         "at i 1 and j 4.\n");
 }
 
+// With --svg, a picture of where they part: the two rows of boxes, one
+// above the other, the sentences, the counts and where the other goes wrong.
+TEST(Compare, DrawsWhereTheyPartAsAPicture) {
+    const quicksort_tests::ScratchFolder folder;
+    const std::string file = folder.path() + "compare.svg";
+    const auto run =
+        runTrace({"--compare", "j-stops-on-pivot", "--svg", file, "3", "7", "1", "9", "4"});
+    EXPECT_EQ(run.exitStatus, 0) << run.err;
+    EXPECT_EQ(run.out, "");
+    const std::string svg = quicksort_tests::readFile(file);
+    EXPECT_TRUE(svg.starts_with("<svg xmlns=\"http://www.w3.org/2000/svg\"")) << svg;
+    std::size_t boxes = 0;
+    for (std::size_t at = svg.find("<rect x="); at != std::string::npos;
+         at = svg.find("<rect x=", at + 1)) {
+        ++boxes;
+    }
+    EXPECT_EQ(boxes, 10U) << "five values in each of the two rows";
+    for (const char* said :
+         {"<title>The library&apos;s quicksort, and a quicksort in which j stops",
+          "<desc>They part at step 4. The library: j passes 4 at 4. The other: j stops on 4 at 4.",
+          ">j stops on 4 at 4<", ">comparisons: library 14, the other 73<",
+          ">The other goes wrong in call 1: it never ends"}) {
+        EXPECT_NE(svg.find(said), std::string::npos) << said;
+    }
+}
+
 TEST(Compare, RefusesWhatItCannotCompare) {
     std::vector<std::string> many = {"--compare", "one-index-scan"};
     for (int k = 0; k < 65; ++k) {
@@ -133,8 +159,12 @@ TEST(Compare, RefusesWhatItCannotCompare) {
         std::string said;
     } cases[] = {
         {{"--compare", "i-stops", "3", "1"}, "--compare takes one of i-passes-equal, "},
+        {{"--compare", "one-index-scan", "--json", "3", "1"},
+         "--compare writes text, or --svg, of the values given or --random's, and goes with "
+         "nothing else"},
         {{"--compare", "one-index-scan", "--grade", "x.json"},
-         "--compare writes text of the values given, or --random's, and goes with nothing else"},
+         "--compare writes text, or --svg, of the values given or --random's, and goes with "
+         "nothing else"},
         {many, "--compare shows at most 64 values, not 65"},
     };
     for (const auto& [args, said] : cases) {

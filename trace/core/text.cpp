@@ -146,6 +146,41 @@ std::string fixedText(double value, int decimals) {
 
 // Appended, since g++ 12 warns wrongly of a short literal added to a string
 // here.
+std::string xmlText(std::string_view text) {
+    std::string xml;
+    for (std::size_t at = 0; at < text.size();) {
+        const Utf8Character character = utf8At(text, at);
+        const bool control = character.code < 0x20 && character.code != '\t' &&
+                             character.code != '\n' && character.code != '\r';
+        if (character.size == 0 || control) {
+            xml += "\xef\xbf\xbd";
+            at += character.size == 0 ? 1 : character.size;
+            continue;
+        }
+        switch (character.code) {
+            case '&':
+                xml += "&amp;";
+                break;
+            case '<':
+                xml += "&lt;";
+                break;
+            case '>':
+                xml += "&gt;";
+                break;
+            case '"':
+                xml += "&quot;";
+                break;
+            case '\'':
+                xml += "&apos;";
+                break;
+            default:
+                xml += text.substr(at, character.size);
+        }
+        at += character.size;
+    }
+    return xml;
+}
+
 std::vector<std::string> numbers(const std::vector<int>& values) {
     std::vector<std::string> texts;
     texts.reserve(values.size());

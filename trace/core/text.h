@@ -2,8 +2,9 @@
 #define QUICKSORT_TRACE_TEXT_H
 
 // The text helpers every part of the trace shares: UTF-8 read a character
-// at a time, text escaped to be shown or quoted, as a JSON string, numbers
-// in fixed decimals, lists joined, and lines of cells in columns. No I/O.
+// at a time, text escaped to be shown or quoted, as a JSON string or as
+// XML, numbers in fixed decimals and as text, lists joined, and lines of
+// cells in columns. No I/O.
 
 #include <cstddef>
 #include <string>
@@ -46,6 +47,11 @@ std::string fixedText(double value, int decimals);
 
 // The parts one after another, separator between each two.
 std::string joined(const std::vector<std::string>& parts, const char* separator);
+
+// text as XML character data or an attribute's value: the five special
+// characters as entities, and what XML 1.0 may not hold (control
+// characters, bytes that are not UTF-8) as U+FFFD.
+std::string xmlText(std::string_view text);
 
 // Each value as decimal text.
 std::vector<std::string> numbers(const std::vector<int>& values);

@@ -2,6 +2,7 @@
 
 #include "core/text.h"
 #include "core/variant_sort.h"
+#include "picture_colours.h"
 
 #include <algorithm>
 #include <optional>
@@ -216,6 +217,90 @@ std::string compareJson(const std::vector<int>& values, Misconception idea) {
             .append("]");
     }
     return json + "],\"fault\":" + jsonString(compared.faultText()) + "}";
+}
+
+namespace {
+
+// The picture's measures, in pixels: boxes of a row, and the lines.
+constexpr int boxSize = 40;
+constexpr int boxGap = 4;
+constexpr int boxesPerRow = 16;
+constexpr int margin = 16;
+constexpr int lineHeight = 22;
+
+// The values of one run where the two part, a row of boxes at most
+// boxesPerRow long, i and j outlined, its sentence below; returns the
+// markup and moves top past it.
+std::string runPicture(const std::string& label, const Event& event, int& top) {
+    std::string svg = "<text x=\"" + std::to_string(margin) + "\" y=\"" + std::to_string(top + 16) +
+                      "\" font-weight=\"bold\">" + xmlText(label) + "</text>\n";
+    top += lineHeight;
+    const auto count = static_cast<int>(event.after.size());
+    for (int k = 0; k < count; ++k) {
+        const int x = margin + (k % boxesPerRow) * (boxSize + boxGap);
+        const int y = top + (k / boxesPerRow) * (boxSize + lineHeight);
+        const bool marked = !event.start && (k == event.step.i || k == event.step.j);
+        const char* stroke = !marked             ? pictureColours::quiet
+                             : k == event.step.i ? pictureColours::i
+                                                 : pictureColours::j;
+        svg += "<rect x=\"" + std::to_string(x) + "\" y=\"" + std::to_string(y) + "\" width=\"" +
+               std::to_string(boxSize) + "\" height=\"" + std::to_string(boxSize) + "\" fill=\"" +
+               pictureColours::outside + "\" stroke=\"" + stroke + "\" stroke-width=\"" +
+               (marked ? "3" : "1") + "\"/>\n<text x=\"" + std::to_string(x + boxSize / 2) +
+               "\" y=\"" + std::to_string(y + 25) + "\" text-anchor=\"middle\">" +
+               std::to_string(event.after[static_cast<std::size_t>(k)]) + "</text>\n<text x=\"" +
+               std::to_string(x + boxSize / 2) + "\" y=\"" + std::to_string(y + boxSize + 14) +
+               "\" text-anchor=\"middle\" font-size=\"11\" fill=\"" + pictureColours::quiet +
+               "\">" + std::to_string(k) + "</text>\n";
+    }
+    const int rows = (count + boxesPerRow - 1) / boxesPerRow;
+    top += rows * (boxSize + lineHeight);
+    svg += "<text x=\"" + std::to_string(margin) + "\" y=\"" + std::to_string(top + 14) + "\">" +
+           xmlText(event.says) + "</text>\n";
+    top += lineHeight + 16;
+    return svg;
+}
+
+}  // namespace
+
+std::string compareSvg(const std::vector<int>& values, Misconception idea) {
+    const Comparison compared(values, idea);
+    // Where the two part, or the last step where they never do; an event
+    // past one run's end is that run's last.
+    const std::size_t at = compared.parted.value_or(compared.ours.size() - 1);
+    const auto eventAt = [at, &values](const std::vector<Event>& events) {
+        return events.empty() ? Event{0, true, {}, "no call", values}
+                              : events[std::min(at, events.size() - 1)];
+    };
+    int top = margin;
+    std::string body = "<text x=\"" + std::to_string(margin) + "\" y=\"" +
+                       std::to_string(top + 14) + "\" font-weight=\"bold\">" +
+                       xmlText(compared.title) + "</text>\n<text x=\"" + std::to_string(margin) +
+                       "\" y=\"" + std::to_string(top + 14 + lineHeight) + "\">" +
+                       xmlText(compared.says) + "</text>\n";
+    top += 2 * lineHeight + 8;
+    body += runPicture("library", eventAt(compared.ours), top);
+    body += runPicture("the other", eventAt(compared.theirs), top);
+    for (const std::vector<std::string>& row : compared.counts()) {
+        body += "<text x=\"" + std::to_string(margin) + "\" y=\"" + std::to_string(top) + "\">" +
+                xmlText(row[0] + ": library " + row[1] + ", the other " + row[2]) + "</text>\n";
+        top += lineHeight;
+    }
+    if (const std::string fault = compared.faultText(); !fault.empty()) {
+        body += "<text x=\"" + std::to_string(margin) + "\" y=\"" + std::to_string(top) + "\">" +
+                xmlText(fault) + "</text>\n";
+        top += lineHeight;
+    }
+    const int width =
+        std::max(900, 2 * margin + std::min(static_cast<int>(values.size()), boxesPerRow) *
+                                       (boxSize + boxGap));
+    return "<svg xmlns=\"http://www.w3.org/2000/svg\" width=\"" + std::to_string(width) +
+           "\" height=\"" + std::to_string(top + margin) + "\" viewBox=\"0 0 " +
+           std::to_string(width) + " " + std::to_string(top + margin) +
+           "\" font-family=\"sans-serif\" font-size=\"15\">\n<title>" + xmlText(compared.title) +
+           "</title>\n<desc>" + xmlText(compared.says) +
+           "</desc>\n<rect width=\"100%\" height=\"100%\" fill=\"" + pictureColours::paper +
+           "\"/>\n" + body + "</svg>\n";
 }
 
 }  // namespace trace

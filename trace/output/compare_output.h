@@ -22,6 +22,11 @@ std::string compareText(const std::vector<int>& values, Misconception idea);
 // fault ("" where the other sorts).
 std::string compareJson(const std::vector<int>& values, Misconception idea);
 
+// The same as an SVG picture: the two runs' values where they part, one row
+// of boxes above the other with i and j marked, each one's sentence there,
+// the counts, and where the other goes wrong.
+std::string compareSvg(const std::vector<int>& values, Misconception idea);
+
 }  // namespace trace
 
 #endif

@@ -12,43 +12,6 @@ namespace trace {
 
 namespace {
 
-// text as XML character data or an attribute's value: the five special
-// characters as entities, and what XML 1.0 may not hold (control
-// characters, bytes that are not UTF-8) as U+FFFD.
-std::string xmlText(std::string_view text) {
-    std::string xml;
-    for (std::size_t at = 0; at < text.size();) {
-        const Utf8Character character = utf8At(text, at);
-        const bool control = character.code < 0x20 && character.code != '\t' &&
-                             character.code != '\n' && character.code != '\r';
-        if (character.size == 0 || control) {
-            xml += "\xef\xbf\xbd";
-            at += character.size == 0 ? 1 : character.size;
-            continue;
-        }
-        switch (character.code) {
-            case '&':
-                xml += "&amp;";
-                break;
-            case '<':
-                xml += "&lt;";
-                break;
-            case '>':
-                xml += "&gt;";
-                break;
-            case '"':
-                xml += "&quot;";
-                break;
-            case '\'':
-                xml += "&apos;";
-                break;
-            default:
-                xml += text.substr(at, character.size);
-        }
-        at += character.size;
-    }
-    return xml;
-}
 
 // The package's identifier: the same for the same exercise link.
 std::string identifierOf(const ScormExercise& exercise) {

@@ -61,7 +61,8 @@ Compare, instead of a trace:
   --compare IDEA  the library's quicksort and one that holds a misconception
                 (see quicksort-trace(1), MISCONCEPTIONS), step by step side
                 by side on the values given (up to 64): where they part,
-                each one's counts, and where the other goes wrong
+                each one's counts, and where the other goes wrong; with
+                --svg FILE, a picture of where they part
 
 Audit, instead of a trace:
   --audit LINK [NAME]...  for an exercise link in predict or partition, the
@@ -345,10 +346,11 @@ std::vector<Conflict> conflicts() {
          "--audit takes an exercise link and the names of learners, and goes with nothing else"},
         {[](const Options& o) {
              return o.compare &&
-                    (o.grade || o.shapes || o.sizes || o.demo || o.detail || o.output != nullptr ||
-                     o.exercise || o.csv || o.summary || o.audit);
+                    (o.grade || o.shapes || o.sizes || o.demo || o.detail || o.exercise || o.csv ||
+                     o.summary || o.audit || (o.output != nullptr && o.output->flag != "--svg"));
          },
-         "--compare writes text of the values given, or --random's, and goes with nothing else"},
+         "--compare writes text, or --svg, of the values given or --random's, and goes with "
+         "nothing else"},
         {[](const Options& o) { return sourcesGiven(o) > 1; },
          "values, --random and --demo cannot be given together"},
         {[](const Options& o) { return o.seed && !o.randomCount; }, "--seed goes with --random"},

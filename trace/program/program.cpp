@@ -56,12 +56,16 @@ int runMeasure(const Options& options, ObservedSort sort) {
 }
 
 // Sets the library's sort beside one that holds the misconception
-// --compare names, on the values given; returns the exit status.
+// --compare names, on the values given, as text or the picture --svg asks
+// for; returns the exit status.
 int runCompare(const Options& options) {
     const Input input = inputOf(options, std::nullopt);
     if (input.values.size() > rules::boxLimit) {
         refuse("--compare shows at most " + std::to_string(rules::boxLimit) + " values, not " +
                std::to_string(input.values.size()));
+    }
+    if (options.output != nullptr) {
+        return writeOutput(options.outputPath, madeOf(compareSvg(input.values, *options.compare)));
     }
     return writeOutput("-", madeOf(compareText(input.values, *options.compare)));
 }
