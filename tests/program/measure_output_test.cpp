@@ -19,24 +19,26 @@ using quicksort_tests::runTrace;
 // A measurement of ascending values and the values given: every column as
 // text and JSON, the std::sort beside it named as the library it is.
 constexpr char measureTextOfExample[] =
-    R"(shape       n  calls  comparisons  exchanges  depth  log2 n  stack  ratio  std::sort
-ascending   4      3           12          3      2     2.0      1      -          6
-ascending   8      7           42          7      6     3.0      1   3.50         14
-ascending  16     15          150         15     14     4.0      1   3.57         30
-values      5      3           14          4      1     2.3      2      -          9
+    R"(shape       n  calls  comparisons  exchanges  depth  log2 n  stack  ratio  std::sort  one-index  first-value
+ascending   4      3           12          3      2     2.0      1      -          6          6           12
+ascending   8      7           42          7      6     3.0      1   3.50         14         28           42
+ascending  16     15          150         15     14     4.0      1   3.57         30        120          150
+values      5      3           14          4      1     2.3      2      -          9          6           15
 
 ratio: the comparisons over those at half the size (about 2 where they grow as
 n log n, 4 where they grow as n squared); depth: the tree's deepest level;
-std::sort: the comparisons of PEER on the same values
+std::sort: the comparisons of PEER on the same values;
+one-index and first-value: those of quicksort with the one-index scan, and with
+each range's first value as its pivot (- past 100000000 comparisons)
 )";
 
 constexpr char measureJsonOfExample[] =
-    R"({"version":1,"kind":"measure","peer":"PEER","budget":4000000000,
+    R"({"version":2,"kind":"measure","peer":"PEER","budget":4000000000,
 "rows":[
-{"shape":"ascending","n":4,"calls":3,"comparisons":12,"exchanges":3,"depth":2,"stack":1,"ratio":null,"peer":6},
-{"shape":"ascending","n":8,"calls":7,"comparisons":42,"exchanges":7,"depth":6,"stack":1,"ratio":3.50,"peer":14},
-{"shape":"ascending","n":16,"calls":15,"comparisons":150,"exchanges":15,"depth":14,"stack":1,"ratio":3.57,"peer":30},
-{"shape":"values","n":5,"calls":3,"comparisons":14,"exchanges":4,"depth":1,"stack":2,"ratio":null,"peer":9}
+{"shape":"ascending","n":4,"calls":3,"comparisons":12,"exchanges":3,"depth":2,"stack":1,"ratio":null,"peer":6,"oneIndex":6,"firstValue":12},
+{"shape":"ascending","n":8,"calls":7,"comparisons":42,"exchanges":7,"depth":6,"stack":1,"ratio":3.50,"peer":14,"oneIndex":28,"firstValue":42},
+{"shape":"ascending","n":16,"calls":15,"comparisons":150,"exchanges":15,"depth":14,"stack":1,"ratio":3.57,"peer":30,"oneIndex":120,"firstValue":150},
+{"shape":"values","n":5,"calls":3,"comparisons":14,"exchanges":4,"depth":1,"stack":2,"ratio":null,"peer":9,"oneIndex":6,"firstValue":15}
 ]}
 )";
 
@@ -112,8 +114,10 @@ TEST(Trace, DrawsThePlotOfAFewValues) {
     // Its row: log2 of 1 is 0.0, not -0.0.
     const std::string table = runTrace({"--measure", "values", "7"}).out;
     EXPECT_EQ(table.substr(0, table.find("\n\n") + 1),
-              "shape   n  calls  comparisons  exchanges  depth  log2 n  stack  ratio  std::sort\n"
-              "values  1      0            0          0      0     0.0      1      -          0\n");
+              "shape   n  calls  comparisons  exchanges  depth  log2 n  stack  ratio  std::sort  "
+              "one-index  first-value\n"
+              "values  1      0            0          0      0     0.0      1      -          0  "
+              "        0            0\n");
 }
 
 }  // namespace

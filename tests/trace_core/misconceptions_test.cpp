@@ -14,6 +14,7 @@
 #include <gtest/gtest.h>
 
 #include <algorithm>
+#include <numeric>
 #include <optional>
 #include <random>
 #include <set>
@@ -331,6 +332,30 @@ TEST(VariantSort, EachIdeaSortsOrGoesWrongWhereItShould) {
             EXPECT_GE(run.faultCall, 0) << trace::wordsOf(c.idea).id;
         }
     }
+}
+
+}  // namespace
+
+namespace {
+
+// Counted without steps, for Measure, a run compares as it does recorded;
+// the one-index scan takes n (n - 1) / 2 on sorted values; past its budget
+// it gives no count.
+TEST(VariantSort, CountsForMeasureAsItRecords) {
+    for (const std::vector<int>& values : inputs()) {
+        for (const Misconception idea :
+             {Misconception::oneIndexScan, Misconception::firstValuePivot}) {
+            EXPECT_EQ(trace::variantComparisons(values, idea, 1'000'000),
+                      trace::runVariant(values, idea).comparisons)
+                << trace::wordsOf(idea).id << " on " << values.size() << " values";
+        }
+    }
+    std::vector<int> sorted(300);
+    std::iota(sorted.begin(), sorted.end(), 0);
+    EXPECT_EQ(trace::variantComparisons(sorted, Misconception::oneIndexScan, 1'000'000),
+              300 * 299 / 2);
+    EXPECT_EQ(trace::variantComparisons(sorted, Misconception::oneIndexScan, 300 * 299 / 2 - 1),
+              std::nullopt);
 }
 
 }  // namespace

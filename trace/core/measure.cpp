@@ -1,5 +1,7 @@
 #include "core/measure.h"
 
+#include "core/variant_sort.h"
+
 #include "observed_sort.h"
 
 #include <algorithm>
@@ -159,12 +161,15 @@ std::vector<int> doublings(int least, int greatest) {
     return sizes;
 }
 
-Row measureValues(const std::vector<int>& values, ObservedSort sort) {
+Row measureValues(const std::vector<int>& values, ObservedSort sort, long long budget) {
     Row row;
     row.shape = Shape::values;
     row.n = static_cast<int>(values.size());
     row.count = countSort(values, sort);
     row.peer = peerComparisons(values);
+    const long long others = std::min(budget, otherSortBudget);
+    row.oneIndex = variantComparisons(values, Misconception::oneIndexScan, others);
+    row.firstValue = variantComparisons(values, Misconception::firstValuePivot, others);
     return row;
 }
 
@@ -186,7 +191,7 @@ Measurement measureShape(Shape shape, int n, std::optional<long long> halfCompar
                     ", past the budget of " + std::to_string(budget)};
     }
     const std::vector<int> values = valuesOf(shape, n);
-    Row row = measureValues(values, sort);
+    Row row = measureValues(values, sort, budget);
     row.shape = shape;
     if (halfComparisons && *halfComparisons > 0) {
         row.ratio =

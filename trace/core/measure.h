@@ -61,6 +61,11 @@ std::vector<int> valuesOf(Shape shape, int n);
 // the most a doubling of n multiplies them by here, stay within it.
 constexpr long long measureBudget = 4'000'000'000;
 
+// The most comparisons the other quicksorts of a row (Row's oneIndex and
+// firstValue) are counted to, so that a row costs them little beside the
+// library's own.
+constexpr long long otherSortBudget = 100'000'000;
+
 // The sizes measured by default, doubling from the least to at most the
 // greatest.
 constexpr int leastSize = 16;
@@ -74,6 +79,12 @@ struct Row {
     // The comparisons over those of the same shape at n / 2, if measured.
     std::optional<double> ratio;
     long long peer = 0;  // std::sort's comparisons
+    // The comparisons of quicksort with the other textbook partition, the
+    // one-index scan, and of quicksort taking each range's first value as
+    // its pivot, on the same values; nothing where past otherSortBudget (or
+    // the row's budget, where less).
+    std::optional<long long> oneIndex;
+    std::optional<long long> firstValue;
 };
 
 struct Measurement {
@@ -92,9 +103,10 @@ Measurement measureShape(Shape shape, int n, std::optional<long long> halfCompar
                          long long budget = measureBudget,
                          ObservedSort sort = quicksort_internal::observedQuickSort);
 
-// The row of the given values.
+// The row of the given values; the other quicksorts count up to budget.
 Row measureValues(const std::vector<int>& values,
-                  ObservedSort sort = quicksort_internal::observedQuickSort);
+                  ObservedSort sort = quicksort_internal::observedQuickSort,
+                  long long budget = measureBudget);
 
 // Measures each shape at each size, in that order; Shape::values once, on
 // values. Stops with an error at the first size past the budget.

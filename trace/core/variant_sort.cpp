@@ -12,7 +12,12 @@ using Idea = std::optional<Misconception>;
 // One run: the values, the calls so far, and the idea every call follows.
 class Runner {
 public:
-    Runner(const std::vector<int>& input, Idea idea) : idea_(idea) { run_.values = input; }
+    // A run that records its calls and steps, or, where budget is given,
+    // one that counts them alone and stops past budget comparisons.
+    Runner(const std::vector<int>& input, Idea idea, std::optional<long long> budget = {})
+        : idea_(idea), budget_(budget) {
+        run_.values = input;
+    }
 
     VariantRun finish() && {
         if (!run_.values.empty()) {
@@ -56,7 +61,8 @@ private:
     // One partition call on [low, high], recorded; returns where its pivot
     // went.
     int partitionCall(int low, int high, int depth, int frame) {
-        call_ = &run_.calls.emplace_back();
+        counted_ = Call{};
+        call_ = budget_ ? &counted_ : &run_.calls.emplace_back();
         call_->low = low;
         call_->high = high;
         call_->depth = depth;
@@ -180,8 +186,7 @@ private:
 
     bool iPasses(int i) {
         if (idea_ == Misconception::iPassesEqual) {
-            ++call_->comparisons;
-            ++run_.comparisons;
+            compared();
             return value(i) <= call_->pivot;
         }
         return lessThanPivot(i);
@@ -189,8 +194,7 @@ private:
 
     bool jPasses(int j, int high) {
         if (idea_ == Misconception::jStopsOnEqual) {
-            ++call_->comparisons;
-            ++run_.comparisons;
+            compared();
             return j == high || value(j) > call_->pivot;
         }
         const bool notLess = !lessThanPivot(j);
@@ -198,9 +202,17 @@ private:
     }
 
     bool lessThanPivot(int k) {
+        compared();
+        return value(k) < call_->pivot;
+    }
+
+    // Counts one comparison; past the budget, the run stops.
+    void compared() {
         ++call_->comparisons;
         ++run_.comparisons;
-        return value(k) < call_->pivot;
+        if (budget_ && run_.comparisons > *budget_ && !stuck()) {
+            goWrong("past the budget of " + std::to_string(*budget_) + " comparisons");
+        }
     }
 
     int value(int k) const { return run_.values[static_cast<std::size_t>(k)]; }
@@ -215,6 +227,9 @@ private:
     // Records a step; a call that takes more steps than any scan of its
     // range could goes round for ever, and the run goes wrong there.
     void step(StepKind kind, int i, int j) {
+        if (budget_) {
+            return;
+        }
         call_->steps.push_back({kind, i, j});
         const std::size_t size = static_cast<std::size_t>(call_->high - call_->low) + 1;
         if (run_.fault.empty() && call_->steps.size() > 4 * size * size + 8) {
@@ -247,7 +262,9 @@ private:
     }
 
     Idea idea_;
+    std::optional<long long> budget_;
     VariantRun run_;
+    Call counted_;  // the call under way where calls are counted, not kept
     Call* call_ = nullptr;
 };
 
@@ -255,6 +272,12 @@ private:
 
 VariantRun runVariant(const std::vector<int>& input, std::optional<Misconception> idea) {
     return Runner(input, idea).finish();
+}
+
+std::optional<long long> variantComparisons(const std::vector<int>& values, Misconception idea,
+                                            long long budget) {
+    const VariantRun run = Runner(values, idea, budget).finish();
+    return run.fault.empty() ? std::optional<long long>(run.comparisons) : std::nullopt;
 }
 
 }  // namespace trace

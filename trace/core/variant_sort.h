@@ -39,6 +39,11 @@ constexpr int variantCallLimit(std::size_t values) { return 4 * static_cast<int>
 // of its range, or past variantCallLimit.
 VariantRun runVariant(const std::vector<int>& input, std::optional<Misconception> idea);
 
+// The comparisons of the run on values as runVariant makes it, counted
+// without its steps; nothing where they pass budget or the run goes wrong.
+std::optional<long long> variantComparisons(const std::vector<int>& values, Misconception idea,
+                                            long long budget);
+
 }  // namespace trace
 
 #endif

@@ -12,7 +12,7 @@ namespace trace {
 
 // The measurement JSON's version; it changes whenever a field is added or
 // changes meaning.
-constexpr int measureJsonVersion = 1;
+constexpr int measureJsonVersion = 2;
 
 // One line per row, in columns, then what the columns mean.
 std::string measureText(const Measurement& measurement);

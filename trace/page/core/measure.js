@@ -106,6 +106,8 @@ export function rowCells(row) {
     row.stack,
     row.ratio === null ? '-' : row.ratio.toFixed(2),
     row.peer,
+    row.oneIndex ?? '-',
+    row.firstValue ?? '-',
   ].map(String);
 }
 
@@ -120,4 +122,6 @@ export const rowHeadings = [
   'stack',
   'ratio',
   'std::sort',
+  'one-index',
+  'first-value',
 ];
