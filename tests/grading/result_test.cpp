@@ -271,12 +271,12 @@ TEST(Result, SumsFilesOfOtherValuesByKind) {
     trace::Grade bob = ada;
     bob.values = {2, 3, 1};
     bob.answers = {{"pivot", 0, 0, true, false}, {"i-stop", 0, 1, false, false}};
-    EXPECT_EQ(trace::classSummary({ada, bob}, false).rfind(
-                  "question (by kind: the files' values differ)  answers  right\n"
-                  "i-stop                                              0      0\n"
-                  "pivot                                               2      1\n"
-                  "range                                               1      0\n\n",
-                  0),
+    EXPECT_EQ(trace::classSummary({ada, bob}, false)
+                  .rfind("question (by kind: the files' values differ)  answers  right\n"
+                         "i-stop                                              0      0\n"
+                         "pivot                                               2      1\n"
+                         "range                                               1      0\n\n",
+                         0),
               0U);
     EXPECT_NE(trace::classSummary({ada, ada}, false).find("question  call  before step"),
               std::string::npos)
@@ -304,14 +304,17 @@ TEST(Result, NamesWhereAFileDepartsFromTheTrace) {
              {replaced(p, "\"answer\":[0,1],\"right\":false", "\"answer\":[3,4],\"right\":false"),
               "record 4 says [3, 4] is wrong, but the trace's answer is [3, 4]"},
              {replaced(p, "\"call\":2,\"step\":1", "\"call\":3,\"step\":1"),
-              "record 8 asks a question (kind 'j-stop', call 3, step 1 in the file) that the trace has no "
+              "record 8 asks a question (kind 'j-stop', call 3, step 1 in the file) that the trace "
+              "has no "
               "place for"},
              {replaced(p, "\"kind\":\"pivot\",\"call\":0,\"step\":0",
                        "\"kind\":\"pivot\",\"call\":0,\"step\":11"),
-              "record 1 asks a question (kind 'pivot', call 0, step 11 in the file) that the trace has no "
+              "record 1 asks a question (kind 'pivot', call 0, step 11 in the file) that the trace "
+              "has no "
               "place for"},
              {replaced(p, "\"kind\":\"range\",\"call\":1", "\"kind\":\"range\",\"call\":0"),
-              "record 4 asks a question (kind 'range', call 0, step -1 in the file) that the trace has no "
+              "record 4 asks a question (kind 'range', call 0, step -1 in the file) that the trace "
+              "has no "
               "place for"},
              {replaced(p, "\"records\":", "\"recorded\":"), "it has no records"},
              {replaced(p, "\"ms\":3100,", ""),

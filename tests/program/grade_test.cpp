@@ -125,8 +125,9 @@ TEST(Grade, SaysWhyAFileCannotBeReadAndGoesOn) {
     const quicksort_tests::CommandRun run = quicksort_tests::underStrace(
         "read", "error=EIO", {"--grade", "--csv", failing, good}, failing);
     EXPECT_EQ(run.exitStatus, 2) << run.err;
-    EXPECT_NE(run.out.find(std::string("failing.json,,,,,,,,,,,,,,,,,,,,,,,,,,,,,,,,,,,,,cannot read it: ") +
-                           std::strerror(EIO)),
+    EXPECT_NE(run.out.find(
+                  std::string("failing.json,,,,,,,,,,,,,,,,,,,,,,,,,,,,,,,,,,,,,cannot read it: ") +
+                  std::strerror(EIO)),
               std::string::npos)
         << run.out;
     EXPECT_NE(run.out.find("good.json,Ada,,predict,1,3 7 1 9 4,8,8,0,"), std::string::npos)

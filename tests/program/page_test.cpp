@@ -193,8 +193,8 @@ TEST(Trace, DrawsEachValueDoneWhenItsCallPlacesIt) {
     const CommandRun calls = runTrace({"--svg", "-", "--calls", "3", "7", "1", "9", "4"});
     ASSERT_EQ(calls.exitStatus, 0) << calls.err;
     for (const char* said : {"partition(0, 4): the pivot 4 lands at index 2",
-                              "partition(3, 4): the pivot 7 lands at index 3",
-                              "partition(0, 1): the pivot 1 lands at index 0"}) {
+                             "partition(3, 4): the pivot 7 lands at index 3",
+                             "partition(0, 1): the pivot 1 lands at index 0"}) {
         EXPECT_NE(calls.out.find(said), std::string::npos) << said;
     }
     EXPECT_EQ(calls.out.find("i starts"), std::string::npos) << "no steps by call";

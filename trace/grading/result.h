@@ -65,9 +65,9 @@ struct Grade {
     int cleanCalls = 0;
     std::array<int, mistakeKinds.size()> mistakes{};  // in the order of mistakeKinds
     long long milliseconds = 0;                       // from the first step to the last record
-    Diagnosis diagnosis{};  // what the answers or moves say of each misconception
+    Diagnosis diagnosis{};                 // what the answers or moves say of each misconception
     std::vector<Misconception> lastIdeas;  // those whose answer the last record's is
-    std::string problem;                              // empty where the file checks out
+    std::string problem;                   // empty where the file checks out
 };
 
 // Reads text as a result and replays it against the library's trace.

@@ -12,7 +12,6 @@ namespace trace {
 
 namespace {
 
-
 // The package's identifier: the same for the same exercise link.
 std::string identifierOf(const ScormExercise& exercise) {
     char digest[9];

@@ -31,12 +31,12 @@ struct Options {
     std::optional<ScormVersion> scormVersion;
     std::optional<std::vector<Shape>> shapes;  // for --measure
     std::optional<std::pair<int, int>> sizes;
-    bool grade = false;                   // the values are result files
-    std::optional<std::string> exercise;  // the link each must be a result of
-    bool summary = false;                 // the class's figures, not a line a file
-    std::optional<std::string> audit;     // the exercise link whose places to write
+    bool grade = false;                    // the values are result files
+    std::optional<std::string> exercise;   // the link each must be a result of
+    bool summary = false;                  // the class's figures, not a line a file
+    std::optional<std::string> audit;      // the exercise link whose places to write
     std::optional<Misconception> compare;  // the idea whose sort to set beside the library's
-    bool standardInputNamed = false;      // "-" among them, before any "--"
+    bool standardInputNamed = false;       // "-" among them, before any "--"
     bool csv = false;
     bool help = false;
     std::set<std::string_view> given;  // the options seen, each at most once

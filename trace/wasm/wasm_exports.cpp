@@ -135,13 +135,13 @@ extern "C" __attribute__((export_name("result_diagnosis"))) int resultDiagnosis(
 // output is the values with commas between, or the sentence that says none
 // was found.
 extern "C" __attribute__((export_name("reveal_values"))) int revealValues(int count,
-                                                                        std::uint32_t seed,
-                                                                        int partition, int ask) {
+                                                                          std::uint32_t seed,
+                                                                          int partition, int ask) {
     std::vector<trace::Misconception> ideas;
     for (std::size_t from = 0; from <= input.size();) {
         const std::size_t comma = std::min(input.find(',', from), input.size());
-        if (const auto idea = trace::misconceptionNamed(
-                std::string_view(input).substr(from, comma - from))) {
+        if (const auto idea =
+                trace::misconceptionNamed(std::string_view(input).substr(from, comma - from))) {
             ideas.push_back(*idea);
         }
         from = comma + 1;
@@ -182,11 +182,11 @@ extern "C" __attribute__((export_name("compare_run"))) int compareRun(std::size_
     const std::size_t lineEnd = std::min(input.find('\n'), input.size());
     const std::optional<trace::Misconception> idea =
         trace::misconceptionNamed(std::string_view(input).substr(0, lineEnd));
-    const trace::Values read =
-        trace::parseValues(std::string_view(input).substr(std::min(lineEnd + 1, input.size())),
-                           valueLimit);
+    const trace::Values read = trace::parseValues(
+        std::string_view(input).substr(std::min(lineEnd + 1, input.size())), valueLimit);
     if (!idea || read.error != trace::InputError::none) {
-        output = idea ? trace::describe(read.error, read.token, valueLimit) : "no such misconception";
+        output =
+            idea ? trace::describe(read.error, read.token, valueLimit) : "no such misconception";
         return badInput;
     }
     output = trace::compareJson(read.values, *idea);
