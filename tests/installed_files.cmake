@@ -1,7 +1,10 @@
 # Fails unless the files installed below PREFIX are exactly those that the
 # first code block after "--prefix DIR` puts" in DOCUMENT lists, one path a
 # line, with the build type's name in lower case where DOCUMENT says release.
-# usage: cmake -DPREFIX=DIR -DDOCUMENT=FILE -DBUILD_TYPE=TYPE -P installed_files.cmake
+# The Python package's lines count only where WITH_PYTHON says the build
+# has it.
+# usage: cmake -DPREFIX=DIR -DDOCUMENT=FILE -DBUILD_TYPE=TYPE -DWITH_PYTHON=ON|OFF
+#          -P installed_files.cmake
 file(READ "${DOCUMENT}" text)
 string(FIND "${text}" "--prefix DIR` puts" at)
 if(at LESS 0)
@@ -13,6 +16,9 @@ string(STRIP "${CMAKE_MATCH_1}" listed)
 string(REPLACE "\n" ";" listed "${listed}")
 string(TOLOWER "${BUILD_TYPE}" build_type)
 list(TRANSFORM listed REPLACE "-release\\.cmake$" "-${build_type}.cmake")
+if(NOT WITH_PYTHON)
+  list(FILTER listed EXCLUDE REGEX "^lib/python")
+endif()
 list(SORT listed)
 
 file(GLOB_RECURSE installed LIST_DIRECTORIES false RELATIVE "${PREFIX}" "${PREFIX}/*")

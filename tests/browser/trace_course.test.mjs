@@ -415,12 +415,17 @@ test('SCORM 1.2: a relaunch of Partition it yourself goes on with the moves the 
       document.getElementById('question').textContent,
     ]);
   const first = await launch(null);
+  await first.frame.waitForFunction(() => document.body.dataset.exercise === 'set');
   await makePartitionMove(first.frame, [0, 1]);
   await makePartitionMove(first.frame, moves[0]);
   const where = await shown(first.frame);
   const kept = await leave(first);
   const again = await launch(kept);
-  await again.frame.waitForFunction(() => document.getElementById('question').textContent !== '');
+  await again.frame.waitForFunction(
+    () =>
+      document.body.dataset.exercise === 'set' &&
+      document.getElementById('question').textContent !== '',
+  );
   assert.deepEqual(await shown(again.frame), where, 'where the moves left it');
   for (const move of moves.slice(1)) await makePartitionMove(again.frame, move);
   const result = await again.frame.evaluate(() => window.tracePage.result());

@@ -389,15 +389,24 @@ test("Partition it yourself's moves in an exercise hold across a reload and a se
       array: window.tracePage.array(),
       question: document.getElementById('question').textContent,
     }));
+  await page.waitForFunction(() => document.body.dataset.exercise === 'set');
   await makePartitionMove(page, [0, 1]);
   await makePartitionMove(page, moves[0]);
   const held = await state(page);
   await page.reload({ waitUntil: 'load' });
-  await page.waitForFunction(() => document.getElementById('question').textContent !== '');
+  await page.waitForFunction(
+    () =>
+      document.body.dataset.exercise === 'set' &&
+      document.getElementById('question').textContent !== '',
+  );
   assert.deepEqual(await state(page), held, 'after a reload, where the moves left it');
   const other = await page.browserContext().newPage();
   await other.goto(`${file}${link}`, { waitUntil: 'load' });
-  await other.waitForFunction(() => document.getElementById('question').textContent !== '');
+  await other.waitForFunction(
+    () =>
+      document.body.dataset.exercise === 'set' &&
+      document.getElementById('question').textContent !== '',
+  );
   assert.deepEqual(await state(other), held, 'in a second tab');
   for (const move of moves.slice(1)) await makePartitionMove(other, move);
   const result = await other.evaluate(() => window.tracePage.result());
@@ -804,6 +813,7 @@ test('a wrong idea is named as it happens, at the end and by --grade; an honest 
     const link = `#values=${values.join(',')}&mode=predict&ask=1&title=${encodeURIComponent(who)}&exercise=1`;
     const { page, problems } = await openStill(values.map(String), `ideas-${id}-${slips}`, link);
     if (!(await expectModule(page))) return t.skip('the page has no WebAssembly module');
+    await page.waitForFunction(() => document.body.dataset.exercise === 'set');
     const generator = await page.$eval('meta[name="generator"]', (meta) => meta.content);
     const learner = learnerRecords(tracer, generator, values, 1, id, slips);
     const replies = [];
