@@ -16,6 +16,7 @@
 #include <pybind11/pybind11.h>
 #include <pybind11/stl.h>
 
+#include <chrono>
 #include <climits>
 #include <cstdint>
 #include <string>
@@ -56,6 +57,19 @@ void sortInPlace(const py::object& object) {
         const py::gil_scoped_release unlocked;
         qs(values, 0, static_cast<int>(size - 1));
     }
+}
+
+// For the benchmark: sorts as qs does and returns the nanoseconds the
+// library's call alone took, to set the module's whole call beside.
+long long timedSort(const py::object& object) {
+    const auto [values, size] = int32Values(object, "qs");
+    const auto start = std::chrono::steady_clock::now();
+    if (size > 1) {
+        qs(values, 0, static_cast<int>(size - 1));
+    }
+    return std::chrono::duration_cast<std::chrono::nanoseconds>(std::chrono::steady_clock::now() -
+                                                                start)
+        .count();
 }
 
 int partitionInPlace(const py::object& object, int low, int high) {
@@ -130,6 +144,7 @@ PYBIND11_MODULE(_core, module) {
     module.doc() = "The library's quicksort and its trace; see the package quicksort.";
     module.def("qs", &sortInPlace, py::arg("a"));
     module.def("partition", &partitionInPlace, py::arg("a"), py::arg("low"), py::arg("high"));
+    module.def("timed_qs", &timedSort, py::arg("a"));
     module.def(
         "trace_json",
         [](const std::vector<int>& values, bool calls) {

@@ -47,6 +47,12 @@ def test_qs_sorts_in_place_as_numpy_does(values):
     assert quicksort.sorted(list(values)).dtype == numpy.int32
 
 
+def test_the_benchmarks_timed_call_sorts_as_qs_does():
+    a = numpy.array([3, 7, 1, 9, 4], dtype=numpy.int32)
+    assert quicksort._core.timed_qs(a) >= 0
+    assert a.tolist() == [1, 3, 4, 7, 9]
+
+
 def read_only():
     a = numpy.arange(4, dtype=numpy.int32)
     a.setflags(write=False)
