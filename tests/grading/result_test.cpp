@@ -312,6 +312,12 @@ TEST(Result, NamesWhereAFileDepartsFromTheTrace) {
               "record 1 asks a question (kind 'pivot', call 0, step 11 in the file) that the trace "
               "has no "
               "place for"},
+             // No i-stop comes after step 9 of call 0: the search for one
+             // ends at the call's last step.
+             {replaced(p, "\"kind\":\"i-stop\",\"call\":0,\"step\":6",
+                       "\"kind\":\"i-stop\",\"call\":0,\"step\":9"),
+              "record 3 asks a question (kind 'i-stop', call 0, step 9 in the file) that the trace "
+              "has no place for"},
              {replaced(p, "\"kind\":\"range\",\"call\":1", "\"kind\":\"range\",\"call\":0"),
               "record 4 asks a question (kind 'range', call 0, step -1 in the file) that the trace "
               "has no "

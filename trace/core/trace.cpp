@@ -124,6 +124,9 @@ void Recorder::beforePartition(const int* array, int low, int high, int depth, i
     call.closedForm = closedFormOf(range_, low);
     std::vector<Step>* const steps = trace_.detail == Detail::steps ? &call.steps : nullptr;
     call.index = scanSteps(range_, low, call, steps);
+    // The steps held at their count, so that a reader who goes past the
+    // last reads outside them, where AddressSanitizer sees it.
+    call.steps.shrink_to_fit();
     trace_.steps += static_cast<long long>(call.steps.size());
     trace_.comparisons += call.comparisons;
     trace_.exchanges += static_cast<long long>(call.exchanges.size());
