@@ -281,8 +281,11 @@ export function partitionMoves(trace) {
   ]);
 }
 
-// Makes move on a page or a frame, as partitionMoves gives it.
+// Makes move on a page or a frame, as partitionMoves gives it: each press
+// an element's own click, which no box still settling on a loaded machine
+// can be in the way of (the pointer's clicks are tested in trace_modes).
 export async function makePartitionMove(page, move) {
-  if (move === 'place-pivot') await page.click('#place-pivot');
-  else for (const k of move) await page.click(`#boxes .box[data-index="${k}"]`);
+  const press = (selector) => page.$eval(selector, (element) => element.click());
+  if (move === 'place-pivot') await press('#place-pivot');
+  else for (const k of move) await press(`#boxes .box[data-index="${k}"]`);
 }

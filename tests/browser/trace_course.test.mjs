@@ -301,6 +301,8 @@ function launcher(version, folder, server, learner, problems) {
     const context = await browser.createBrowserContext();
     const page = await context.newPage();
     await page.setViewport(desktop);
+    // Without motion, a box clicked is where it is drawn, not sliding.
+    await page.emulateMediaFeatures([{ name: 'prefers-reduced-motion', value: 'reduce' }]);
     page.on('pageerror', (error) => problems.push(String(error)));
     await page.goto(`http://127.0.0.1:${server.address().port}/course.html`, {
       waitUntil: 'load',
