@@ -171,7 +171,10 @@ std::string compareText(const std::vector<int>& values, Misconception idea) {
                         k < theirs.size() ? theirs[k].says : "",
                         k == parted ? "<- they part" : ""});
     }
-    text += "\n" + withoutTrailingSpace(columnsText({"step", "library", "the other", ""}, rows, 4));
+    if (!rows.empty()) {
+        text +=
+            "\n" + withoutTrailingSpace(columnsText({"step", "library", "the other", ""}, rows, 4));
+    }
     // The values, where they first differ.
     for (std::size_t k = parted; k < ours.size() && k < theirs.size(); ++k) {
         if (ours[k].after != theirs[k].after) {
