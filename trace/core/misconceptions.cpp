@@ -169,16 +169,9 @@ Answer rangeOf(const Trace& trace, int call, Idea idea) {
     return std::vector{next.low, next.high};
 }
 
-}  // namespace
-
-Answer modelAnswer(std::size_t kind, const Trace& trace, int call, int step, Idea idea) {
-    if (call < 0 || call >= static_cast<int>(trace.calls.size())) {
-        return std::nullopt;
-    }
-    if (kind == range) {
-        return call > 0 ? rangeOf(trace, call, idea) : std::nullopt;
-    }
-    const Place at = placeOf(trace, call, step);
+// The answer to a question of kind at the place at, in call (which a
+// range question needs), as the scan gives it where idea is empty.
+Answer answerAt(std::size_t kind, const Trace& trace, int call, const Place& at, Idea idea) {
     switch (kind) {
         case iStop:
             return std::vector{iStopOf(at, idea)};
@@ -190,20 +183,63 @@ Answer modelAnswer(std::size_t kind, const Trace& trace, int call, int step, Ide
             return exchangeOf(at, idea);
         case pivot:
             return pivotOf(at, idea);
+        case range:
+            return call > 0 ? rangeOf(trace, call, idea) : std::nullopt;
         default:
             return std::nullopt;
     }
 }
 
-Answer wrongAnswer(Misconception idea, std::size_t kind, const Trace& trace, int call, int step) {
-    Answer wrong = modelAnswer(kind, trace, call, step, idea);
-    Answer right = modelAnswer(kind, trace, call, step, std::nullopt);
+// wrong, sorted, where it is an answer and not right's; else nothing.
+Answer unlessRight(Answer wrong, const Answer& right) {
     if (!wrong || !right) {
         return std::nullopt;
     }
     std::sort(wrong->begin(), wrong->end());
-    std::sort(right->begin(), right->end());
     return wrong == right ? std::nullopt : wrong;
+}
+
+// The scan's answer at the place at, sorted.
+Answer rightAt(std::size_t kind, const Trace& trace, int call, const Place& at) {
+    Answer right = answerAt(kind, trace, call, at, std::nullopt);
+    if (right) {
+        std::sort(right->begin(), right->end());
+    }
+    return right;
+}
+
+bool inTrace(const Trace& trace, int call) {
+    return call >= 0 && call < static_cast<int>(trace.calls.size());
+}
+
+}  // namespace
+
+Answer modelAnswer(std::size_t kind, const Trace& trace, int call, int step, Idea idea) {
+    return inTrace(trace, call) ? answerAt(kind, trace, call, placeOf(trace, call, step), idea)
+                                : std::nullopt;
+}
+
+Answer wrongAnswer(Misconception idea, std::size_t kind, const Trace& trace, int call, int step) {
+    if (!inTrace(trace, call)) {
+        return std::nullopt;
+    }
+    const Place at = placeOf(trace, call, step);
+    return unlessRight(answerAt(kind, trace, call, at, idea), rightAt(kind, trace, call, at));
+}
+
+WrongAnswers wrongAnswers(std::size_t kind, const Trace& trace, int call, int step) {
+    WrongAnswers answers{};
+    if (!inTrace(trace, call)) {
+        return answers;
+    }
+    // One place and one right answer for every idea.
+    const Place at = placeOf(trace, call, step);
+    const Answer right = rightAt(kind, trace, call, at);
+    for (std::size_t k = 0; k < misconceptionCount; ++k) {
+        answers[k] =
+            unlessRight(answerAt(kind, trace, call, at, static_cast<Misconception>(k)), right);
+    }
+    return answers;
 }
 
 }  // namespace trace

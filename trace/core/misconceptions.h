@@ -91,10 +91,16 @@ constexpr std::optional<Misconception> misconceptionNamed(std::string_view id) {
 std::optional<std::vector<int>> modelAnswer(std::size_t kind, const Trace& trace, int call,
                                             int step, std::optional<Misconception> idea);
 
-// What a learner holding idea would answer there where that differs from
-// the scan's answer; nothing where the idea gives the scan's answer, or none.
+// What a learner holding idea would answer there, sorted, where that
+// differs from the scan's answer; nothing where the idea gives the scan's
+// answer, or none.
 std::optional<std::vector<int>> wrongAnswer(Misconception idea, std::size_t kind,
                                             const Trace& trace, int call, int step);
+
+// wrongAnswer of every idea there, by misconception, the place worked out
+// once for all of them.
+using WrongAnswers = std::array<std::optional<std::vector<int>>, misconceptionCount>;
+WrongAnswers wrongAnswers(std::size_t kind, const Trace& trace, int call, int step);
 
 }  // namespace trace
 

@@ -29,17 +29,22 @@ Verdict verdictOf(const Evidence& evidence) {
 
 namespace {
 
-constexpr Misconception ideaAt(std::size_t k) { return static_cast<Misconception>(k); }
+// probe's answer, sorted, as wrong answers are.
+std::vector<int> sortedAnswer(const Probe& probe) {
+    std::vector<int> answer = probe.answer;
+    std::sort(answer.begin(), answer.end());
+    return answer;
+}
 
 }  // namespace
 
 std::vector<Misconception> ideasAnswering(const Trace& trace, const Probe& probe) {
-    std::vector<int> answer = probe.answer;
-    std::sort(answer.begin(), answer.end());
+    const std::vector<int> answer = sortedAnswer(probe);
+    const WrongAnswers wrong = wrongAnswers(probe.kind, trace, probe.call, probe.step);
     std::vector<Misconception> ideas;
     for (std::size_t k = 0; k < misconceptionCount; ++k) {
-        if (wrongAnswer(ideaAt(k), probe.kind, trace, probe.call, probe.step) == answer) {
-            ideas.push_back(ideaAt(k));
+        if (wrong[k] == answer) {
+            ideas.push_back(static_cast<Misconception>(k));
         }
     }
     return ideas;
@@ -48,20 +53,19 @@ std::vector<Misconception> ideasAnswering(const Trace& trace, const Probe& probe
 Diagnosis diagnose(const Trace& trace, const std::vector<Question>& asked,
                    const std::vector<Probe>& probes) {
     Diagnosis diagnosis{};
-    for (std::size_t k = 0; k < misconceptionCount; ++k) {
-        Evidence& evidence = diagnosis[k];
-        for (const Question& question : asked) {
-            evidence.places +=
-                wrongAnswer(ideaAt(k), question.kind, trace, question.call, question.step) ? 1 : 0;
+    for (const Question& question : asked) {
+        const WrongAnswers wrong = wrongAnswers(question.kind, trace, question.call, question.step);
+        for (std::size_t k = 0; k < misconceptionCount; ++k) {
+            diagnosis[k].places += wrong[k] ? 1 : 0;
         }
-        for (const Probe& probe : probes) {
-            const auto wrong = wrongAnswer(ideaAt(k), probe.kind, trace, probe.call, probe.step);
-            if (!wrong) {
-                continue;
+    }
+    for (const Probe& probe : probes) {
+        const std::vector<int> answer = sortedAnswer(probe);
+        const WrongAnswers wrong = wrongAnswers(probe.kind, trace, probe.call, probe.step);
+        for (std::size_t k = 0; k < misconceptionCount; ++k) {
+            if (wrong[k]) {
+                ++(answer == *wrong[k] ? diagnosis[k].supports : diagnosis[k].contradictions);
             }
-            std::vector<int> answer = probe.answer;
-            std::sort(answer.begin(), answer.end());
-            ++(answer == *wrong ? evidence.supports : evidence.contradictions);
         }
     }
     return diagnosis;
