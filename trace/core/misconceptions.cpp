@@ -49,42 +49,28 @@ Place placeOf(const Trace& trace, int call, int step) {
     return place;
 }
 
-// Where i stops from where it stands: on the first value not less than the
-// pivot (which stops it by j at the latest).
+// Where i stops from where it stands: on the first value it does not pass
+// (the scan's, not less than the pivot, stops it by j at the latest), or
+// where j is.
 int iStopOf(const Place& at, Idea idea) {
     const std::vector<int>& a = at.values;
     const int pivotValue = a[static_cast<std::size_t>(at.high)];
     int k = at.i;
-    if (idea == Misconception::iPassesEqual) {
-        while (k < at.j && a[static_cast<std::size_t>(k)] <= pivotValue) {
-            ++k;
-        }
-        return k;
-    }
-    while (k < at.high && a[static_cast<std::size_t>(k)] < pivotValue) {
+    while (k < at.j && iPassesValue(idea, a[static_cast<std::size_t>(k)], pivotValue)) {
         ++k;
     }
     return k;
 }
 
-// Where j stops from where it stands with i at i: on the first value less
-// than the pivot, or where i is; nothing where it runs out of the range.
+// Where j stops from where it stands with i at i: on the first value it
+// does not pass, or where i is; nothing where it runs out of the range.
 std::optional<int> jStopOf(const Place& at, int i, Idea idea) {
     const std::vector<int>& a = at.values;
     const auto value = [&a](int k) { return a[static_cast<std::size_t>(k)]; };
     const int pivotValue = value(at.high);
     int k = at.j;
-    if (idea == Misconception::jStopsOnEqual) {
-        while ((value(k) > pivotValue || k == at.high) && i < k) {
-            --k;
-        }
-        return k;
-    }
-    if (idea == Misconception::jStopsOnPivot && k == at.high) {
-        return k;
-    }
     if (idea == Misconception::jPassesI) {
-        while (k >= at.low && value(k) >= pivotValue) {
+        while (k >= at.low && jPassesValue(idea, k == at.high, value(k), pivotValue)) {
             --k;
         }
         return k >= at.low ? std::optional<int>(k) : std::nullopt;
@@ -98,7 +84,7 @@ std::optional<int> jStopOf(const Place& at, int i, Idea idea) {
         }
         return i;
     }
-    while (value(k) >= pivotValue && i < k) {
+    while (i < k && jPassesValue(idea, k == at.high, value(k), pivotValue)) {
         --k;
     }
     return k;

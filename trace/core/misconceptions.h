@@ -82,6 +82,25 @@ constexpr std::optional<Misconception> misconceptionNamed(std::string_view id) {
     return std::nullopt;
 }
 
+// Whether i passes value, against pivot, as idea has it (the scan's rule
+// where idea is empty): past values less than the pivot, or not greater
+// where i passes equal values. The model of the answers and the sorts that
+// hold the ideas (core/variant_sort.h) both scan by it.
+constexpr bool iPassesValue(std::optional<Misconception> idea, int value, int pivot) {
+    return idea == Misconception::iPassesEqual ? value <= pivot : value < pivot;
+}
+
+// Whether j passes value, at high where atHigh: past values not less than
+// the pivot, the pivot itself at high among them; where j stops on equal
+// values, past greater ones and the pivot itself; where j stops on the
+// pivot, not past high.
+constexpr bool jPassesValue(std::optional<Misconception> idea, bool atHigh, int value, int pivot) {
+    if (idea == Misconception::jStopsOnEqual) {
+        return atHigh || value > pivot;
+    }
+    return value >= pivot && !(idea == Misconception::jStopsOnPivot && atHigh);
+}
+
 // The answer to a question of kind (an index into rules::questionKinds)
 // asked in trace's call before its step (-1 before the call's start), as the
 // scan gives it where idea is empty, else as a learner holding idea would

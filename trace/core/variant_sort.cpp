@@ -127,7 +127,7 @@ private:
             return j;
         }
         // No i < j: j runs on to a smaller value, or out of the range.
-        while (j >= low && !lessThanPivot(j)) {
+        while (j >= low && jPasses(j, high)) {
             --j;
             if (j >= low) {
                 step(StepKind::jPasses, i, j);
@@ -185,20 +185,13 @@ private:
     }
 
     bool iPasses(int i) {
-        if (idea_ == Misconception::iPassesEqual) {
-            compared();
-            return value(i) <= call_->pivot;
-        }
-        return lessThanPivot(i);
+        compared();
+        return iPassesValue(idea_, value(i), call_->pivot);
     }
 
     bool jPasses(int j, int high) {
-        if (idea_ == Misconception::jStopsOnEqual) {
-            compared();
-            return j == high || value(j) > call_->pivot;
-        }
-        const bool notLess = !lessThanPivot(j);
-        return notLess && !(idea_ == Misconception::jStopsOnPivot && j == high);
+        compared();
+        return jPassesValue(idea_, j == high, value(j), call_->pivot);
     }
 
     bool lessThanPivot(int k) {
