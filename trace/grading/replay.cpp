@@ -9,6 +9,7 @@
 #include <optional>
 #include <set>
 #include <tuple>
+#include <utility>
 
 namespace trace {
 
@@ -118,23 +119,23 @@ std::vector<Question> questionsOf(const std::vector<Record>& records) {
 }
 
 // The page's questions at Ask setting ask that recorded are, one to one:
-// those of the trace shown by steps, or by calls (as a page made with
-// --calls shows it); nothing where recorded is neither whole run.
+// bySteps, those of the trace shown by steps, or those of the trace shown
+// by calls (as a page made with --calls shows it); nothing where recorded
+// is neither whole run.
 std::optional<std::vector<Question>> runOf(const Trace& trace,
-                                           const std::vector<Question>& recorded, int ask) {
-    for (const bool byStep : {true, false}) {
-        if (std::vector<Question> run = pageQuestions(trace.calls, byStep, ask); run == recorded) {
-            return run;
-        }
+                                           const std::vector<Question>& recorded,
+                                           const std::vector<Question>& bySteps, int ask) {
+    if (recorded == bySteps) {
+        return bySteps;
     }
-    return std::nullopt;
+    std::vector<Question> byCalls = pageQuestions(trace.calls, false, ask);
+    return recorded == byCalls ? std::optional(std::move(byCalls)) : std::nullopt;
 }
 
-// Why records, answering recorded, are not the whole run the page asks at
-// Ask setting ask, the trace shown by steps.
-std::string runProblem(const Trace& trace, const std::vector<Record>& records,
-                       const std::vector<Question>& recorded, int ask) {
-    const std::vector<Question> asked = pageQuestions(trace.calls, true, ask);
+// Why records, answering recorded, are not asked, the whole run the page
+// asks at Ask setting ask on the trace shown by steps.
+std::string runProblem(const std::vector<Record>& records, const std::vector<Question>& recorded,
+                       const std::vector<Question>& asked, int ask) {
     const auto [differs, expected] =
         std::mismatch(recorded.begin(), recorded.end(), asked.begin(), asked.end());
     const auto k = static_cast<std::size_t>(differs - recorded.begin());
@@ -197,13 +198,13 @@ void gradePredict(const Trace& trace, const std::vector<Record>& records, Grade&
     if (!records.empty() && records.back().answered) {
         grade.lastIdeas = ideasAnswering(trace, probes.back());
     }
-    const std::optional<std::vector<Question>> run = runOf(trace, recorded, grade.ask);
+    const std::vector<Question> bySteps = pageQuestions(trace.calls, true, grade.ask);
+    const std::optional<std::vector<Question>> run = runOf(trace, recorded, bySteps, grade.ask);
     // A run not whole (the page's own, part way) is diagnosed on the places
     // of the trace shown by steps.
-    grade.diagnosis =
-        diagnose(trace, run ? *run : pageQuestions(trace.calls, true, grade.ask), probes);
+    grade.diagnosis = diagnose(trace, run ? *run : bySteps, probes);
     if (!run) {
-        grade.problem = runProblem(trace, records, recorded, grade.ask);
+        grade.problem = runProblem(records, recorded, bySteps, grade.ask);
         return;
     }
     for (std::size_t r = 0; r < records.size(); ++r) {
