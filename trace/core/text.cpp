@@ -221,6 +221,8 @@ std::string columnLine(const std::vector<std::string>& cells,
             line.append(padding, ' ').append(cells[k]);
         }
     }
+    // Empty cells at the end leave no spaces behind them.
+    line.erase(line.find_last_not_of(' ') + 1);
     return line + "\n";
 }
 

@@ -61,8 +61,7 @@ std::vector<std::string> numbers(const std::vector<int>& values);
 void widenColumns(std::vector<std::size_t>& widths, const std::vector<std::string>& cells);
 
 // One line of cells in columns of widths, two spaces apart: the first
-// leftAligned to the left, the others to the right; the last cell of the
-// line is not padded.
+// leftAligned to the left, the others to the right; no space ends the line.
 std::string columnLine(const std::vector<std::string>& cells,
                        const std::vector<std::size_t>& widths, std::size_t leftAligned);
 

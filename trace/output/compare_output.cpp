@@ -15,7 +15,6 @@ namespace {
 // One event of a run as the page plays it: a call's start, or one of its
 // steps; what it says, and the values after it.
 struct Event {
-    int call = 0;
     bool start = false;
     Step step{};
     std::string says;
@@ -54,11 +53,9 @@ std::string stepWords(const Call& call, const Step& step, const std::vector<int>
 // The events of calls made on input, in order.
 std::vector<Event> eventsOf(const std::vector<Call>& calls, std::vector<int> values) {
     std::vector<Event> events;
-    for (std::size_t c = 0; c < calls.size(); ++c) {
-        const Call& call = calls[c];
+    for (const Call& call : calls) {
         events.push_back(
-            {static_cast<int>(c),
-             true,
+            {true,
              {},
              "partition(" + std::to_string(call.low) + ", " + std::to_string(call.high) + ")",
              values});
@@ -71,23 +68,10 @@ std::vector<Event> eventsOf(const std::vector<Call>& calls, std::vector<int> val
                 std::swap(values[static_cast<std::size_t>(step.i)],
                           values[static_cast<std::size_t>(call.high)]);
             }
-            events.push_back({static_cast<int>(c), false, step, std::move(says), values});
+            events.push_back({false, step, std::move(says), values});
         }
     }
     return events;
-}
-
-// text with no space at the end of a line.
-std::string withoutTrailingSpace(const std::string& text) {
-    std::string kept;
-    std::size_t from = 0;
-    while (from < text.size()) {
-        const std::size_t end = std::min(text.find('\n', from), text.size());
-        const std::string_view line = std::string_view(text).substr(from, end - from);
-        kept.append(line.substr(0, line.find_last_not_of(' ') + 1)).append("\n");
-        from = end + 1;
-    }
-    return kept;
 }
 
 bool sameEvent(const Event& a, const Event& b) {
@@ -172,8 +156,7 @@ std::string compareText(const std::vector<int>& values, Misconception idea) {
                         k == parted ? "<- they part" : ""});
     }
     if (!rows.empty()) {
-        text +=
-            "\n" + withoutTrailingSpace(columnsText({"step", "library", "the other", ""}, rows, 4));
+        text += "\n" + columnsText({"step", "library", "the other", ""}, rows, 4);
     }
     // The values, where they first differ.
     for (std::size_t k = parted; k < ours.size() && k < theirs.size(); ++k) {
@@ -272,7 +255,7 @@ std::string compareSvg(const std::vector<int>& values, Misconception idea) {
     // past one run's end is that run's last.
     const std::size_t at = compared.parted.value_or(compared.ours.size() - 1);
     const auto eventAt = [at, &values](const std::vector<Event>& events) {
-        return events.empty() ? Event{0, true, {}, "no call", values}
+        return events.empty() ? Event{true, {}, "no call", values}
                               : events[std::min(at, events.size() - 1)];
     };
     int top = margin;
