@@ -20,6 +20,7 @@
 #include <climits>
 #include <cstdint>
 #include <string>
+#include <utility>
 #include <vector>
 
 namespace py = pybind11;
@@ -51,12 +52,17 @@ std::pair<int*, py::ssize_t> int32Values(const py::object& object, const char* w
     return {static_cast<int*>(array.mutable_data()), array.size()};
 }
 
-void sortInPlace(const py::object& object) {
-    const auto [values, size] = int32Values(object, "qs");
+// Sorts values[0..size) with the library's qs.
+void sortValues(int* values, py::ssize_t size) {
     if (size > 1) {
-        const py::gil_scoped_release unlocked;
         qs(values, 0, static_cast<int>(size - 1));
     }
+}
+
+void sortInPlace(const py::object& object) {
+    const auto [values, size] = int32Values(object, "qs");
+    const py::gil_scoped_release unlocked;
+    sortValues(values, size);
 }
 
 // For the benchmark: sorts as qs does and returns the nanoseconds the
@@ -64,9 +70,7 @@ void sortInPlace(const py::object& object) {
 long long timedSort(const py::object& object) {
     const auto [values, size] = int32Values(object, "qs");
     const auto start = std::chrono::steady_clock::now();
-    if (size > 1) {
-        qs(values, 0, static_cast<int>(size - 1));
-    }
+    sortValues(values, size);
     return std::chrono::duration_cast<std::chrono::nanoseconds>(std::chrono::steady_clock::now() -
                                                                 start)
         .count();
@@ -82,36 +86,41 @@ int partitionInPlace(const py::object& object, int low, int high) {
     return partition(values, low, high);
 }
 
-// The trace of values, step by step or by calls; a ValueError where it
-// would hold too many steps.
-trace::Trace traced(const std::vector<int>& values, bool calls) {
-    trace::Trace result =
-        trace::traceSort(values, calls ? trace::Detail::calls : trace::Detail::steps);
-    if (result.status == trace::Status::tooManySteps) {
-        throw py::value_error(trace::describeStepBudget(values.size()) +
-                              "; trace it with calls=True");
+// The trace of values, step by step or by calls, made once, and what the
+// program writes of it; a ValueError where it would hold too many steps.
+class Traced {
+public:
+    Traced(const std::vector<int>& values, bool calls)
+        : trace_(trace::traceSort(values, calls ? trace::Detail::calls : trace::Detail::steps)) {
+        if (trace_.status == trace::Status::tooManySteps) {
+            throw py::value_error(trace::describeStepBudget(values.size()) +
+                                  "; trace it with calls=True");
+        }
+        if (trace_.status == trace::Status::mismatch) {
+            throw std::runtime_error(trace::describeMismatch(trace_));
+        }
     }
-    if (result.status == trace::Status::mismatch) {
-        throw std::runtime_error(trace::describeMismatch(result));
-    }
-    return result;
-}
 
-std::string traceSvg(const std::vector<int>& values, bool calls) {
-    if (values.size() > trace::svgValueLimit) {
-        throw py::value_error("the picture draws at most " + std::to_string(trace::svgValueLimit) +
-                              " values, not " + std::to_string(values.size()) +
-                              "; see page() for more");
-    }
-    return trace::svgOf(traced(values, calls));
-}
+    std::string json() const { return trace::jsonOf(trace_); }
 
-std::string tracePage(const std::vector<int>& values, bool calls, const std::string& exercise) {
-    std::string page;
-    trace::writeHtml(traced(values, calls), exercise,
-                     [&page](std::string_view piece) { page.append(piece); });
-    return page;
-}
+    std::string svg() const {
+        if (trace_.input.size() > trace::svgValueLimit) {
+            throw py::value_error("the picture draws at most " +
+                                  std::to_string(trace::svgValueLimit) + " values, not " +
+                                  std::to_string(trace_.input.size()) + "; see page() for more");
+        }
+        return trace::svgOf(trace_);
+    }
+
+    std::string page(const std::string& exercise) const {
+        std::string page;
+        trace::writeHtml(trace_, exercise, [&page](std::string_view piece) { page.append(piece); });
+        return page;
+    }
+
+private:
+    trace::Trace trace_;
+};
 
 // The measurement of shapes at sizes doubling from least to at most
 // greatest, values among them as the shape "values".
@@ -145,26 +154,18 @@ PYBIND11_MODULE(_core, module) {
     module.def("qs", &sortInPlace, py::arg("a"));
     module.def("partition", &partitionInPlace, py::arg("a"), py::arg("low"), py::arg("high"));
     module.def("timed_qs", &timedSort, py::arg("a"));
+    py::class_<Traced>(module, "Traced")
+        .def(py::init<const std::vector<int>&, bool>(), py::arg("values"), py::arg("calls"))
+        .def("json", &Traced::json)
+        .def("svg", &Traced::svg)
+        .def("page", &Traced::page, py::arg("exercise"));
+    // The measurement once, as --measure's JSON and its plot.
     module.def(
-        "trace_json",
-        [](const std::vector<int>& values, bool calls) {
-            return trace::jsonOf(traced(values, calls));
-        },
-        py::arg("values"), py::arg("calls"));
-    module.def("svg", &traceSvg, py::arg("values"), py::arg("calls"));
-    module.def("page", &tracePage, py::arg("values"), py::arg("calls"), py::arg("exercise"));
-    module.def(
-        "measure_json",
+        "measure",
         [](const std::vector<std::string>& shapes, int least, int greatest,
            const std::vector<int>& values) {
-            return trace::measureJson(measured(shapes, least, greatest, values));
-        },
-        py::arg("shapes"), py::arg("least"), py::arg("greatest"), py::arg("values"));
-    module.def(
-        "measure_svg",
-        [](const std::vector<std::string>& shapes, int least, int greatest,
-           const std::vector<int>& values) {
-            return trace::plotOf(measured(shapes, least, greatest, values));
+            const trace::Measurement measurement = measured(shapes, least, greatest, values);
+            return std::pair{trace::measureJson(measurement), trace::plotOf(measurement)};
         },
         py::arg("shapes"), py::arg("least"), py::arg("greatest"), py::arg("values"));
 }

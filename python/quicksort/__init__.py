@@ -56,8 +56,8 @@ class Trace:
 
     def __init__(self, values, calls=False):
         self.values = _int_values(values)
-        self.by_calls = bool(calls)
-        self.json = json.loads(_core.trace_json(self.values, self.by_calls))
+        self._traced = _core.Traced(self.values, bool(calls))
+        self.json = json.loads(self._traced.json())
         self.calls = self.json["calls"]
         self.sorted = self.json["sorted"]
         summary = self.json["summary"]
@@ -81,7 +81,7 @@ class Trace:
     def svg(self):
         """quicksort-trace --svg's picture, which plays by itself (at most 64
         values)."""
-        return _core.svg(self.values, self.by_calls)
+        return self._traced.svg()
 
     def page(self, mode=None, ask=2):
         """quicksort-trace --html's page for these values; in mode (predict,
@@ -90,7 +90,7 @@ class Trace:
         if mode is not None:
             listed = ",".join(str(value) for value in self.values)
             exercise = f"values={listed}&mode={mode}&ask={ask}&exercise=1"
-        return _core.page(self.values, self.by_calls, exercise)
+        return self._traced.page(exercise)
 
     def show(self, mode="predict", ask=2):
         """The page in a notebook, in mode, asking at Ask setting ask."""
@@ -121,8 +121,8 @@ class Measure:
 
     def __init__(self, shapes, sizes=(16, 1024), values=()):
         least, greatest = sizes
-        self._args = (list(shapes), int(least), int(greatest), _int_values(values))
-        self.json = json.loads(_core.measure_json(*self._args))
+        text, self._plot = _core.measure(list(shapes), int(least), int(greatest), _int_values(values))
+        self.json = json.loads(text)
         self.rows = self.json["rows"]
 
     def __len__(self):
@@ -133,7 +133,7 @@ class Measure:
 
     def svg(self):
         """quicksort-trace --measure --svg's plot."""
-        return _core.measure_svg(*self._args)
+        return self._plot
 
     def _table(self):
         columns = list(self.rows[0]) if self.rows else []
