@@ -10,6 +10,7 @@ import {
   askToPlacePivot,
   partitionFault,
   partitionTask,
+  restartPartition,
   startPartition,
   whyNotPartition,
 } from '../../trace/page/core/partition_checker.js';
@@ -193,6 +194,17 @@ test('every kind of wrong move is refused with its hint, counted, and moves noth
       assert.ok(state.refusedCalls.has(state.call), `${where} leaves its call out of the score`);
     }
   }
+  // Begun again, the sort is at its first call with its mistakes kept.
+  const [args] = moves[0];
+  const view = makeView(traceOf(args));
+  const state = startPartition(view);
+  answerPartition(view, state, [0, 2]);
+  const again = restartPartition(view, state);
+  assert.deepEqual(
+    [again.call, again.phase, again.mistakes, [...again.refusedCalls]],
+    [0, 'exchange', { exchange: 1, pivot: 0, range: 0 }, [0]],
+  );
+  assert.equal(again.practice, state.practice);
   // The other reason for a range: the only part left to sort.
   const one = makeView(traceOf(['9', '8', '7', '1']));
   const only = startPartition(one);

@@ -66,6 +66,14 @@ export function startPartition(view, practice = false) {
   return state;
 }
 
+// The sort of state begun again at the first call, as Restart begins it:
+// its mistakes and the calls with a move refused kept, since they stay
+// counted.
+export function restartPartition(view, state) {
+  const { mistakes, refusedCalls } = state;
+  return Object.assign(startPartition(view, state.practice), { mistakes, refusedCalls });
+}
+
 // On to call c, shown at its start; own is the learner's array.
 function beginCall(view, state, c) {
   Object.assign(state, {

@@ -11,6 +11,7 @@ import {
   answerPartition,
   askToPlacePivot,
   partitionTask,
+  restartPartition,
   startPartition,
   whyNotPartition,
 } from '../core/partition_checker.js';
@@ -65,10 +66,12 @@ function makePartitionMode(practice) {
         this.start();
         return;
       }
-      const { mistakes, refusedCalls } = this.state;
+      const view = shownView();
       this.record('restart', [], true);
-      this.start({ mistakes, refusedCalls });
-      const refused = Object.values(mistakes).reduce((sum, n) => sum + n, 0);
+      this.state = restartPartition(view, this.state);
+      closeTask();
+      this.resume(view);
+      const refused = Object.values(this.state.mistakes).reduce((sum, n) => sum + n, 0);
       sayFeedback(
         `Started again at the first call; your moves so far stay in your result, ${counted(refused, 'mistake')} among them.`,
         true,
@@ -79,9 +82,8 @@ function makePartitionMode(practice) {
     },
 
     // The sort of the trace shown: where moves on its values are kept, taken
-    // up where they stand; else a new one. One started again keeps the
-    // mistakes.
-    start(kept = null) {
+    // up where they stand; else a new one.
+    start() {
       const view = shownView();
       closeTask();
       const why = whyNotPartition(view);
@@ -92,16 +94,18 @@ function makePartitionMode(practice) {
         openTask({ title: 'Partition it yourself', question: why, needed: 0 });
         return;
       }
+      const saved = loadWork(this.workName(), view.trace.input);
+      this.state = startPartition(view, this.practice);
+      this.records = this.replay(view, saved?.records ?? []);
+      this.since = performance.now() - (saved?.elapsed ?? 0);
+      this.resume(view);
+    },
+
+    // Goes on with the sort under way on view, its step controls off and
+    // its future out of sight.
+    resume(view) {
       setStepControls(false);
       hideFuture(true);
-      this.state = startPartition(view, this.practice);
-      if (kept) {
-        Object.assign(this.state, kept);
-      } else {
-        const saved = loadWork(this.workName(), view.trace.input);
-        this.records = this.replay(view, saved?.records ?? []);
-        this.since = performance.now() - (saved?.elapsed ?? 0);
-      }
       this.of = view;
       this.goOn();
     },
@@ -118,9 +122,7 @@ function makePartitionMode(practice) {
       const made = [];
       for (const record of records) {
         if (record.move === 'restart') {
-          const { mistakes, refusedCalls } = this.state;
-          this.state = startPartition(view, this.practice);
-          Object.assign(this.state, { mistakes, refusedCalls });
+          this.state = restartPartition(view, this.state);
         } else if (record.move === 'place-pivot') {
           askToPlacePivot(view, this.state);
         } else if (record.move === this.state.phase) {
