@@ -178,22 +178,12 @@ void readReveal(LinkReader& link, ExerciseLink& exercise) {
         }
         return;
     }
-    std::size_t from = 0;
-    while (from <= names.size()) {
-        const std::size_t comma = std::min(names.find(',', from), names.size());
-        const std::string_view id = std::string_view(names).substr(from, comma - from);
-        const std::optional<Misconception> named = misconceptionNamed(id);
-        if (!named) {
-            std::string ids = "all";
-            for (const MisconceptionWords& words : misconceptionWords) {
-                ids.append(", ").append(words.id);
-            }
-            link.wrong("reveal=" + escaped(names) + " names " + quoted(id) + ", which is none of " +
-                       ids);
-            return;
-        }
-        reveal.push_back(*named);
-        from = comma + 1;
+    std::string_view unknown;
+    if (std::optional<std::vector<Misconception>> named = misconceptionsNamed(names, unknown)) {
+        reveal = std::move(*named);
+    } else {
+        link.wrong("reveal=" + escaped(names) + " names " + quoted(unknown) +
+                   ", which is none of all, " + misconceptionIds());
     }
 }
 

@@ -200,6 +200,31 @@ bool inTrace(const Trace& trace, int call) {
 
 }  // namespace
 
+std::string misconceptionIds() {
+    std::string ids;
+    for (const MisconceptionWords& words : misconceptionWords) {
+        ids.append(ids.empty() ? "" : ", ").append(words.id);
+    }
+    return ids;
+}
+
+std::optional<std::vector<Misconception>> misconceptionsNamed(std::string_view list,
+                                                              std::string_view& unknown) {
+    std::vector<Misconception> named;
+    for (std::size_t from = 0; from <= list.size();) {
+        const std::size_t comma = std::min(list.find(',', from), list.size());
+        const std::string_view id = list.substr(from, comma - from);
+        const std::optional<Misconception> idea = misconceptionNamed(id);
+        if (!idea) {
+            unknown = id;
+            return std::nullopt;
+        }
+        named.push_back(*idea);
+        from = comma + 1;
+    }
+    return named;
+}
+
 Answer modelAnswer(std::size_t kind, const Trace& trace, int call, int step, Idea idea) {
     return inTrace(trace, call) ? answerAt(kind, trace, call, placeOf(trace, call, step), idea)
                                 : std::nullopt;

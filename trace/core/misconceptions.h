@@ -14,6 +14,7 @@
 #include <cstddef>
 #include <cstdint>
 #include <optional>
+#include <string>
 #include <string_view>
 #include <vector>
 
@@ -81,6 +82,14 @@ constexpr std::optional<Misconception> misconceptionNamed(std::string_view id) {
     }
     return std::nullopt;
 }
+
+// The ids of every misconception, in order, a comma and a space between.
+std::string misconceptionIds();
+
+// The misconceptions list names, ids with commas between; nothing, with
+// unknown the first part that names none, where a part does not.
+std::optional<std::vector<Misconception>> misconceptionsNamed(std::string_view list,
+                                                              std::string_view& unknown);
 
 // Whether i passes value, against pivot, as idea has it (the scan's rule
 // where idea is empty): past values less than the pivot, or not greater

@@ -234,11 +234,7 @@ constexpr std::pair<std::string_view, OptionTaker> optionTakers[] = {
          const std::string_view id = a.valueOf(option, "a misconception");
          o.compare = misconceptionNamed(id);
          if (!o.compare) {
-             std::string ids;
-             for (const MisconceptionWords& words : misconceptionWords) {
-                 ids.append(ids.empty() ? "" : ", ").append(words.id);
-             }
-             refuse("--compare takes one of " + ids + ", not " + quoted(id));
+             refuse("--compare takes one of " + misconceptionIds() + ", not " + quoted(id));
          }
      }},
     {"--audit", [](Options& o, std::string_view option,

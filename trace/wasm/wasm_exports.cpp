@@ -133,21 +133,19 @@ extern "C" __attribute__((export_name("result_diagnosis"))) int resultDiagnosis(
 // input buffer (ids, comma-separated) draws: count of them after seed, for
 // partition it yourself where partition is nonzero, else predict at ask. The
 // output is the values with commas between, or the sentence that says none
-// was found.
+// was found, or that an id names none.
 extern "C" __attribute__((export_name("reveal_values"))) int revealValues(int count,
                                                                           std::uint32_t seed,
                                                                           int partition, int ask) {
-    std::vector<trace::Misconception> ideas;
-    for (std::size_t from = 0; from <= input.size();) {
-        const std::size_t comma = std::min(input.find(',', from), input.size());
-        if (const auto idea =
-                trace::misconceptionNamed(std::string_view(input).substr(from, comma - from))) {
-            ideas.push_back(*idea);
-        }
-        from = comma + 1;
+    std::string_view unknown;
+    const std::optional<std::vector<trace::Misconception>> ideas =
+        trace::misconceptionsNamed(input, unknown);
+    if (!ideas) {
+        output = "no such misconception";
+        return badInput;
     }
     const std::optional<std::vector<int>> values = trace::revealingValues(
-        count, seed, partition != 0 ? trace::Mode::partition : trace::Mode::predict, ask, ideas);
+        count, seed, partition != 0 ? trace::Mode::partition : trace::Mode::predict, ask, *ideas);
     if (!values) {
         output = "This exercise link cannot be followed: " + trace::revealFailure(count) + ".";
         return badInput;
