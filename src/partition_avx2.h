@@ -16,6 +16,8 @@ namespace quicksort_internal {
 
 template <typename Tag>
 struct Avx2Compares {
+    using PathTag = Tag;
+
     // Lanes of all ones where values[0..7] < pivots, of zeros elsewhere.
     static __m256i lessLanes(__m256i values, __m256i pivots) {
         return _mm256_cmpgt_epi32(pivots, values);

@@ -184,6 +184,7 @@ struct VectorPass {
     // < high, and lists of listLength values each, all written before.
     [[gnu::noinline]] static int partition(int* array, int low, int high, int* toRight,
                                            int* toLeft) {
+        passTaken<Avx2Compares<Tag>>(Pass::vector);
         int* const first = array + low;
         int* const last = array + high;  // the pivot; the region is [first, last)
         const int pivot = *last;
@@ -196,6 +197,7 @@ struct VectorPass {
         int* left = split == last ? split : first;
         int* right = last;
         while (left < split) {
+            passTaken<Avx2Compares<Tag>>(Pass::vectorRound);
             int* const round = left;
             int count = 0;
             left = gatherLeft(left, split, pivots, toRight, count);

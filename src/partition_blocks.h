@@ -18,9 +18,11 @@
 //     of 2 to tableLength values by the table;
 //   bool permutesWindow, and where it is true, int windowPartition(int*
 //     array, int low, int high): the same on the whole window of tableLength
-//     values from array[low], which it may read and rewrite unchanged.
+//     values from array[low], which it may read and rewrite unchanged;
+//   PathTag, its Tag, which hears of the passes run (pass_count.h).
 
 #include "partition_table.h"
+#include "pass_count.h"
 
 #include <cstddef>
 #include <cstdint>
@@ -186,6 +188,7 @@ template <typename Isa, int BlockLength>
 template <typename Isa, int BlockLength>
 [[gnu::noinline]] int blockPartition(int* array, int low, int high) {
     static_assert(BlockLength >= 1 && BlockLength <= maskBits, "a block's bits must fit a Mask");
+    passTaken<Isa>(Pass::blocks);
     int* const end = array + high;
     const int pivot = *end;
     int* unreadFirst = array + low;  // the values not yet read are [unreadFirst, unreadLast)
@@ -200,11 +203,13 @@ template <typename Isa, int BlockLength>
         // without one (all of ascending input, or a run of equal values)
         // costs a test a block.
         while (leftMarks == 0 && unreadLast - unreadFirst >= BlockLength) {
+            passTaken<Isa>(Pass::blockRead);
             leftBlock = unreadFirst;
             leftMarks = ~Isa::lessMask(leftBlock, BlockLength, pivot) & lowBits<Isa>(BlockLength);
             unreadFirst += BlockLength;
         }
         while (rightMarks == 0 && unreadLast - unreadFirst >= BlockLength) {
+            passTaken<Isa>(Pass::blockRead);
             rightLast = unreadLast - 1;
             unreadLast -= BlockLength;
             rightMarks = Isa::lessMask(unreadLast, BlockLength, pivot);
@@ -231,6 +236,7 @@ int partitionWith(int* array, int low, int high) {
     // high - low counts the values other than the pivot; unlike the range's
     // length it cannot overflow, even for low 0 and high INT_MAX.
     if (high - low < TableLength) {
+        passTaken<Isa>(Pass::table);
         return Isa::tablePartition(array, low, high);
     }
     return blockPartition<Isa, BlockLength>(array, low, high);
@@ -254,12 +260,15 @@ template <typename Isa, int BlockLength, int TableLength>
     if (high - low < TableLength) {
         if constexpr (Isa::permutesWindow) {
             if (windowRoom >= tableLength) {
+                passTaken<Isa>(Pass::window);
                 return Isa::windowPartition(array, low, high);
             }
         }
+        passTaken<Isa>(Pass::table);
         return Isa::tablePartition(array, low, high);
     }
     if (high - low < BlockLength && windowRoom >= BlockLength) {
+        passTaken<Isa>(Pass::oneBlock);
         const int length = high - low;
         const Mask less = Isa::lessMask(first, BlockLength, array[high]) & lowBits<Isa>(length);
         return static_cast<int>(oneBlockClosedForm<Isa>(first, length, less, array[high]) - array);

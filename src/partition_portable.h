@@ -13,6 +13,8 @@ namespace quicksort_internal {
 // where the target allows.
 template <typename Tag>
 struct PortableCompares {
+    using PathTag = Tag;
+
     [[gnu::always_inline]] static Mask lessMask(const int* block, int length, int pivot) {
         Mask mask = 0;
 #pragma GCC unroll 8

@@ -16,6 +16,8 @@ namespace quicksort_internal {
 
 template <typename Tag>
 struct Sse2Compares {
+    using PathTag = Tag;
+
     // Lanes of all ones where values[0..3] < pivots, of zeros elsewhere.
     [[gnu::always_inline]] static __m128i lessLanes(const int* values, __m128i pivots) {
         return _mm_cmplt_epi32(_mm_loadu_si128(reinterpret_cast<const __m128i*>(values)), pivots);

@@ -14,10 +14,12 @@
 namespace quicksort_internal {
 
 // partitionInSort, as quickSortWith takes it.
-template <typename Isa, int BlockLength, int TableLength>
+template <typename PathIsa, int BlockLength, int TableLength>
 struct InSort {
+    using Isa = PathIsa;
+
     [[gnu::always_inline]] static int partition(int* array, int low, int high, const int* sortEnd) {
-        return partitionInSort<Isa, BlockLength, TableLength>(array, low, high, sortEnd);
+        return partitionInSort<PathIsa, BlockLength, TableLength>(array, low, high, sortEnd);
     }
 };
 

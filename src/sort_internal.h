@@ -7,6 +7,7 @@
 // through SortObserver (observed/observed_sort.h).
 
 #include "observed/observed_sort.h"
+#include "pass_count.h"
 
 #include <algorithm>
 #include <bit>
@@ -73,6 +74,8 @@ constexpr int ringFor(int ranges) {
 // for the values the call before it stored. The lists live on the stack,
 // 4.5 KB for the shipped sort: each is a ring, and the ranges waiting in it
 // are disjoint, so it holds at most as many as the batch's values allow.
+// Partitioner names its compares Isa, whose tag hears of each call a batch
+// makes (pass_count.h).
 template <typename Partitioner, typename Observer, int ShortValues, int TableValues>
 class Batch {
 public:
@@ -144,6 +147,7 @@ private:
                                                    const int* sortEnd, Partitioner& partitioner,
                                                    Observer& observer) {
         observer.beforePartition(array, range.low, range.high, range.level.value, 0);
+        passTaken<typename Partitioner::Isa>(Pass::batched);
         const int p = partitioner.partition(array, range.low, range.high, sortEnd);
         observer.afterPartition(array, range.low, range.high, p);
         return p;

@@ -7,6 +7,7 @@
 // compiled as the library compiles that path; the library holds none of
 // them.
 
+#include "pass_counts.h"
 #include "path_dispatch.h"
 
 #include <array>
@@ -59,17 +60,30 @@ constexpr std::array<PartitionVariant, 4> variantsOf(PartitionVariant shipped) {
     }};
 }
 
+// Each path's variants, and the path once more as shipped with a tag that
+// counts its passes (pass_counts.h).
 std::span<const PartitionVariant> portableVariants();
+PartitionVariant portableCounted();
 #ifdef QUICKSORT_HAVE_SSE2
 std::span<const PartitionVariant> sse2Variants();
+PartitionVariant sse2Counted();
 #endif
 #ifdef QUICKSORT_HAVE_AVX2
 // Only for a processor whose features have avx2.
 std::span<const PartitionVariant> avx2Variants();
+PartitionVariant avx2Counted();
 #endif
 #ifdef QUICKSORT_HAVE_AVX512
 // Only for a processor, and a system, whose features have avx512.
 std::span<const PartitionVariant> avx512Variants();
+PartitionVariant avx512Counted();
+// The most misplaced values a round of the vector pass takes, and the values
+// of a vector.
+struct VectorRounds {
+    int roundValues;
+    int lanes;
+};
+VectorRounds avx512Rounds();
 #endif
 
 }  // namespace quicksort_internal

@@ -9,9 +9,11 @@ namespace quicksort_internal {
 
 namespace {
 
-// A type of this file's own (see partition_blocks.h).
+// Types of this file's own (see partition_blocks.h).
 struct Avx2VariantsTag {};
 using Avx2 = Avx2Compares<Avx2VariantsTag>;
+struct Avx2CountedTag : CountsPasses {};
+using Avx2Counted = Avx2Compares<Avx2CountedTag>;
 
 }  // namespace
 
@@ -21,5 +23,7 @@ std::span<const PartitionVariant> avx2Variants() {
                           observedBatchedSortWith<Avx2, blockLength, tableLength>});
     return variants;
 }
+
+PartitionVariant avx2Counted() { return variant<Avx2Counted, blockLength, tableLength>("Counted"); }
 
 }  // namespace quicksort_internal

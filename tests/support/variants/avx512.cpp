@@ -10,28 +10,30 @@ namespace quicksort_internal {
 
 namespace {
 
-// A type of this file's own (see partition_blocks.h).
+// Types of this file's own (see partition_blocks.h).
 struct Avx512VariantsTag {};
+struct Avx512CountedTag : CountsPasses {};
 
-template <int RoundValues>
-using Vector = VectorInSort<Avx512VariantsTag, RoundValues>;
+template <int RoundValues, typename Tag = Avx512VariantsTag>
+using Vector = VectorInSort<Tag, RoundValues>;
 
-template <int RoundValues>
+template <int RoundValues, typename Tag = Avx512VariantsTag>
 void observedVectorSort(int* array, int low, int high, SortObserver& observer) {
-    quickSortWith<Vector<RoundValues>>(array, low, high, observer);
+    quickSortWith<Vector<RoundValues, Tag>>(array, low, high, observer);
 }
 
-template <int RoundValues>
+template <int RoundValues, typename Tag = Avx512VariantsTag>
 void observedBatchedVectorSort(int* array, int low, int high, SortObserver& observer) {
-    quickSortWith<Vector<RoundValues>, SortObserver,
-                  Batch<Vector<RoundValues>, SortObserver, blockLength, tableLength>>(
-        array, low, high, observer);
+    using Partitioner = Vector<RoundValues, Tag>;
+    quickSortWith<Partitioner, SortObserver,
+                  Batch<Partitioner, SortObserver, blockLength, tableLength>>(array, low, high,
+                                                                              observer);
 }
 
-template <int RoundValues>
+template <int RoundValues, typename Tag = Avx512VariantsTag>
 constexpr PartitionVariant vectorVariant(const char* name) {
-    return {name, vectorPartitionWith<Avx512VariantsTag, RoundValues>,
-            observedVectorSort<RoundValues>, observedBatchedVectorSort<RoundValues>};
+    return {name, vectorPartitionWith<Tag, RoundValues>, observedVectorSort<RoundValues, Tag>,
+            observedBatchedVectorSort<RoundValues, Tag>};
 }
 
 }  // namespace
@@ -45,5 +47,9 @@ std::span<const PartitionVariant> avx512Variants() {
     }};
     return variants;
 }
+
+PartitionVariant avx512Counted() { return vectorVariant<roundValues, Avx512CountedTag>("Counted"); }
+
+VectorRounds avx512Rounds() { return {roundValues, vectorLanes}; }
 
 }  // namespace quicksort_internal

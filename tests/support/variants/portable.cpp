@@ -7,9 +7,11 @@ namespace quicksort_internal {
 
 namespace {
 
-// A type of this file's own (see partition_blocks.h).
+// Types of this file's own (see partition_blocks.h).
 struct PortableVariantsTag {};
 using Portable = PortableCompares<PortableVariantsTag>;
+struct PortableCountedTag : CountsPasses {};
+using PortableCounted = PortableCompares<PortableCountedTag>;
 
 }  // namespace
 
@@ -18,6 +20,10 @@ std::span<const PartitionVariant> portableVariants() {
         variantsOf<Portable>({"Shipped", partitionPortable, observedQuickSortPortable,
                               observedBatchedSortWith<Portable, blockLength, tableLength>});
     return variants;
+}
+
+PartitionVariant portableCounted() {
+    return variant<PortableCounted, blockLength, tableLength>("Counted");
 }
 
 }  // namespace quicksort_internal

@@ -7,9 +7,11 @@ namespace quicksort_internal {
 
 namespace {
 
-// A type of this file's own (see partition_blocks.h).
+// Types of this file's own (see partition_blocks.h).
 struct Sse2VariantsTag {};
 using Sse2 = Sse2Compares<Sse2VariantsTag>;
+struct Sse2CountedTag : CountsPasses {};
+using Sse2Counted = Sse2Compares<Sse2CountedTag>;
 
 }  // namespace
 
@@ -19,5 +21,7 @@ std::span<const PartitionVariant> sse2Variants() {
                           observedBatchedSortWith<Sse2, blockLength, tableLength>});
     return variants;
 }
+
+PartitionVariant sse2Counted() { return variant<Sse2Counted, blockLength, tableLength>("Counted"); }
 
 }  // namespace quicksort_internal
