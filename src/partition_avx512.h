@@ -228,6 +228,15 @@ struct VectorInSort {
         }
         return partitionInSort<Isa, blockLength, tableLength>(array, low, high, sortEnd);
     }
+    // A Batch's short ranges, which the vector pass never takes.
+    [[gnu::always_inline]] static int partitionUpToTable(int* array, int low, int high,
+                                                         const int* sortEnd) {
+        return quicksort_internal::partitionUpToTable<Isa>(array, low, high, sortEnd);
+    }
+    [[gnu::always_inline]] static int partitionUnderBlock(int* array, int low, int high,
+                                                          const int* sortEnd) {
+        return quicksort_internal::partitionUnderBlock<Isa, blockLength>(array, low, high, sortEnd);
+    }
 
 private:
     // Zeros in both lists, written at the first vector pass of a sort, so

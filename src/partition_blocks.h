@@ -24,7 +24,6 @@
 #include "partition_table.h"
 #include "pass_count.h"
 
-#include <cstddef>
 #include <cstdint>
 
 namespace quicksort_internal {
@@ -242,36 +241,56 @@ int partitionWith(int* array, int low, int high) {
     return blockPartition<Isa, BlockLength>(array, low, high);
 }
 
-// Needs low < high, and array[low] up to sortEnd (excluded) to belong to the
-// sort, which may read any of it and write back what it read. partitionWith
-// as quickSort runs it: where a fixed window from array[low] fits before
-// sortEnd, a short range is worked on as that whole window, so its compares
-// and moves need no loop or branch on its length; the window's values past
-// high are written back as they were. Ranges of up to TableLength values
-// take a window of tableLength where the instruction set permutes one in a
-// register (Isa::permutesWindow); a range of fewer than BlockLength values
-// besides the pivot takes one whole block's compares, the marks from the
-// pivot on cleared.
-template <typename Isa, int BlockLength, int TableLength>
-[[gnu::always_inline]] inline int partitionInSort(int* array, int low, int high,
-                                                  const int* sortEnd) {
-    int* const first = array + low;
-    const std::ptrdiff_t windowRoom = sortEnd - first;
-    if (high - low < TableLength) {
-        if constexpr (Isa::permutesWindow) {
-            if (windowRoom >= tableLength) {
-                passTaken<Isa>(Pass::window);
-                return Isa::windowPartition(array, low, high);
-            }
+// partitionWith as quickSort runs it, in three forms by the range's length:
+// where a fixed window from array[low] fits before sortEnd, a short range
+// is worked on as that whole window, so its compares and moves need no loop
+// or branch on its length; the window's values past high are written back
+// as they were. Each needs low < high, and array[low] up to sortEnd
+// (excluded) to belong to the sort, which may read any of it and write back
+// what it read.
+
+// For 2 to tableLength values: a window of tableLength where the
+// instruction set permutes one in a register (Isa::permutesWindow), else the
+// table value by value.
+template <typename Isa>
+[[gnu::always_inline]] inline int partitionUpToTable(int* array, int low, int high,
+                                                     const int* sortEnd) {
+    if constexpr (Isa::permutesWindow) {
+        if (sortEnd - (array + low) >= tableLength) {
+            passTaken<Isa>(Pass::window);
+            return Isa::windowPartition(array, low, high);
         }
-        passTaken<Isa>(Pass::table);
-        return Isa::tablePartition(array, low, high);
     }
-    if (high - low < BlockLength && windowRoom >= BlockLength) {
+    passTaken<Isa>(Pass::table);
+    return Isa::tablePartition(array, low, high);
+}
+
+// For fewer than BlockLength values besides the pivot: one whole block's
+// compares, the marks from the pivot on cleared, where the block fits; else
+// the pass by blocks.
+template <typename Isa, int BlockLength>
+[[gnu::always_inline]] inline int partitionUnderBlock(int* array, int low, int high,
+                                                      const int* sortEnd) {
+    int* const first = array + low;
+    if (sortEnd - first >= BlockLength) {
         passTaken<Isa>(Pass::oneBlock);
         const int length = high - low;
         const Mask less = Isa::lessMask(first, BlockLength, array[high]) & lowBits<Isa>(length);
         return static_cast<int>(oneBlockClosedForm<Isa>(first, length, less, array[high]) - array);
+    }
+    return blockPartition<Isa, BlockLength>(array, low, high);
+}
+
+// Any range: up to TableLength values as above, then under a block, then
+// by blocks.
+template <typename Isa, int BlockLength, int TableLength>
+[[gnu::always_inline]] inline int partitionInSort(int* array, int low, int high,
+                                                  const int* sortEnd) {
+    if (high - low < TableLength) {
+        return partitionUpToTable<Isa>(array, low, high, sortEnd);
+    }
+    if (high - low < BlockLength) {
+        return partitionUnderBlock<Isa, BlockLength>(array, low, high, sortEnd);
     }
     return blockPartition<Isa, BlockLength>(array, low, high);
 }

@@ -74,8 +74,10 @@ constexpr int ringFor(int ranges) {
 // for the values the call before it stored. The lists live on the stack,
 // 4.5 KB for the shipped sort: each is a ring, and the ranges waiting in it
 // are disjoint, so it holds at most as many as the batch's values allow.
-// Partitioner names its compares Isa, whose tag hears of each call a batch
-// makes (pass_count.h).
+// Each list's calls go straight to the partitioner's form for their lengths,
+// partitionUnderBlock or partitionUpToTable, with no second test of the
+// length. Partitioner names its compares Isa, whose tag hears of each call a
+// batch makes (pass_count.h).
 template <typename Partitioner, typename Observer, int ShortValues, int TableValues>
 class Batch {
 public:
@@ -100,14 +102,14 @@ public:
     void finish(int* array, const int* sortEnd, Partitioner& partitioner, Observer& observer) {
         for (int next = 0; next < longCount_; ++next) {
             const Range range = longRanges_[next & longMask];
-            const int p = partitionOne(range, array, sortEnd, partitioner, observer);
+            const int p = partitionOne<false>(range, array, sortEnd, partitioner, observer);
             keep(range.low, p - 1, range.level.below());
             keep(rightOf(p, range.high), range.high, range.level.below());
         }
         // Short ranges have short parts only.
         for (int next = 0; next < shortCount_; ++next) {
             const Range range = shortRanges_[next & shortMask];
-            const int p = partitionOne(range, array, sortEnd, partitioner, observer);
+            const int p = partitionOne<true>(range, array, sortEnd, partitioner, observer);
             shortRanges_[shortCount_ & shortMask] = {range.low, p - 1, range.level.below()};
             shortCount_ += static_cast<int>(p - range.low >= 2);
             shortRanges_[shortCount_ & shortMask] = {rightOf(p, range.high), range.high,
@@ -143,12 +145,16 @@ private:
     static constexpr int longMask = longCapacity - 1;
     static constexpr int shortMask = shortCapacity - 1;
 
+    // A range of the short list where upToTable, else of the long list.
+    template <bool UpToTable>
     [[gnu::always_inline]] static int partitionOne(const Range& range, int* array,
                                                    const int* sortEnd, Partitioner& partitioner,
                                                    Observer& observer) {
         observer.beforePartition(array, range.low, range.high, range.level.value, 0);
         passTaken<typename Partitioner::Isa>(Pass::batched);
-        const int p = partitioner.partition(array, range.low, range.high, sortEnd);
+        const int p =
+            UpToTable ? partitioner.partitionUpToTable(array, range.low, range.high, sortEnd)
+                      : partitioner.partitionUnderBlock(array, range.low, range.high, sortEnd);
         observer.afterPartition(array, range.low, range.high, p);
         return p;
     }
