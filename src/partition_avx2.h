@@ -91,7 +91,7 @@ struct Avx2Compares {
 
     // Without a mask the window costs one load, one compare and one
     // shuffle, and no loop or branch on the range's length.
-    static constexpr bool permutesWindow = true;
+    static constexpr bool hasWindow = true;
 
     // Needs 2 <= high - low + 1 <= tableLength, and the tableLength values
     // from array[low] free to read and rewrite. The table's permutation

@@ -16,8 +16,8 @@
 //   int countLess(const int* first, const int* last, int pivot);
 //   int tablePartition(int* array, int low, int high): partition of a range
 //     of 2 to tableLength values by the table;
-//   bool permutesWindow, and where it is true, int windowPartition(int*
-//     array, int low, int high): the same on the whole window of tableLength
+//   bool hasWindow, and where it is true, int windowPartition(int* array,
+//     int low, int high): the same on the whole window of tableLength
 //     values from array[low], which it may read and rewrite unchanged;
 //   PathTag, its Tag, which hears of the passes run (pass_count.h).
 
@@ -250,12 +250,11 @@ int partitionWith(int* array, int low, int high) {
 // what it read.
 
 // For 2 to tableLength values: a window of tableLength where the
-// instruction set permutes one in a register (Isa::permutesWindow), else the
-// table value by value.
+// instruction set has one (Isa::hasWindow), else the table value by value.
 template <typename Isa>
 [[gnu::always_inline]] inline int partitionUpToTable(int* array, int low, int high,
                                                      const int* sortEnd) {
-    if constexpr (Isa::permutesWindow) {
+    if constexpr (Isa::hasWindow) {
         if (sortEnd - (array + low) >= tableLength) {
             passTaken<Isa>(Pass::window);
             return Isa::windowPartition(array, low, high);

@@ -45,9 +45,9 @@ struct PortableCompares {
         return count;
     }
 
-    // Writing a whole window back value by value costs more than the
-    // range's own values do.
-    static constexpr bool permutesWindow = false;
+    // A window of eight, compared and written back value by value, measured
+    // no faster than the range's own values, even in batches.
+    static constexpr bool hasWindow = false;
 
     // Needs 2 <= high - low + 1 <= tableLength. Copies the range aside, then
     // writes back each value where the table says the scan leaves it.

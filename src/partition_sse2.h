@@ -72,10 +72,36 @@ struct Sse2Compares {
         return count;
     }
 
-    // SSE2 has no shuffle by lanes chosen at run time, so the table's
-    // permutation is applied value by value, as in plain C++, and a window
-    // would only add values to write.
-    static constexpr bool permutesWindow = false;
+    // Two compares and one movemask read the whole window, and its eight
+    // values are written back by the table's lanes with no loop or branch on
+    // the range's length: in batches, where short ranges come one after
+    // another with lengths no predictor guesses, that pays (it did not when
+    // each short range was partitioned as the recursion reached it).
+    static constexpr bool hasWindow = true;
+
+    // Needs 2 <= high - low + 1 <= tableLength, and the tableLength values
+    // from array[low] free to read and rewrite. SSE2 has no shuffle by lanes
+    // chosen at run time, so the values go back one by one from a copy.
+    [[gnu::always_inline]] static int windowPartition(int* array, int low, int high) {
+        int* const window = array + low;
+        const __m128i pivots = _mm_set1_epi32(array[high]);
+        const __m128i first4 = _mm_loadu_si128(reinterpret_cast<const __m128i*>(window));
+        const __m128i last4 = _mm_loadu_si128(reinterpret_cast<const __m128i*>(window + 4));
+        const int bits = _mm_movemask_epi8(_mm_packs_epi16(
+            _mm_packs_epi32(_mm_cmplt_epi32(first4, pivots), _mm_cmplt_epi32(last4, pivots)),
+            _mm_setzero_si128()));
+        const auto others = static_cast<unsigned>(high - low);  // the values besides the pivot
+        const auto less = static_cast<unsigned>(bits) & ((1U << others) - 1U);
+        const std::uint32_t permutation = scanTable[tableIndex(static_cast<int>(others) + 1, less)];
+        alignas(16) int values[tableLength];
+        _mm_store_si128(reinterpret_cast<__m128i*>(values), first4);
+        _mm_store_si128(reinterpret_cast<__m128i*>(values + 4), last4);
+#pragma GCC unroll 8
+        for (int t = 0; t < tableLength; ++t) {
+            window[t] = values[(permutation >> (laneBits * t)) & 7U];
+        }
+        return low + bitCount<Sse2Compares>(less);
+    }
 
     [[gnu::always_inline]] static int tablePartition(int* array, int low, int high) {
         return PortableCompares<Tag>::tablePartition(array, low, high);

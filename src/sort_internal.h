@@ -152,9 +152,9 @@ private:
                                                    Observer& observer) {
         observer.beforePartition(array, range.low, range.high, range.level.value, 0);
         passTaken<typename Partitioner::Isa>(Pass::batched);
-        const int p =
-            UpToTable ? partitioner.partitionUpToTable(array, range.low, range.high, sortEnd)
-                      : partitioner.partitionUnderBlock(array, range.low, range.high, sortEnd);
+        const int p = UpToTable
+                          ? partitioner.partitionUpToTable(array, range.low, range.high, sortEnd)
+                          : partitioner.partitionUnderBlock(array, range.low, range.high, sortEnd);
         observer.afterPartition(array, range.low, range.high, p);
         return p;
     }

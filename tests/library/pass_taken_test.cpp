@@ -37,10 +37,8 @@ const char* nameOf(Pass pass) {
 
 bool hasAvx512Pass(const PartitionPath& path) { return path.name == std::string("Avx512"); }
 
-// Whether the path's table permutes a whole window in a register.
-bool permutesWindow(const PartitionPath& path) {
-    return path.name == std::string("Avx2") || hasAvx512Pass(path);
-}
+// Whether the path works on a short range as a whole window of the table's.
+bool hasWindow(const PartitionPath& path) { return path.name != std::string("Portable"); }
 
 // The pass that takes a range of others values besides the pivot in the
 // sort, room values from its first up to the sort's end: the table up to
@@ -50,7 +48,7 @@ bool permutesWindow(const PartitionPath& path) {
 // the AVX-512 path the vector pass from a block besides the pivot.
 Pass sortPass(const PartitionPath& path, int others, std::ptrdiff_t room) {
     if (others < tableLength) {
-        return permutesWindow(path) && room >= tableLength ? Pass::window : Pass::table;
+        return hasWindow(path) && room >= tableLength ? Pass::window : Pass::table;
     }
     if (hasAvx512Pass(path) && others >= blockLength) {
         return Pass::vector;
@@ -200,7 +198,7 @@ TEST_P(PassTakenTest, EachSortCallTakesThePassItsRangeNames) {
     }
     // Every pass the path has took some range.
     for (const Pass pass : callPasses) {
-        const bool has = (pass != Pass::window || permutesWindow(path)) &&
+        const bool has = (pass != Pass::window || hasWindow(path)) &&
                          (pass != Pass::vector || hasAvx512Pass(path));
         EXPECT_EQ(seen.contains(pass), has) << nameOf(pass);
     }
