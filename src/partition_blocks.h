@@ -96,6 +96,19 @@ template <typename Isa>
     }
 }
 
+// exchangeMisplaced where the two masks hold equally many marks, as the two
+// zones of one block's closed form do: one test a pair ends the loop.
+template <typename Isa>
+[[gnu::always_inline]] inline void exchangeAllMisplaced(int* leftBlock, Mask leftMisplaced,
+                                                        int* rightLast, Mask rightMisplaced) {
+    while (leftMisplaced != 0) {
+        exchange<Isa>(leftBlock[__builtin_ctzll(leftMisplaced)],
+                      rightLast[-__builtin_ctzll(rightMisplaced)]);
+        leftMisplaced &= leftMisplaced - 1;
+        rightMisplaced &= rightMisplaced - 1;
+    }
+}
+
 // The closed form. With c values less than the pivot in a region [first,
 // last), the scan of that region meets at split = first + c. Each exchange
 // it makes takes a value not less than the pivot from the left zone [first,
@@ -113,9 +126,9 @@ template <typename Isa>
 [[gnu::always_inline]] inline int* oneBlockClosedForm(int* first, int length, Mask less,
                                                       int& pivotSlot) {
     const int count = bitCount<Isa>(less);
-    Mask leftMisplaced = ~less & lowBits<Isa>(count);
-    Mask rightMisplaced = reversed<Isa>(less & ~lowBits<Isa>(count), length);
-    exchangeMisplaced<Isa>(first, leftMisplaced, first + length - 1, rightMisplaced);
+    const Mask leftMisplaced = ~less & lowBits<Isa>(count);
+    const Mask rightMisplaced = reversed<Isa>(less & ~lowBits<Isa>(count), length);
+    exchangeAllMisplaced<Isa>(first, leftMisplaced, first + length - 1, rightMisplaced);
     exchange<Isa>(first[count], pivotSlot);
     return first + count;
 }
