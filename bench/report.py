@@ -85,6 +85,10 @@ def gnuplot_script(rates, plot_path):
         "set xlabel 'elements'",
         "set ylabel 'elements per second'",
         "set grid",
+        # gnuplot's own colours repeat after eight; the ninth sorter and on
+        # get colours of their own.
+        "set linetype 9 lc rgb '#8c564b'",
+        "set linetype 10 lc rgb '#7f7f7f'",
     ]
     for shape in shapes:
         sizes = [size for (_, kind, size) in rates if kind == shape]
