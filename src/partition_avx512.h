@@ -214,8 +214,10 @@ struct VectorPass {
 
 // partitionInSort with the ranges of more than a block taken by the vector
 // pass, whose lists it holds: an object of it lives in the sort's frame.
+// The short ranges of a Batch, which the vector pass never takes, go as on
+// the AVX2 path.
 template <typename Tag, int RoundValues = roundValues>
-struct VectorInSort {
+struct VectorInSort : InSort<Avx2Compares<Tag>, blockLength, tableLength> {
     using Isa = Avx2Compares<Tag>;
     using Pass = VectorPass<Tag, RoundValues>;
 
@@ -227,15 +229,6 @@ struct VectorInSort {
             return Pass::partition(array, low, high, toRight_, toLeft_);
         }
         return partitionInSort<Isa, blockLength, tableLength>(array, low, high, sortEnd);
-    }
-    // A Batch's short ranges, which the vector pass never takes.
-    [[gnu::always_inline]] static int partitionUpToTable(int* array, int low, int high,
-                                                         const int* sortEnd) {
-        return quicksort_internal::partitionUpToTable<Isa>(array, low, high, sortEnd);
-    }
-    [[gnu::always_inline]] static int partitionUnderBlock(int* array, int low, int high,
-                                                          const int* sortEnd) {
-        return quicksort_internal::partitionUnderBlock<Isa, blockLength>(array, low, high, sortEnd);
     }
 
 private:

@@ -307,6 +307,25 @@ template <typename Isa, int BlockLength, int TableLength>
     return blockPartition<Isa, BlockLength>(array, low, high);
 }
 
+// partitionInSort, as quickSortWith takes it, and its forms for the short
+// ranges a Batch holds, which it calls directly.
+template <typename PathIsa, int BlockLength, int TableLength>
+struct InSort {
+    using Isa = PathIsa;
+
+    [[gnu::always_inline]] static int partition(int* array, int low, int high, const int* sortEnd) {
+        return partitionInSort<Isa, BlockLength, TableLength>(array, low, high, sortEnd);
+    }
+    [[gnu::always_inline]] static int partitionUpToTable(int* array, int low, int high,
+                                                         const int* sortEnd) {
+        return quicksort_internal::partitionUpToTable<Isa>(array, low, high, sortEnd);
+    }
+    [[gnu::always_inline]] static int partitionUnderBlock(int* array, int low, int high,
+                                                          const int* sortEnd) {
+        return quicksort_internal::partitionUnderBlock<Isa, BlockLength>(array, low, high, sortEnd);
+    }
+};
+
 }  // namespace quicksort_internal
 
 #endif

@@ -13,25 +13,6 @@
 
 namespace quicksort_internal {
 
-// partitionInSort, as quickSortWith takes it, and its forms for the short
-// ranges a Batch holds, which it calls directly.
-template <typename PathIsa, int BlockLength, int TableLength>
-struct InSort {
-    using Isa = PathIsa;
-
-    [[gnu::always_inline]] static int partition(int* array, int low, int high, const int* sortEnd) {
-        return partitionInSort<Isa, BlockLength, TableLength>(array, low, high, sortEnd);
-    }
-    [[gnu::always_inline]] static int partitionUpToTable(int* array, int low, int high,
-                                                         const int* sortEnd) {
-        return quicksort_internal::partitionUpToTable<Isa>(array, low, high, sortEnd);
-    }
-    [[gnu::always_inline]] static int partitionUnderBlock(int* array, int low, int high,
-                                                          const int* sortEnd) {
-        return quicksort_internal::partitionUnderBlock<Isa, BlockLength>(array, low, high, sortEnd);
-    }
-};
-
 // The batch of short ranges for partitionInSort: those of less than a block
 // besides the pivot, which take one block's window or the table.
 template <typename Isa, int BlockLength, int TableLength, typename Observer>
