@@ -63,7 +63,7 @@ struct PortableCompares {
         const std::uint32_t permutation = scanTable[tableIndex(length, less)];
 #pragma GCC unroll 8
         for (int t = 0; t < length; ++t) {
-            range[t] = values[(permutation >> (laneBits * t)) & 7U];
+            range[t] = values[laneOf(permutation, t)];
         }
         return low + bitCount<PortableCompares>(less);
     }

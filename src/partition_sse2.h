@@ -98,7 +98,7 @@ struct Sse2Compares {
         _mm_store_si128(reinterpret_cast<__m128i*>(values + 4), last4);
 #pragma GCC unroll 8
         for (int t = 0; t < tableLength; ++t) {
-            window[t] = values[(permutation >> (laneBits * t)) & 7U];
+            window[t] = values[laneOf(permutation, t)];
         }
         return low + bitCount<Sse2Compares>(less);
     }

@@ -63,6 +63,12 @@ constexpr std::uint32_t scannedPermutation(int length, unsigned less) {
     return packed;
 }
 
+// Lane t of a packed permutation: the index, in the range, of the value the
+// scan leaves at t.
+constexpr unsigned laneOf(std::uint32_t packed, int t) {
+    return (packed >> (laneBits * t)) & ((1U << laneBits) - 1U);
+}
+
 // Whether, for every length and pattern, the scan returns the number of
 // values less than the pivot, which the table path returns in its place.
 constexpr bool scanReturnsCount() {
